@@ -1,0 +1,17 @@
+#pragma once
+
+// The two system-wide low-level hooks. They only observe: every event is passed on unchanged.
+//
+// Threading model: installed, run and removed on the GUI thread, which must pump messages for the
+// procedures to be called.
+
+#include <cstdint>
+
+// Installs the keyboard hook, then the mouse hook; a hook that fails is announced in a message
+// box and stays absent, and start-up goes on.
+void InstallHooks();
+void RemoveHooks();
+
+// `record` is the address of the system's KeyboardRecord / MouseRecord for the event.
+std::intptr_t KeyboardHookProc(int code, std::uintptr_t messageKind, std::intptr_t record) noexcept;
+std::intptr_t MouseHookProc(int code, std::uintptr_t messageKind, std::intptr_t record) noexcept;

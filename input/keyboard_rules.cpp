@@ -1,0 +1,61 @@
+#include "input/keyboard_rules.h"
+
+#include "platform/os_codes.h"
+#include "switching/switch_request.h"
+
+using platform::Os;
+
+namespace {
+
+bool IsKeyDown(int virtualKey) { return Os().GetKeyState(virtualKey) < 0; }
+
+bool IsPress(std::uintptr_t messageKind) { return messageKind == wm::KeyDown || messageKind == wm::SysKeyDown; }
+
+}  // namespace
+
+bool ModifiersMatch(const KeyBinding& binding) {
+    static constexpr struct {
+        Modifier modifier;
+        int key;
+    } kModifierKeys[] = {{Modifier::Alt, vk::Menu}, {Modifier::Shift, vk::Shift}, {Modifier::Control, vk::Control}};
+    for (const auto& [modifier, key] : kModifierKeys) {
+        if ((binding.modifiers.count(modifier) != 0) != IsKeyDown(key)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsNthWindowChord(std::uint32_t virtualKey, const KeyBinding& nthWindowBinding) {
+    const bool functionKeys = nthWindowBinding.code == vk::F1;
+    const std::uint32_t first = functionKeys ? vk::F1 : vk::Digit0;
+    const std::uint32_t last = functionKeys ? vk::F12 : vk::Digit9;
+    return virtualKey >= first && virtualKey <= last && (nthWindowBinding.whatever || ModifiersMatch(nthWindowBinding));
+}
+
+const KeyBinding* FindFittingBinding(const std::vector<KeyBinding>& bindings, std::int32_t code) {
+    for (const KeyBinding& binding : bindings) {
+        if (binding.code == code && (binding.whatever || ModifiersMatch(binding))) {
+            return &binding;
+        }
+    }
+    return nullptr;
+}
+
+void HandleKeyEvent(std::uintptr_t messageKind, const platform::KeyboardRecord& event) {
+    const std::uint32_t virtualKey = event.vkCode;
+    if (virtualKey == vk::Tab && IsKeyDown(vk::Menu)) {
+        return;  // Alt+Tab belongs to the system's window switcher
+    }
+    // A press never switches, so it needs no look at the settings: this keeps typing in the game
+    // free of any copying.
+    if (IsPress(messageKind)) {
+        return;
+    }
+    const SwitchConfig config = GetSwitchConfig();
+    if (FindFittingBinding(config.switchKeys, static_cast<std::int32_t>(virtualKey)) != nullptr) {
+        SwitchToNextWindow();
+    } else if (IsNthWindowChord(virtualKey, config.switchToNthKey)) {
+        SwitchToNthWindow(virtualKey);
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+// Which keyboard events ask for a switch: a key of the key list, or an N-th-window chord, always
+// on the release. Runs on the GUI thread, inside the keyboard hook procedure.
+
+#include <cstdint>
+
+#include "keys/switch_config.h"
+#include "platform/platform.h"
+
+void HandleKeyEvent(std::uintptr_t messageKind, const platform::KeyboardRecord& event);
+
+// Whether Alt, Shift and Control are down exactly as the binding's modifier set says.
+bool ModifiersMatch(const KeyBinding& binding);
+
+bool IsNthWindowChord(std::uint32_t virtualKey, const KeyBinding& nthWindowBinding);
+
+// The first binding of `bindings` with this code whose modifiers fit, or null.
+const KeyBinding* FindFittingBinding(const std::vector<KeyBinding>& bindings, std::int32_t code);

@@ -1,0 +1,53 @@
+#pragma once
+
+// The switching settings as one value, and the one live copy that the engine reads.
+//
+// Threading model: the GUI thread publishes a whole record on every status tick; the hook
+// procedures (GUI thread) and the switch threads read whole copies. g_switchConfigMutex is held
+// for one copy or one assignment and nothing else.
+
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <vector>
+
+enum class Modifier : std::int32_t {
+    Alt = 0,
+    Shift = 1,
+    Control = 2,
+};
+
+// The index of the method combo box; any other value (-1: nothing selected) selects no technique.
+enum class SwitchMethod : std::int32_t {
+    Fast1 = 0,
+    Fast2 = 1,
+    Fast3 = 2,
+    Medium = 3,
+    Slow = 4,
+};
+
+struct KeyBinding {
+    std::int32_t code = 0;  // virtual-key or mouse pseudo-key code; 0 = no key
+    std::set<Modifier> modifiers;  // held exactly, unless `whatever`
+    bool whatever = false;  // any modifiers, or none
+
+    friend bool operator==(const KeyBinding& a, const KeyBinding& b) {
+        return a.code == b.code && a.modifiers == b.modifiers && a.whatever == b.whatever;
+    }
+};
+
+struct SwitchConfig {
+    std::vector<KeyBinding> switchKeys;  // each switches to the next game window; no code is 0
+    bool switchClickWithMod = false;
+    bool moveMouse = false;
+    SwitchMethod switchMethod = SwitchMethod::Fast1;
+    KeyBinding switchToNthKey;  // code 112 (F1..F12) or 49 (1..0); 0 until a chord is accepted
+};
+
+// Both live for the whole process and are never destroyed: detached switch threads may still
+// take a copy after main has returned.
+extern SwitchConfig& g_switchConfig;
+extern std::mutex& g_switchConfigMutex;
+
+SwitchConfig GetSwitchConfig();
+void SetSwitchConfig(const SwitchConfig& config);

@@ -1,0 +1,55 @@
+#pragma once
+
+// The Win32 numbers that the engine speaks: virtual-key codes, message kinds and call flags.
+// Named in namespaces, not as VK_* macros, so that this header and <windows.h> can meet in one
+// translation unit.
+
+#include <cstdint>
+
+namespace vk {
+inline constexpr int Tab = 0x09;
+inline constexpr int Shift = 0x10;
+inline constexpr int Control = 0x11;
+inline constexpr int Menu = 0x12;  // either Alt key
+inline constexpr int Digit0 = 0x30;
+inline constexpr int Digit1 = 0x31;
+inline constexpr int Digit9 = 0x39;
+inline constexpr int F1 = 0x70;
+inline constexpr int F12 = 0x7B;
+inline constexpr int LShift = 0xA0;
+inline constexpr int RShift = 0xA1;
+inline constexpr int LControl = 0xA2;
+inline constexpr int RControl = 0xA3;
+inline constexpr int LMenu = 0xA4;
+inline constexpr int RMenu = 0xA5;
+}  // namespace vk
+
+namespace wm {
+inline constexpr std::uintptr_t KeyDown = 0x0100;
+inline constexpr std::uintptr_t KeyUp = 0x0101;
+inline constexpr std::uintptr_t SysKeyDown = 0x0104;
+inline constexpr std::uintptr_t SysKeyUp = 0x0105;
+inline constexpr std::uintptr_t MouseMove = 0x0200;
+inline constexpr std::uintptr_t LButtonDown = 0x0201;
+inline constexpr std::uintptr_t LButtonUp = 0x0202;
+inline constexpr std::uintptr_t RButtonDown = 0x0204;
+inline constexpr std::uintptr_t RButtonUp = 0x0205;
+inline constexpr std::uintptr_t MButtonDown = 0x0207;
+inline constexpr std::uintptr_t MButtonUp = 0x0208;
+inline constexpr std::uintptr_t MouseWheel = 0x020A;
+inline constexpr std::uintptr_t XButtonDown = 0x020B;
+inline constexpr std::uintptr_t XButtonUp = 0x020C;
+inline constexpr std::uintptr_t MouseHWheel = 0x020E;
+}  // namespace wm
+
+namespace os {
+inline constexpr int HookKeyboardLowLevel = 13;  // WH_KEYBOARD_LL
+inline constexpr int HookMouseLowLevel = 14;     // WH_MOUSE_LL
+inline constexpr std::uint32_t IconError = 0x10;  // MB_ICONERROR, OK button only
+inline constexpr std::uint32_t KeyEventKeyUp = 0x2;  // KEYEVENTF_KEYUP
+inline constexpr std::uint32_t SwpNoActivate = 0x10;  // SWP_NOACTIVATE
+inline constexpr int ShowCommandShow = 5;             // SW_SHOW
+inline constexpr std::uint64_t WindowTop = 0;         // HWND_TOP
+inline constexpr std::uint32_t MonitorDefaultToPrimary = 1;  // MONITOR_DEFAULTTOPRIMARY
+inline constexpr int ClassNameBufferSize = 1024;
+}  // namespace os

@@ -1,0 +1,142 @@
+#pragma once
+
+// The one seam between the engine and the operating system.
+//
+// Every operation mirrors one Win32 call, under that call's name, so the engine reads like the
+// Windows program it is and the order of calls can be checked on the fake desktop. Handles are
+// opaque unsigned 64-bit values on every platform (0 = none); records that the system hands to a
+// hook procedure keep the field order of their Win32 counterparts.
+//
+// Threading model: the hook, window-list and message-box operations are called on the GUI thread;
+// everything else may also be called from switch threads, concurrently. Implementations must be
+// safe for that.
+
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+
+using WindowHandle = std::uint64_t;
+using MonitorHandle = std::uint64_t;
+using HookHandle = std::uint64_t;
+using ThreadId = std::uint32_t;
+using ProcessId = std::uint32_t;
+
+struct Point {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+struct Rect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+};
+
+// MONITORINFO: `size` must be 40, as Windows checks it.
+struct MonitorInfo {
+    std::uint32_t size = 40;
+    Rect monitor;
+    Rect work;
+    std::uint32_t flags = 0;
+};
+
+// KBDLLHOOKSTRUCT, field for field.
+struct KeyboardRecord {
+    std::uint32_t vkCode = 0;
+    std::uint32_t scanCode = 0;
+    std::uint32_t flags = 0;
+    std::uint32_t time = 0;
+    std::uintptr_t extraInfo = 0;
+};
+
+// MSLLHOOKSTRUCT, field for field. The high word of mouseData carries the wheel delta or the
+// side-button number.
+struct MouseRecord {
+    Point pt;
+    std::uint32_t mouseData = 0;
+    std::uint32_t flags = 0;
+    std::uint32_t time = 0;
+    std::uintptr_t extraInfo = 0;
+};
+
+// The keyboard part of one INPUT record for SendInput.
+struct KeyboardInput {
+    std::uint16_t virtualKey = 0;
+    std::uint16_t scanCode = 0;
+    std::uint32_t flags = 0;
+    std::uint32_t time = 0;
+    std::uintptr_t extraInfo = 0;
+};
+
+// A low-level hook procedure: `record` is the address of a KeyboardRecord or MouseRecord,
+// valid only when `code` is not negative.
+using HookProcedure = std::intptr_t (*)(int code, std::uintptr_t messageKind, std::intptr_t record) noexcept;
+
+// Called once per top-level window; returning false ends the enumeration.
+using EnumWindowsProc = bool (*)(WindowHandle window, std::intptr_t context) noexcept;
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Top-level windows
+    virtual bool EnumWindows(EnumWindowsProc callback, std::intptr_t context) = 0;
+    // Copies the class name with its terminating zero; returns its length, 0 on failure.
+    virtual int GetClassNameA(WindowHandle window, char* buffer, int bufferSize) = 0;
+    virtual bool IsWindow(WindowHandle window) = 0;
+    virtual WindowHandle GetForegroundWindow() = 0;
+    virtual bool AllowSetForegroundWindow(ProcessId process) = 0;
+    virtual bool SetForegroundWindow(WindowHandle window) = 0;
+    virtual void SwitchToThisWindow(WindowHandle window, bool altTab) = 0;
+    virtual bool BringWindowToTop(WindowHandle window) = 0;
+    virtual bool ShowWindow(WindowHandle window, int command) = 0;
+    virtual bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width,
+                              int height, std::uint32_t flags) = 0;
+
+    // Geometry and cursor
+    virtual bool GetWindowRect(WindowHandle window, Rect& rect) = 0;
+    virtual bool ScreenToClient(WindowHandle window, Point& point) = 0;
+    virtual bool ClientToScreen(WindowHandle window, Point& point) = 0;
+    virtual MonitorHandle MonitorFromWindow(WindowHandle window, std::uint32_t flags) = 0;
+    virtual bool GetMonitorInfoA(MonitorHandle monitor, MonitorInfo& info) = 0;
+    virtual bool GetCursorPos(Point& point) = 0;
+    virtual bool SetCursorPos(int x, int y) = 0;
+
+    // Keyboard state and synthesised input
+    virtual std::int16_t GetKeyState(int virtualKey) = 0;
+    // Sends one keyboard INPUT record; returns the number of records inserted (0 or 1).
+    virtual std::uint32_t SendInput(const KeyboardInput& input) = 0;
+
+    // Low-level hooks; the procedure runs on the installing thread while it pumps messages.
+    virtual HookHandle SetWindowsHookExA(int hookType, HookProcedure procedure) = 0;
+    virtual bool UnhookWindowsHookEx(HookHandle hook) = 0;
+    virtual std::intptr_t CallNextHookEx(HookHandle hook, int code, std::uintptr_t messageKind,
+                                         std::intptr_t record) = 0;
+    virtual int MessageBoxA(WindowHandle owner, const char* text, const char* caption, std::uint32_t style) = 0;
+
+    // Console
+    virtual bool AllocConsole() = 0;
+    virtual WindowHandle GetConsoleWindow() = 0;
+    virtual bool FreeConsole() = 0;
+
+    // Processes, threads and time
+    virtual ProcessId GetCurrentProcessId() = 0;
+    virtual ThreadId GetCurrentThreadId() = 0;
+    // The thread that owns the window (0 when there is none); the process id is not asked for.
+    virtual ThreadId GetWindowThreadProcessId(WindowHandle window) = 0;
+    virtual bool AttachThreadInput(ThreadId thread, ThreadId attachTo, bool attach) = 0;
+    virtual std::uint32_t GetTickCount() = 0;
+    virtual void Sleep(std::uint32_t milliseconds) = 0;
+    // Runs `body` on a new detached thread; false when no thread could be started.
+    virtual bool StartThread(std::function<void()> body) = 0;
+};
+
+// The platform that the engine calls. Installed once at start-up, before the hooks, and never
+// uninstalled by the program: switch threads may still be running when main returns.
+Platform& Os() noexcept;
+// Returns the platform installed before (null at first).
+Platform* InstallPlatform(Platform* platform) noexcept;
+
+}  // namespace platform

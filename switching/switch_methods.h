@@ -1,0 +1,15 @@
+#pragma once
+
+// The five techniques that bring another program's window to the front. Run on switch threads
+// only, never on the GUI thread: "Fast 1" and "Medium" retry without pause.
+
+#include "keys/switch_config.h"
+#include "platform/platform.h"
+
+// "Fast 1" gives up after this long, or as soon as its target no longer exists.
+inline constexpr std::uint32_t kFast1GiveUpMs = 1000;
+// "Medium" retries its set-foreground for this long.
+inline constexpr std::uint32_t kMediumRetryMs = 100;
+
+// Reports nothing; a method value outside the five does nothing.
+void ActivateWindow(platform::WindowHandle target, SwitchMethod method);

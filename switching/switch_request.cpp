@@ -1,0 +1,141 @@
+#include "switching/switch_request.h"
+
+#include "platform/os_codes.h"
+#include "switching/game_windows.h"
+#include "switching/switch_methods.h"
+
+using platform::Os;
+using platform::Point;
+using platform::Rect;
+using platform::WindowHandle;
+
+namespace {
+
+constexpr int kForegroundTries = 3;
+constexpr std::uint32_t kForegroundRetryMs = 10;
+
+CursorPoint ToCursorPoint(Point point) {
+    return {static_cast<std::int16_t>(point.x), static_cast<std::int16_t>(point.y)};
+}
+
+// The zero-based position in the game window list that an N-th-window key selects, or -1.
+int NthWindowIndex(std::uint32_t virtualKey) {
+    if (virtualKey >= vk::F1 && virtualKey <= vk::F12) {
+        return static_cast<int>(virtualKey) - vk::F1;
+    }
+    if (virtualKey >= vk::Digit1 && virtualKey <= vk::Digit9) {
+        return static_cast<int>(virtualKey) - vk::Digit1;
+    }
+    if (virtualKey == vk::Digit0) {
+        return 9;
+    }
+    return -1;
+}
+
+// Truncates toward zero. For real window sizes the product fits 32 bits; 64 bits keep a bogus
+// rectangle from overflowing.
+std::int32_t Scale(std::int32_t coordinate, std::int32_t to, std::int32_t from) {
+    return static_cast<std::int32_t>(std::int64_t{coordinate} * to / from);
+}
+
+bool ReadWindowSize(WindowHandle window, std::int32_t& width, std::int32_t& height) {
+    Rect rect;
+    if (!Os().GetWindowRect(window, rect)) {
+        return false;
+    }
+    width = rect.right - rect.left;
+    height = rect.bottom - rect.top;
+    return true;
+}
+
+}  // namespace
+
+void SwitchToNextWindow() {
+    const GameWindowList windows = CollectGameWindows();
+    if (windows.size() < 2) {
+        return;
+    }
+    RequestSwitching(NextGameWindow(windows), kSwitchDelayMs);
+}
+
+void SwitchToNthWindow(std::uint32_t virtualKey) {
+    const int index = NthWindowIndex(virtualKey);
+    if (index < 0) {
+        return;
+    }
+    const GameWindowList windows = CollectGameWindows();
+    if (static_cast<std::size_t>(index) < windows.size()) {
+        RequestSwitching(windows[static_cast<std::size_t>(index)], kSwitchDelayMs);
+    }
+}
+
+void RequestSwitching(WindowHandle target, std::uint32_t delayMs) noexcept {
+    try {
+        const SwitchMethod method = GetSwitchConfig().switchMethod;
+        Os().AllowSetForegroundWindow(Os().GetCurrentProcessId());
+        // A request whose thread cannot be started is dropped: there is nobody to tell.
+        Os().StartThread([target, delayMs, method] { PerformSwitch(target, delayMs, method); });
+    } catch (...) {
+    }
+}
+
+void PerformSwitch(WindowHandle target, std::uint32_t delayMs, SwitchMethod method) noexcept {
+    try {
+        Os().Sleep(delayMs);
+        Point cursor;
+        Os().GetCursorPos(cursor);
+        const WindowHandle front = QueryForegroundWindow();
+        if (front != 0) {
+            Os().ScreenToClient(front, cursor);
+        }
+        const std::optional<CursorPoint> destination = MapCursorToWindow(target, ToCursorPoint(cursor));
+
+        ActivateWindow(target, method);
+
+        // Read after the switch on purpose: unticking the box during the delay still counts.
+        if (!GetSwitchConfig().moveMouse || !destination || IsFullScreenWindow(target)) {
+            return;
+        }
+        Os().SetCursorPos(destination->x, destination->y);
+    } catch (...) {
+    }
+}
+
+WindowHandle QueryForegroundWindow() {
+    for (int attempt = 0; attempt < kForegroundTries; ++attempt) {
+        if (const WindowHandle front = Os().GetForegroundWindow()) {
+            return front;
+        }
+        Os().Sleep(kForegroundRetryMs);
+    }
+    return 0;
+}
+
+std::optional<CursorPoint> MapCursorToWindow(WindowHandle target, CursorPoint point) {
+    const WindowHandle front = QueryForegroundWindow();
+    if (front == 0) {
+        return point;
+    }
+    std::int32_t frontWidth = 0;
+    std::int32_t frontHeight = 0;
+    std::int32_t targetWidth = 0;
+    std::int32_t targetHeight = 0;
+    ReadWindowSize(front, frontWidth, frontHeight);
+    if (frontWidth == 0 || frontHeight == 0 || !ReadWindowSize(target, targetWidth, targetHeight)) {
+        return std::nullopt;
+    }
+    Point scaled{Scale(point.x, targetWidth, frontWidth), Scale(point.y, targetHeight, frontHeight)};
+    if (!Os().ClientToScreen(target, scaled)) {
+        return std::nullopt;
+    }
+    return ToCursorPoint(scaled);
+}
+
+bool IsFullScreenWindow(WindowHandle window) {
+    platform::MonitorInfo info;
+    Os().GetMonitorInfoA(Os().MonitorFromWindow(window, os::MonitorDefaultToPrimary), info);
+    Rect rect;
+    Os().GetWindowRect(window, rect);
+    return rect.left == info.monitor.left && rect.right == info.monitor.right && rect.top == info.monitor.top &&
+           rect.bottom == info.monitor.bottom;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// Choosing the target of a switch, and the detached thread that carries it out.
+//
+// Threading model: SwitchToNextWindow, SwitchToNthWindow and RequestSwitching run on the GUI
+// thread, inside the hook procedures, and never wait. Each request gets its own detached switch
+// thread running PerformSwitch; such threads may overlap and may outlive main.
+
+#include <cstdint>
+#include <optional>
+
+#include "keys/switch_config.h"
+#include "platform/platform.h"
+
+// Every switch waits this long first, so that the key or button release that asked for it has
+// reached the game before its window loses the foreground.
+inline constexpr std::uint32_t kSwitchDelayMs = 50;
+
+// A cursor position as the switch thread carries it: each coordinate modulo 2^16.
+struct CursorPoint {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+};
+
+void SwitchToNextWindow();
+// `virtualKey` is F1..F12 or 0..9 of the digit row; any other key switches nowhere.
+void SwitchToNthWindow(std::uint32_t virtualKey);
+
+void RequestSwitching(platform::WindowHandle target, std::uint32_t delayMs) noexcept;
+void PerformSwitch(platform::WindowHandle target, std::uint32_t delayMs, SwitchMethod method) noexcept;
+
+// The window in front, asked up to three times 10 ms apart; 0 when there is none.
+platform::WindowHandle QueryForegroundWindow();
+
+// The screen point in `target` that matches `point`, a point in the client area of the window in
+// front (or a screen point when no window is in front, returned as it is). Empty when the scale
+// cannot be known: the window in front has no width or height, or the target is gone.
+std::optional<CursorPoint> MapCursorToWindow(platform::WindowHandle target, CursorPoint point);
+
+// Whether the window's outer rectangle is exactly its monitor's.
+bool IsFullScreenWindow(platform::WindowHandle window);

@@ -1,0 +1,589 @@
+#include "fake/fake_desktop.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/os_codes.h"
+
+namespace fake {
+
+namespace {
+
+thread_local ThreadId t_currentThread = FakeDesktop::kMainThread;
+
+std::string Format(const char* operation, std::initializer_list<std::int64_t> arguments) {
+    std::string text = operation;
+    text += '(';
+    bool first = true;
+    for (std::int64_t argument : arguments) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%s%lld", first ? "" : ", ", static_cast<long long>(argument));
+        text += number;
+        first = false;
+    }
+    text += ')';
+    return text;
+}
+
+std::int64_t Arg(std::uint64_t value) { return static_cast<std::int64_t>(value); }
+
+}  // namespace
+
+// Shared with every real thread, so that a thread finishing after the desktop is gone never
+// touches freed memory.
+struct FakeDesktop::RealThreads {
+    std::mutex mutex;
+    std::condition_variable finished;
+    int running = 0;
+};
+
+FakeDesktop::FakeDesktop() : realThreads_(std::make_shared<RealThreads>()) {
+    monitors_[Window::kPrimaryMonitor] = Rect{0, 0, 1920, 1080};
+    previous_ = platform::InstallPlatform(this);
+}
+
+FakeDesktop::~FakeDesktop() {
+    WaitForThreads();
+    platform::InstallPlatform(previous_);
+}
+
+// --- Scripting -------------------------------------------------------------------------------
+
+Window& FakeDesktop::AddWindow(WindowHandle handle, std::string className, Rect rect) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Window& window = windows_[handle];
+    window.handle = handle;
+    window.className = std::move(className);
+    window.rect = rect;
+    window.clientOrigin = {rect.left, rect.top};
+    return window;
+}
+
+void FakeDesktop::RemoveWindow(WindowHandle handle) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    windows_.erase(handle);
+    if (foreground_ == handle) {
+        foreground_ = 0;
+    }
+}
+
+void FakeDesktop::AddMonitor(MonitorHandle monitor, Rect rect) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    monitors_[monitor] = rect;
+}
+
+void FakeDesktop::SetForeground(WindowHandle window) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    foreground_ = window;
+}
+
+WindowHandle FakeDesktop::Foreground() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return foreground_;
+}
+
+void FakeDesktop::SetKeyDown(int virtualKey, bool down) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    keysDown_[virtualKey] = down;
+}
+
+void FakeDesktop::SetCursor(Point point) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cursor_ = point;
+}
+
+Point FakeDesktop::Cursor() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return cursor_;
+}
+
+void FakeDesktop::SetNow(std::uint32_t tickCount) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    now_ = tickCount;
+}
+
+std::uint32_t FakeDesktop::Now() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return now_;
+}
+
+void FakeDesktop::SetTickPerRead(std::uint32_t milliseconds) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tickPerRead_ = milliseconds;
+}
+
+void FakeDesktop::FailSetForeground(int times) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    setForegroundFailures_ = times;
+}
+
+void FakeDesktop::RemoveWindowBefore(WindowHandle handle, std::string operation) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    removals_.emplace(std::move(operation), handle);
+}
+
+void FakeDesktop::FailHookInstall(int hookType) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    failingHookTypes_.push_back(hookType);
+}
+
+void FakeDesktop::SetThreadMode(ThreadMode mode) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    threadMode_ = mode;
+}
+
+std::size_t FakeDesktop::RunQueuedThreads() {
+    std::size_t ran = 0;
+    for (;;) {
+        std::function<void()> body;
+        ThreadId id = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (queuedThreads_.empty()) {
+                return ran;
+            }
+            body = std::move(queuedThreads_.front());
+            queuedThreads_.pop_front();
+            id = nextThread_++;
+        }
+        const ThreadId caller = t_currentThread;
+        t_currentThread = id;
+        body();
+        t_currentThread = caller;
+        ++ran;
+    }
+}
+
+std::size_t FakeDesktop::QueuedThreads() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return queuedThreads_.size();
+}
+
+void FakeDesktop::WaitForThreads() {
+    std::unique_lock<std::mutex> lock(realThreads_->mutex);
+    realThreads_->finished.wait(lock, [this] { return realThreads_->running == 0; });
+}
+
+bool FakeDesktop::SendKey(std::uintptr_t messageKind, std::uint32_t vkCode) {
+    platform::KeyboardRecord record;
+    record.vkCode = vkCode;
+    if (!HookInstalled(os::HookKeyboardLowLevel)) {
+        return false;
+    }
+    CallHook(os::HookKeyboardLowLevel, 0, messageKind, reinterpret_cast<std::intptr_t>(&record));
+    return true;
+}
+
+bool FakeDesktop::SendMouse(std::uintptr_t messageKind, std::uint32_t mouseData) {
+    platform::MouseRecord record;
+    record.mouseData = mouseData;
+    if (!HookInstalled(os::HookMouseLowLevel)) {
+        return false;
+    }
+    CallHook(os::HookMouseLowLevel, 0, messageKind, reinterpret_cast<std::intptr_t>(&record));
+    return true;
+}
+
+bool FakeDesktop::HookInstalled(int hookType) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::any_of(hooks_.begin(), hooks_.end(), [&](const auto& entry) { return entry.second.type == hookType; });
+}
+
+std::intptr_t FakeDesktop::CallHook(int hookType, int code, std::uintptr_t messageKind, std::intptr_t record) {
+    platform::HookProcedure procedure = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const auto& entry : hooks_) {
+            if (entry.second.type == hookType) {
+                procedure = entry.second.procedure;
+            }
+        }
+    }
+    if (procedure == nullptr) {
+        throw std::logic_error("no hook of this type is installed");
+    }
+    return procedure(code, messageKind, record);
+}
+
+// --- Observation -----------------------------------------------------------------------------
+
+std::vector<std::string> FakeDesktop::Calls() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return calls_;
+}
+
+std::vector<std::string> FakeDesktop::CallsTo(const std::vector<std::string>& operations) const {
+    std::vector<std::string> selected;
+    for (const std::string& call : Calls()) {
+        const std::string name = call.substr(0, call.find('('));
+        if (std::find(operations.begin(), operations.end(), name) != operations.end()) {
+            selected.push_back(call);
+        }
+    }
+    return selected;
+}
+
+std::size_t FakeDesktop::CountCalls(const std::string& operation) const { return CallsTo({operation}).size(); }
+
+void FakeDesktop::ClearCalls() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    calls_.clear();
+}
+
+void FakeDesktop::SetLogging(bool enabled) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    logging_ = enabled;
+}
+
+std::vector<PassedEvent> FakeDesktop::PassedOn() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return passedOn_;
+}
+
+std::vector<MessageBox> FakeDesktop::MessageBoxes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return messageBoxes_;
+}
+
+// --- Internals -------------------------------------------------------------------------------
+
+void FakeDesktop::Record(const char* operation, std::initializer_list<std::int64_t> arguments) {
+    if (!removals_.empty()) {
+        const auto range = removals_.equal_range(operation);
+        for (auto it = range.first; it != range.second; ++it) {
+            windows_.erase(it->second);
+            if (foreground_ == it->second) {
+                foreground_ = 0;
+            }
+        }
+        removals_.erase(range.first, range.second);
+    }
+    if (logging_) {
+        calls_.push_back(Format(operation, arguments));
+    }
+}
+
+const Window* FakeDesktop::Find(WindowHandle handle) const {
+    const auto found = windows_.find(handle);
+    return found == windows_.end() ? nullptr : &found->second;
+}
+
+// --- The platform ----------------------------------------------------------------------------
+
+bool FakeDesktop::EnumWindows(platform::EnumWindowsProc callback, std::intptr_t context) {
+    std::vector<WindowHandle> handles;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Record("EnumWindows");
+        // Like Windows, top of the Z order first: never the handle order the engine must produce.
+        for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+            handles.push_back(it->first);
+        }
+        std::rotate(handles.begin(), handles.begin() + static_cast<std::ptrdiff_t>(handles.size() / 2), handles.end());
+    }
+    for (WindowHandle handle : handles) {
+        if (!callback(handle, context)) {
+            break;
+        }
+    }
+    return true;
+}
+
+int FakeDesktop::GetClassNameA(WindowHandle window, char* buffer, int bufferSize) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("GetClassNameA", {Arg(window)});
+    const Window* found = Find(window);
+    if (found == nullptr || bufferSize <= 0) {
+        return 0;
+    }
+    const std::size_t length = std::min(found->className.size(), static_cast<std::size_t>(bufferSize - 1));
+    std::memcpy(buffer, found->className.data(), length);
+    buffer[length] = '\0';
+    return static_cast<int>(length);
+}
+
+bool FakeDesktop::IsWindow(WindowHandle window) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("IsWindow", {Arg(window)});
+    return Find(window) != nullptr;
+}
+
+WindowHandle FakeDesktop::GetForegroundWindow() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("GetForegroundWindow");
+    return foreground_;
+}
+
+bool FakeDesktop::AllowSetForegroundWindow(platform::ProcessId process) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("AllowSetForegroundWindow", {process});
+    return true;
+}
+
+bool FakeDesktop::SetForegroundWindow(WindowHandle window) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("SetForegroundWindow", {Arg(window)});
+    if (Find(window) == nullptr) {
+        return false;
+    }
+    if (setForegroundFailures_ != 0) {
+        if (setForegroundFailures_ > 0) {
+            --setForegroundFailures_;
+        }
+        return false;
+    }
+    foreground_ = window;
+    return true;
+}
+
+void FakeDesktop::SwitchToThisWindow(WindowHandle window, bool altTab) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("SwitchToThisWindow", {Arg(window), altTab});
+    if (Find(window) != nullptr) {
+        foreground_ = window;
+    }
+}
+
+bool FakeDesktop::BringWindowToTop(WindowHandle window) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("BringWindowToTop", {Arg(window)});
+    if (Find(window) == nullptr) {
+        return false;
+    }
+    foreground_ = window;
+    return true;
+}
+
+bool FakeDesktop::ShowWindow(WindowHandle window, int command) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("ShowWindow", {Arg(window), command});
+    return Find(window) != nullptr;
+}
+
+bool FakeDesktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width, int height,
+                               std::uint32_t flags) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("SetWindowPos", {Arg(window), Arg(insertAfter), x, y, width, height, flags});
+    return window != 0 && (window == console_ || Find(window) != nullptr);
+}
+
+bool FakeDesktop::GetWindowRect(WindowHandle window, Rect& rect) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("GetWindowRect", {Arg(window)});
+    const Window* found = Find(window);
+    if (found == nullptr) {
+        return false;
+    }
+    rect = found->rect;
+    return true;
+}
+
+bool FakeDesktop::ScreenToClient(WindowHandle window, Point& point) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("ScreenToClient", {Arg(window), point.x, point.y});
+    const Window* found = Find(window);
+    if (found == nullptr) {
+        return false;
+    }
+    point.x -= found->clientOrigin.x;
+    point.y -= found->clientOrigin.y;
+    return true;
+}
+
+bool FakeDesktop::ClientToScreen(WindowHandle window, Point& point) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("ClientToScreen", {Arg(window), point.x, point.y});
+    const Window* found = Find(window);
+    if (found == nullptr) {
+        return false;
+    }
+    point.x += found->clientOrigin.x;
+    point.y += found->clientOrigin.y;
+    return true;
+}
+
+MonitorHandle FakeDesktop::MonitorFromWindow(WindowHandle window, std::uint32_t flags) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("MonitorFromWindow", {Arg(window), flags});
+    const Window* found = Find(window);
+    if (found != nullptr && monitors_.count(found->monitor) != 0) {
+        return found->monitor;
+    }
+    return flags == os::MonitorDefaultToPrimary ? Window::kPrimaryMonitor : 0;
+}
+
+bool FakeDesktop::GetMonitorInfoA(MonitorHandle monitor, platform::MonitorInfo& info) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("GetMonitorInfoA", {Arg(monitor), info.size});
+    const auto found = monitors_.find(monitor);
+    if (found == monitors_.end() || info.size != 40) {
+        return false;
+    }
+    info.monitor = found->second;
+    info.work = found->second;
+    return true;
+}
+
+bool FakeDesktop::GetCursorPos(Point& point) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("GetCursorPos");
+    point = cursor_;
+    return true;
+}
+
+bool FakeDesktop::SetCursorPos(int x, int y) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("SetCursorPos", {x, y});
+    cursor_ = {x, y};
+    return true;
+}
+
+std::int16_t FakeDesktop::GetKeyState(int virtualKey) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("GetKeyState", {virtualKey});
+    const auto found = keysDown_.find(virtualKey);
+    return found != keysDown_.end() && found->second ? static_cast<std::int16_t>(-0x8000) : 0;
+}
+
+std::uint32_t FakeDesktop::SendInput(const platform::KeyboardInput& input) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("SendInput", {input.virtualKey, input.scanCode, input.flags, input.time, Arg(input.extraInfo)});
+    return 1;
+}
+
+HookHandle FakeDesktop::SetWindowsHookExA(int hookType, platform::HookProcedure procedure) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("SetWindowsHookExA", {hookType});
+    if (std::find(failingHookTypes_.begin(), failingHookTypes_.end(), hookType) != failingHookTypes_.end()) {
+        return 0;
+    }
+    const HookHandle hook = nextHook_++;
+    hooks_[hook] = Hook{hookType, procedure};
+    return hook;
+}
+
+bool FakeDesktop::UnhookWindowsHookEx(HookHandle hook) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("UnhookWindowsHookEx", {Arg(hook)});
+    return hooks_.erase(hook) != 0;
+}
+
+std::intptr_t FakeDesktop::CallNextHookEx(HookHandle hook, int code, std::uintptr_t messageKind,
+                                          std::intptr_t record) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("CallNextHookEx", {Arg(hook), code, static_cast<std::int64_t>(messageKind)});
+    const auto found = hooks_.find(hook);
+    const int type = found == hooks_.end() ? 0 : found->second.type;
+    std::uint32_t value = 0;
+    if (code >= 0 && type == os::HookKeyboardLowLevel) {
+        value = reinterpret_cast<const platform::KeyboardRecord*>(record)->vkCode;
+    } else if (code >= 0 && type == os::HookMouseLowLevel) {
+        value = reinterpret_cast<const platform::MouseRecord*>(record)->mouseData;
+    }
+    passedOn_.push_back(PassedEvent{type, code, messageKind, value});
+    return 0;
+}
+
+int FakeDesktop::MessageBoxA(WindowHandle owner, const char* text, const char* caption, std::uint32_t style) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("MessageBoxA", {Arg(owner), style});
+    messageBoxes_.push_back(MessageBox{text, caption, style});
+    return 1;  // IDOK
+}
+
+bool FakeDesktop::AllocConsole() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("AllocConsole");
+    if (console_ != 0) {
+        return false;
+    }
+    console_ = kConsoleWindow;
+    return true;
+}
+
+WindowHandle FakeDesktop::GetConsoleWindow() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("GetConsoleWindow");
+    return console_;
+}
+
+bool FakeDesktop::FreeConsole() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("FreeConsole");
+    const bool had = console_ != 0;
+    console_ = 0;
+    return had;
+}
+
+platform::ProcessId FakeDesktop::GetCurrentProcessId() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("GetCurrentProcessId");
+    return kProcess;
+}
+
+ThreadId FakeDesktop::GetCurrentThreadId() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("GetCurrentThreadId");
+    return t_currentThread;
+}
+
+ThreadId FakeDesktop::GetWindowThreadProcessId(WindowHandle window) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("GetWindowThreadProcessId", {Arg(window)});
+    const Window* found = Find(window);
+    return found == nullptr ? 0 : found->thread;
+}
+
+bool FakeDesktop::AttachThreadInput(ThreadId thread, ThreadId attachTo, bool attach) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("AttachThreadInput", {thread, attachTo, attach});
+    return true;
+}
+
+std::uint32_t FakeDesktop::GetTickCount() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("GetTickCount");
+    const std::uint32_t now = now_;
+    now_ += tickPerRead_;
+    return now;
+}
+
+void FakeDesktop::Sleep(std::uint32_t milliseconds) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("Sleep", {milliseconds});
+    now_ += milliseconds;
+}
+
+bool FakeDesktop::StartThread(std::function<void()> body) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("StartThread");
+    switch (threadMode_) {
+        case ThreadMode::Fail:
+            return false;
+        case ThreadMode::Queued:
+            queuedThreads_.push_back(std::move(body));
+            return true;
+        case ThreadMode::Real:
+            break;
+    }
+    const ThreadId id = nextThread_++;
+    std::shared_ptr<RealThreads> threads = realThreads_;
+    {
+        std::lock_guard<std::mutex> count(threads->mutex);
+        ++threads->running;
+    }
+    std::thread([threads, id, body = std::move(body)] {
+        t_currentThread = id;
+        body();
+        std::lock_guard<std::mutex> count(threads->mutex);
+        --threads->running;
+        threads->finished.notify_all();
+    }).detach();
+    return true;
+}
+
+}  // namespace fake

@@ -1,0 +1,195 @@
+#pragma once
+
+// A scripted desktop that behaves like the operating system towards the engine: windows with
+// classes, rectangles, owning threads and monitors, key states, a cursor, a foreground window, a
+// virtual clock, low-level hooks that tests feed with events, and failures on demand. It logs
+// every call the engine makes, in order.
+//
+// Constructing one installs it as the platform; destroying it waits for its real threads and puts
+// the previous platform back. Build a fresh one per test.
+//
+// Threading model: every operation may be called from any thread; the state is behind one mutex,
+// which is never held while engine code (an enumeration callback, a hook procedure, a thread
+// body) runs.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace fake {
+
+using platform::HookHandle;
+using platform::MonitorHandle;
+using platform::Point;
+using platform::Rect;
+using platform::ThreadId;
+using platform::WindowHandle;
+
+struct Window {
+    WindowHandle handle = 0;
+    std::string className;
+    Rect rect{0, 0, 800, 600};  // outer rectangle, frame included
+    Point clientOrigin{0, 0};   // screen position of the client area's top left corner
+    ThreadId thread = 7;        // owning thread
+    MonitorHandle monitor = kPrimaryMonitor;
+
+    static constexpr MonitorHandle kPrimaryMonitor = 1;
+};
+
+// An event that a hook procedure passed on to the next hook.
+struct PassedEvent {
+    int hookType = 0;
+    int code = 0;
+    std::uintptr_t messageKind = 0;
+    std::uint32_t value = 0;  // vkCode of a keyboard event, mouseData of a mouse event
+    friend bool operator==(const PassedEvent& a, const PassedEvent& b) {
+        return a.hookType == b.hookType && a.code == b.code && a.messageKind == b.messageKind && a.value == b.value;
+    }
+};
+
+struct MessageBox {
+    std::string text;
+    std::string caption;
+    std::uint32_t style = 0;
+};
+
+enum class ThreadMode {
+    Queued,  // held until RunQueuedThreads, on the test's own thread, one after another
+    Real,    // a real detached thread each
+    Fail,    // no thread can be started
+};
+
+class FakeDesktop final : public platform::Platform {
+public:
+    static constexpr int kAlways = -1;
+    static constexpr ThreadId kMainThread = 1;
+    static constexpr platform::ProcessId kProcess = 4242;
+    static constexpr WindowHandle kConsoleWindow = 0xC0C0;
+
+    FakeDesktop();
+    ~FakeDesktop() override;
+    FakeDesktop(const FakeDesktop&) = delete;
+    FakeDesktop& operator=(const FakeDesktop&) = delete;
+
+    // --- Scripting -------------------------------------------------------------------------
+    Window& AddWindow(WindowHandle handle, std::string className, Rect rect = {0, 0, 800, 600});
+    void RemoveWindow(WindowHandle handle);
+    void AddMonitor(MonitorHandle monitor, Rect rect);
+    void SetForeground(WindowHandle window);
+    WindowHandle Foreground() const;
+    void SetKeyDown(int virtualKey, bool down = true);
+    void SetCursor(Point point);
+    Point Cursor() const;
+    void SetNow(std::uint32_t tickCount);
+    std::uint32_t Now() const;
+    // How far the clock moves on every GetTickCount (default 1 ms), so retry loops see time pass.
+    void SetTickPerRead(std::uint32_t milliseconds);
+
+    // The next `times` set-foreground calls fail (kAlways: all of them).
+    void FailSetForeground(int times);
+    // The window disappears just before the first later call of the named operation.
+    void RemoveWindowBefore(WindowHandle handle, std::string operation);
+    void FailHookInstall(int hookType);
+    void SetThreadMode(ThreadMode mode);
+    std::size_t RunQueuedThreads();
+    std::size_t QueuedThreads() const;
+    void WaitForThreads();
+
+    // Feeds one event to the installed hook procedure, as the system would (code 0, HC_ACTION).
+    // Returns false when no such hook is installed.
+    bool SendKey(std::uintptr_t messageKind, std::uint32_t vkCode);
+    bool SendMouse(std::uintptr_t messageKind, std::uint32_t mouseData = 0);
+    bool HookInstalled(int hookType) const;
+    std::intptr_t CallHook(int hookType, int code, std::uintptr_t messageKind, std::intptr_t record);
+
+    // --- Observation -----------------------------------------------------------------------
+    std::vector<std::string> Calls() const;
+    // Only the calls of the named operations, in order.
+    std::vector<std::string> CallsTo(const std::vector<std::string>& operations) const;
+    std::size_t CountCalls(const std::string& operation) const;
+    void ClearCalls();
+    void SetLogging(bool enabled);
+    std::vector<PassedEvent> PassedOn() const;
+    std::vector<MessageBox> MessageBoxes() const;
+
+    // --- The platform ----------------------------------------------------------------------
+    bool EnumWindows(platform::EnumWindowsProc callback, std::intptr_t context) override;
+    int GetClassNameA(WindowHandle window, char* buffer, int bufferSize) override;
+    bool IsWindow(WindowHandle window) override;
+    WindowHandle GetForegroundWindow() override;
+    bool AllowSetForegroundWindow(platform::ProcessId process) override;
+    bool SetForegroundWindow(WindowHandle window) override;
+    void SwitchToThisWindow(WindowHandle window, bool altTab) override;
+    bool BringWindowToTop(WindowHandle window) override;
+    bool ShowWindow(WindowHandle window, int command) override;
+    bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width, int height,
+                      std::uint32_t flags) override;
+    bool GetWindowRect(WindowHandle window, Rect& rect) override;
+    bool ScreenToClient(WindowHandle window, Point& point) override;
+    bool ClientToScreen(WindowHandle window, Point& point) override;
+    MonitorHandle MonitorFromWindow(WindowHandle window, std::uint32_t flags) override;
+    bool GetMonitorInfoA(MonitorHandle monitor, platform::MonitorInfo& info) override;
+    bool GetCursorPos(Point& point) override;
+    bool SetCursorPos(int x, int y) override;
+    std::int16_t GetKeyState(int virtualKey) override;
+    std::uint32_t SendInput(const platform::KeyboardInput& input) override;
+    HookHandle SetWindowsHookExA(int hookType, platform::HookProcedure procedure) override;
+    bool UnhookWindowsHookEx(HookHandle hook) override;
+    std::intptr_t CallNextHookEx(HookHandle hook, int code, std::uintptr_t messageKind,
+                                 std::intptr_t record) override;
+    int MessageBoxA(WindowHandle owner, const char* text, const char* caption, std::uint32_t style) override;
+    bool AllocConsole() override;
+    WindowHandle GetConsoleWindow() override;
+    bool FreeConsole() override;
+    platform::ProcessId GetCurrentProcessId() override;
+    ThreadId GetCurrentThreadId() override;
+    ThreadId GetWindowThreadProcessId(WindowHandle window) override;
+    bool AttachThreadInput(ThreadId thread, ThreadId attachTo, bool attach) override;
+    std::uint32_t GetTickCount() override;
+    void Sleep(std::uint32_t milliseconds) override;
+    bool StartThread(std::function<void()> body) override;
+
+private:
+    struct Hook {
+        int type = 0;
+        platform::HookProcedure procedure = nullptr;
+    };
+    struct RealThreads;
+
+    // Records the call and fires a scripted disappearance; the caller holds mutex_.
+    void Record(const char* operation, std::initializer_list<std::int64_t> arguments = {});
+    const Window* Find(WindowHandle handle) const;
+
+    mutable std::mutex mutex_;
+    platform::Platform* previous_ = nullptr;
+    std::map<WindowHandle, Window> windows_;
+    std::map<MonitorHandle, Rect> monitors_;
+    std::map<int, bool> keysDown_;
+    std::map<HookHandle, Hook> hooks_;
+    std::vector<int> failingHookTypes_;
+    std::multimap<std::string, WindowHandle> removals_;
+    WindowHandle foreground_ = 0;
+    WindowHandle console_ = 0;
+    Point cursor_;
+    std::uint32_t now_ = 1'000'000;
+    std::uint32_t tickPerRead_ = 1;
+    int setForegroundFailures_ = 0;
+    HookHandle nextHook_ = 0x100;
+    ThreadMode threadMode_ = ThreadMode::Queued;
+    std::deque<std::function<void()>> queuedThreads_;
+    ThreadId nextThread_ = 1000;
+    std::shared_ptr<RealThreads> realThreads_;
+    bool logging_ = true;
+    std::vector<std::string> calls_;
+    std::vector<PassedEvent> passedOn_;
+    std::vector<MessageBox> messageBoxes_;
+};
+
+}  // namespace fake
