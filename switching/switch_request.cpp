@@ -93,7 +93,11 @@ void PerformSwitch(WindowHandle target, std::uint32_t delayMs, SwitchMethod meth
         ActivateWindow(target, method);
 
         // Read after the switch on purpose: unticking the box during the delay still counts.
-        if (!GetSwitchConfig().moveMouse || !destination || IsFullScreenWindow(target)) {
+        if (!GetSwitchConfig().moveMouse || !destination) {
+            return;
+        }
+        // A target that closed meanwhile leaves nothing for the cursor to go to.
+        if (!Os().IsWindow(target) || IsFullScreenWindow(target)) {
             return;
         }
         Os().SetCursorPos(destination->x, destination->y);

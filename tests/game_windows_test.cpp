@@ -1,0 +1,72 @@
+#include "switching/game_windows.h"
+
+#include "engine_fixture.h"
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+using GameWindowsTest = EngineTest;
+
+TEST_F(GameWindowsTest, NoGameWindowGivesAnEmptyList) {
+    desktop.AddWindow(0x99, "ForeignWindowClass");
+    EXPECT_THAT(CollectGameWindows(), IsEmpty());
+}
+
+TEST_F(GameWindowsTest, ListIsInHandleOrderNotEnumerationOrder) {
+    AddThreeGameWindowsAndOneForeign();
+    EXPECT_THAT(CollectGameWindows(), ElementsAre(0x10, 0x20, 0x30));
+}
+
+TEST_F(GameWindowsTest, HandlesCompareAsUnsignedSixtyFourBitValues) {
+    desktop.AddWindow(0xFFFF'FFFF'0000'0001, "GxWindowClass");
+    desktop.AddWindow(0x7FFF'FFFF'FFFF'FFFF, "GxWindowClass");
+    desktop.AddWindow(0x8000'0000'0000'0000, "GxWindowClass");
+    EXPECT_THAT(CollectGameWindows(),
+                ElementsAre(0x7FFF'FFFF'FFFF'FFFF, 0x8000'0000'0000'0000, 0xFFFF'FFFF'0000'0001));
+}
+
+TEST_F(GameWindowsTest, OnlyTheExactClassNamesAreGameWindows) {
+    desktop.AddWindow(0x01, "GxWindowClass");
+    desktop.AddWindow(0x02, "GxWindowClassD3d");
+    desktop.AddWindow(0x03, "triuiScreen");
+    desktop.AddWindow(0x04, "gxwindowclass");
+    desktop.AddWindow(0x05, "GxWindowClassD3d9");
+    desktop.AddWindow(0x06, "GxWindow");
+    desktop.AddWindow(0x07, "TriuiScreen");
+    desktop.AddWindow(0x08, "");
+    EXPECT_THAT(CollectGameWindows(), ElementsAre(0x01, 0x02, 0x03));
+    EXPECT_TRUE(IsGxWindow(0x02));
+    EXPECT_FALSE(IsGxWindow(0x03));
+    EXPECT_TRUE(IsTriuiWindow(0x03));
+    EXPECT_FALSE(IsGameWindow(0x77));  // no such window: its class cannot be read
+}
+
+TEST_F(GameWindowsTest, TriuiWindowTakesItsPlaceByHandle) {
+    desktop.AddWindow(0x30, "GxWindowClass");
+    desktop.AddWindow(0x20, "triuiScreen");
+    desktop.AddWindow(0x10, "GxWindowClassD3d");
+    EXPECT_THAT(CollectGameWindows(), ElementsAre(0x10, 0x20, 0x30));
+}
+
+TEST_F(GameWindowsTest, ClassNameIsReadIntoAZeroFilledBufferOfOneKilobyte) {
+    desktop.AddWindow(0x10, std::string(2000, 'x'));
+    EXPECT_FALSE(IsGameWindow(0x10));
+    EXPECT_THAT(desktop.CallsTo({"GetClassNameA"}), ElementsAre("GetClassNameA(16)", "GetClassNameA(16)",
+                                                                "GetClassNameA(16)"));
+}
+
+TEST_F(GameWindowsTest, NextWindowFollowsTheOneInFrontAndWraps) {
+    const GameWindowList windows = {0x10, 0x20, 0x30};
+    const struct {
+        platform::WindowHandle front;
+        platform::WindowHandle next;
+    } cases[] = {{0x10, 0x20}, {0x20, 0x30}, {0x30, 0x10}, {0x99, 0x10}, {0, 0x10}};
+    for (const auto& c : cases) {
+        desktop.SetForeground(c.front);
+        EXPECT_EQ(NextGameWindow(windows), c.next) << "front " << c.front;
+    }
+}
+
+}  // namespace

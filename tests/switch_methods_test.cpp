@@ -1,0 +1,122 @@
+#include "switching/switch_methods.h"
+
+#include "engine_fixture.h"
+#include "platform/os_codes.h"
+
+using fake::FakeDesktop;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+class SwitchMethodsTest : public EngineTest {
+protected:
+    SwitchMethodsTest() {
+        desktop.AddWindow(kTarget, "GxWindowClass").thread = 20;
+        desktop.AddWindow(kFront, "GxWindowClass").thread = 30;
+        desktop.SetForeground(kFront);
+        desktop.ClearCalls();
+    }
+
+    std::vector<std::string> ActivationCalls() const {
+        return desktop.CallsTo({"SetForegroundWindow", "SwitchToThisWindow", "SendInput", "AllocConsole",
+                                "GetConsoleWindow", "SetWindowPos", "FreeConsole", "AttachThreadInput",
+                                "BringWindowToTop", "ShowWindow", "GetWindowThreadProcessId"});
+    }
+
+    static constexpr platform::WindowHandle kTarget = 0x20;
+    static constexpr platform::WindowHandle kFront = 0x10;
+};
+
+TEST_F(SwitchMethodsTest, Fast1RetriesWithoutPauseUntilItTakes) {
+    desktop.FailSetForeground(3);
+    ActivateWindow(kTarget, SwitchMethod::Fast1);
+    EXPECT_EQ(desktop.CountCalls("SetForegroundWindow"), 4u);
+    EXPECT_EQ(desktop.CountCalls("Sleep"), 0u);
+    EXPECT_EQ(desktop.Foreground(), kTarget);
+}
+
+TEST_F(SwitchMethodsTest, Fast1EndsWhenItsTargetHasBeenClosed) {
+    desktop.FailSetForeground(FakeDesktop::kAlways);
+    desktop.RemoveWindowBefore(kTarget, "IsWindow");
+    ActivateWindow(kTarget, SwitchMethod::Fast1);
+    EXPECT_EQ(desktop.CountCalls("SetForegroundWindow"), 1u);
+}
+
+TEST_F(SwitchMethodsTest, Fast1GivesUpAfterOneSecondOnAWindowThatNeverComesToTheFront) {
+    desktop.FailSetForeground(FakeDesktop::kAlways);
+    desktop.SetNow(0xFFFF'FF00);  // the bound holds across the tick counter's wrap
+    ActivateWindow(kTarget, SwitchMethod::Fast1);
+    EXPECT_GE(desktop.Now() - 0xFFFF'FF00u, kFast1GiveUpMs);
+    EXPECT_LE(desktop.Now() - 0xFFFF'FF00u, kFast1GiveUpMs + 2);
+    EXPECT_EQ(desktop.Foreground(), kFront);
+}
+
+TEST_F(SwitchMethodsTest, Fast2SwitchesOnceWithTheAltTabFlag) {
+    ActivateWindow(kTarget, SwitchMethod::Fast2);
+    EXPECT_THAT(ActivationCalls(), ElementsAre("SwitchToThisWindow(32, 1)"));
+}
+
+TEST_F(SwitchMethodsTest, Fast3WrapsOneSetForegroundInAnAltTap) {
+    desktop.FailSetForeground(1);  // the release follows even a refused switch
+    ActivateWindow(kTarget, SwitchMethod::Fast3);
+    EXPECT_THAT(ActivationCalls(), ElementsAre("SendInput(18, 0, 0, 0, 0)", "SetForegroundWindow(32)",
+                                               "SendInput(18, 0, 2, 0, 0)"));
+}
+
+TEST_F(SwitchMethodsTest, Fast3WithAltHeldSendsNoKeys) {
+    desktop.SetKeyDown(vk::Menu);
+    ActivateWindow(kTarget, SwitchMethod::Fast3);
+    EXPECT_THAT(ActivationCalls(), ElementsAre("SetForegroundWindow(32)"));
+}
+
+TEST_F(SwitchMethodsTest, MediumRaisesAConsoleThenStopsAtTheFirstSuccess) {
+    desktop.FailSetForeground(2);
+    ActivateWindow(kTarget, SwitchMethod::Medium);
+    EXPECT_THAT(ActivationCalls(),
+                ElementsAre("AllocConsole()", "GetConsoleWindow()", "SetWindowPos(49344, 0, 0, 0, 0, 0, 16)",
+                            "FreeConsole()", "SetForegroundWindow(32)", "SetForegroundWindow(32)",
+                            "SetForegroundWindow(32)"));
+}
+
+TEST_F(SwitchMethodsTest, MediumKeepsTryingForOneHundredMillisecondsAcrossTheTickWrap) {
+    desktop.FailSetForeground(FakeDesktop::kAlways);
+    for (std::uint32_t start : {1000u, 0xFFFF'FFD0u}) {
+        desktop.SetNow(start);
+        desktop.ClearCalls();
+        ActivateWindow(kTarget, SwitchMethod::Medium);
+        EXPECT_EQ(desktop.CountCalls("SetForegroundWindow"), kMediumRetryMs) << "start " << start;
+    }
+}
+
+TEST_F(SwitchMethodsTest, SlowAttachesRaisesShowsAndDetachesWithTheSameIds) {
+    ActivateWindow(kTarget, SwitchMethod::Slow);
+    EXPECT_THAT(ActivationCalls(),
+                ElementsAre("GetWindowThreadProcessId(16)", "AttachThreadInput(1, 30, 1)", "BringWindowToTop(32)",
+                            "ShowWindow(32, 5)", "AttachThreadInput(1, 30, 0)"));
+    EXPECT_EQ(desktop.CountCalls("SetForegroundWindow"), 0u);
+}
+
+TEST_F(SwitchMethodsTest, SlowWithNoWindowInFrontStillPairsAttachAndDetach) {
+    desktop.SetForeground(0);
+    ActivateWindow(kTarget, SwitchMethod::Slow);
+    EXPECT_THAT(ActivationCalls(),
+                ElementsAre("GetWindowThreadProcessId(0)", "AttachThreadInput(1, 0, 1)", "BringWindowToTop(32)",
+                            "ShowWindow(32, 5)", "AttachThreadInput(1, 0, 0)"));
+}
+
+TEST_F(SwitchMethodsTest, SlowOnTheFrontWindowsOwnThreadNeedsNoAttachment) {
+    desktop.AddWindow(kFront, "GxWindowClass").thread = FakeDesktop::kMainThread;
+    ActivateWindow(kTarget, SwitchMethod::Slow);
+    EXPECT_THAT(ActivationCalls(),
+                ElementsAre("GetWindowThreadProcessId(16)", "BringWindowToTop(32)", "ShowWindow(32, 5)"));
+}
+
+TEST_F(SwitchMethodsTest, UnknownMethodCallsNothing) {
+    for (int method : {5, -1}) {
+        ActivateWindow(kTarget, static_cast<SwitchMethod>(method));
+    }
+    EXPECT_THAT(desktop.Calls(), IsEmpty());
+}
+
+}  // namespace

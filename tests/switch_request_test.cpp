@@ -1,0 +1,227 @@
+#include "switching/switch_request.h"
+
+#include "engine_fixture.h"
+#include "platform/os_codes.h"
+
+using fake::ThreadMode;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+class SwitchRequestTest : public EngineTest {
+protected:
+    void AddGameWindows(int count) {
+        for (int i = count; i >= 1; --i) {
+            desktop.AddWindow(static_cast<platform::WindowHandle>(i * 0x10), "GxWindowClass");
+        }
+    }
+
+    void Publish(bool moveMouse, SwitchMethod method = SwitchMethod::Fast1) {
+        SwitchConfig config;
+        config.moveMouse = moveMouse;
+        config.switchMethod = method;
+        SetSwitchConfig(config);
+    }
+};
+
+TEST_F(SwitchRequestTest, NextWindowNeedsTwoGameWindows) {
+    for (int count : {0, 1}) {
+        AddGameWindows(count);
+        desktop.SetForeground(count == 0 ? 0 : 0x10);
+        SwitchToNextWindow();
+        EXPECT_EQ(desktop.QueuedThreads(), 0u) << count << " game windows";
+    }
+}
+
+TEST_F(SwitchRequestTest, NextWindowFromAForeignWindowIsTheFirstGameWindow) {
+    AddThreeGameWindowsAndOneForeign();
+    desktop.SetForeground(0x99);
+    SwitchToNextWindow();
+    EXPECT_THAT(RunSwitches(), ElementsAre(0x10));
+}
+
+TEST_F(SwitchRequestTest, NthWindowKeysMapToListPositions) {
+    AddGameWindows(10);
+    desktop.SetForeground(0x10);
+    const struct {
+        std::uint32_t key;
+        std::vector<platform::WindowHandle> targets;
+    } cases[] = {
+        {vk::F1, {0x10}},  // already in front: requested all the same
+        {vk::F1 + 9, {0xA0}},   {vk::F1 + 10, {}},          {vk::F12, {}},    {vk::Digit1, {0x10}},
+        {vk::Digit9, {0x90}},   {vk::Digit0, {0xA0}},       {0x41, {}},       {vk::F1 - 1, {}},
+    };
+    for (const auto& c : cases) {
+        SwitchToNthWindow(c.key);
+        EXPECT_EQ(RunSwitches(), c.targets) << "key " << c.key;
+    }
+}
+
+TEST_F(SwitchRequestTest, NthWindowBeyondTheListOrWithoutWindowsDoesNothing) {
+    SwitchToNthWindow(vk::F1);
+    AddGameWindows(2);
+    SwitchToNthWindow(vk::F1 + 2);
+    EXPECT_EQ(desktop.QueuedThreads(), 0u);
+    SwitchToNthWindow(vk::Digit1);  // one window is enough for the N-th
+    EXPECT_EQ(desktop.QueuedThreads(), 1u);
+}
+
+TEST_F(SwitchRequestTest, RequestReturnsAtOnceAndTheThreadWaitsFiftyMillisecondsFirst) {
+    AddGameWindows(2);
+    desktop.SetForeground(0x10);
+    SwitchToNextWindow();
+    EXPECT_THAT(desktop.CallsTo({"AllowSetForegroundWindow", "StartThread", "Sleep"}),
+                ElementsAre("AllowSetForegroundWindow(4242)", "StartThread()"));
+    desktop.ClearCalls();
+    desktop.RunQueuedThreads();
+    EXPECT_EQ(desktop.Calls().front(), "Sleep(50)");
+    EXPECT_EQ(desktop.Foreground(), 0x20u);
+}
+
+TEST_F(SwitchRequestTest, ThreadThatCannotStartDropsTheRequestSilently) {
+    AddGameWindows(2);
+    desktop.SetThreadMode(ThreadMode::Fail);
+    SwitchToNextWindow();
+    EXPECT_EQ(desktop.CountCalls("StartThread"), 1u);
+    EXPECT_EQ(desktop.CountCalls("SetForegroundWindow"), 0u);
+}
+
+TEST_F(SwitchRequestTest, MethodIsFixedAtRequestTimeButMoveMouseIsReadAfterTheSwitch) {
+    AddGameWindows(2);
+    desktop.SetForeground(0x10);
+    Publish(false, SwitchMethod::Fast2);
+    SwitchToNextWindow();
+    Publish(true, SwitchMethod::Slow);  // a tick during the delay
+    desktop.RunQueuedThreads();
+    EXPECT_EQ(desktop.CountCalls("SwitchToThisWindow"), 1u);
+    EXPECT_EQ(desktop.CountCalls("BringWindowToTop"), 0u);
+    EXPECT_EQ(desktop.CountCalls("SetCursorPos"), 1u);
+}
+
+TEST_F(SwitchRequestTest, MoveMouseOffNeverMovesTheCursor) {
+    AddGameWindows(2);
+    desktop.SetForeground(0x10);
+    Publish(false);
+    SwitchToNextWindow();
+    desktop.RunQueuedThreads();
+    EXPECT_EQ(desktop.CountCalls("SetCursorPos"), 0u);
+}
+
+TEST_F(SwitchRequestTest, CursorAndFrontWindowAreReadAfterTheDelay) {
+    AddGameWindows(2);
+    Publish(true);
+    SwitchToNextWindow();
+    EXPECT_EQ(desktop.CountCalls("GetCursorPos"), 0u);
+    const auto calls = (desktop.ClearCalls(), desktop.RunQueuedThreads(), desktop.Calls());
+    EXPECT_THAT(std::vector<std::string>(calls.begin(), calls.begin() + 3),
+                ElementsAre("Sleep(50)", "GetCursorPos()", "GetForegroundWindow()"));
+}
+
+// The worked example: a 1000 x 800 window with the cursor at client (500, 400), and a 500 x 400
+// target whose client area starts at (2000, 100).
+class CursorMoveTest : public SwitchRequestTest {
+protected:
+    CursorMoveTest() {
+        desktop.AddWindow(kOld, "GxWindowClass", {0, 0, 1000, 800}).clientOrigin = {10, 30};
+        desktop.AddWindow(kTarget, "GxWindowClass", {1990, 70, 2490, 470}).clientOrigin = {2000, 100};
+        desktop.SetForeground(kOld);
+        Publish(true);
+    }
+
+    void SwitchWithCursorAt(platform::Point screen) {
+        desktop.SetCursor(screen);
+        SwitchToNextWindow();
+        desktop.RunQueuedThreads();
+    }
+
+    static constexpr platform::WindowHandle kOld = 0x10;
+    static constexpr platform::WindowHandle kTarget = 0x20;
+};
+
+TEST_F(CursorMoveTest, CursorScalesFromOuterSizesBetweenClientAreas) {
+    SwitchWithCursorAt({510, 430});  // client (500, 400)
+    EXPECT_EQ(desktop.Cursor().x, 2250);
+    EXPECT_EQ(desktop.Cursor().y, 300);
+}
+
+TEST_F(CursorMoveTest, NegativeClientPointTruncatesTowardZero) {
+    SwitchWithCursorAt({3, 33});  // client (-7, 3): -3.5 becomes -3
+    EXPECT_EQ(desktop.Cursor().x, 2000 - 3);
+    EXPECT_EQ(desktop.Cursor().y, 100 + 1);
+}
+
+TEST_F(CursorMoveTest, SameSizedWindowsKeepTheClientPosition) {
+    desktop.AddWindow(kTarget, "GxWindowClass", {3000, 0, 4000, 800}).clientOrigin = {3010, 30};
+    SwitchWithCursorAt({123, 456});
+    EXPECT_EQ(desktop.Cursor().x, 3123);
+    EXPECT_EQ(desktop.Cursor().y, 456);
+}
+
+TEST_F(CursorMoveTest, TargetCoveringItsMonitorExactlyKeepsTheCursor) {
+    desktop.AddMonitor(2, {1990, 70, 2490, 470});
+    desktop.AddWindow(kTarget, "GxWindowClass", {1990, 70, 2490, 470}).monitor = 2;
+    SwitchWithCursorAt({510, 430});
+    EXPECT_EQ(desktop.CountCalls("SetCursorPos"), 0u);
+}
+
+TEST_F(CursorMoveTest, TargetDifferingFromItsMonitorInOneEdgeIsWindowed) {
+    desktop.AddMonitor(2, {1990, 70, 2490, 471});
+    desktop.AddWindow(kTarget, "GxWindowClass", {1990, 70, 2490, 470}).monitor = 2;
+    SwitchWithCursorAt({510, 430});
+    EXPECT_EQ(desktop.CountCalls("SetCursorPos"), 1u);
+}
+
+TEST_F(CursorMoveTest, NoWindowInFrontLeavesTheCursorWhereItIs) {
+    desktop.SetForeground(0);
+    SwitchWithCursorAt({640, 480});
+    EXPECT_THAT(desktop.CallsTo({"Sleep", "SetCursorPos"}),
+                ElementsAre("Sleep(50)", "Sleep(10)", "Sleep(10)", "Sleep(10)", "Sleep(10)", "Sleep(10)",
+                            "Sleep(10)", "SetCursorPos(640, 480)"));
+}
+
+TEST_F(CursorMoveTest, ZeroSizedWindowInFrontLeavesTheCursorAlone) {
+    for (platform::Rect flat : {platform::Rect{0, 0, 0, 800}, platform::Rect{0, 0, 1000, 0}}) {
+        desktop.AddWindow(kOld, "GxWindowClass", flat);
+        desktop.SetForeground(kOld);
+        SwitchWithCursorAt({510, 430});
+        EXPECT_EQ(desktop.CountCalls("SetCursorPos"), 0u);
+        EXPECT_EQ(desktop.Foreground(), kTarget);  // the switch itself still happens
+    }
+}
+
+TEST_F(CursorMoveTest, TargetClosingAtAnyStepLeavesTheCursorAlone) {
+    for (const char* step : {"GetWindowRect", "ClientToScreen", "SetForegroundWindow"}) {
+        desktop.AddWindow(kTarget, "GxWindowClass", {1990, 70, 2490, 470}).clientOrigin = {2000, 100};
+        desktop.SetForeground(kOld);
+        desktop.ClearCalls();
+        SwitchToNextWindow();
+        desktop.RemoveWindowBefore(kTarget, step);
+        desktop.RunQueuedThreads();
+        EXPECT_EQ(desktop.CountCalls("SetCursorPos"), 0u) << "closed before " << step;
+    }
+}
+
+TEST_F(CursorMoveTest, MethodOutsideTheFiveStillMovesTheCursor) {
+    Publish(true, static_cast<SwitchMethod>(-1));
+    SwitchWithCursorAt({510, 430});
+    EXPECT_EQ(desktop.CountCalls("SetCursorPos"), 1u);
+    EXPECT_EQ(desktop.Foreground(), kOld);
+}
+
+TEST_F(SwitchRequestTest, TwoRequestsWithinTheDelayBothChooseTheSameTarget) {
+    AddGameWindows(3);
+    desktop.SetForeground(0x10);
+    SwitchToNextWindow();
+    SwitchToNextWindow();
+    EXPECT_THAT(RunSwitches(), ElementsAre(0x20, 0x20));
+}
+
+TEST(QueryForegroundWindow, TriesThreeTimesTenMillisecondsApart) {
+    fake::FakeDesktop desktop;
+    EXPECT_EQ(QueryForegroundWindow(), 0u);
+    EXPECT_THAT(desktop.Calls(), ElementsAre("GetForegroundWindow()", "Sleep(10)", "GetForegroundWindow()",
+                                             "Sleep(10)", "GetForegroundWindow()", "Sleep(10)"));
+}
+
+}  // namespace
