@@ -1,0 +1,103 @@
+#include "input/hooks.h"
+
+#include "engine_fixture.h"
+#include "platform/os_codes.h"
+
+using fake::PassedEvent;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+class HooksTest : public EngineTest {
+protected:
+    HooksTest() {
+        AddThreeGameWindowsAndOneForeign();
+        desktop.SetForeground(0x10);
+        PublishKeyList({Binding(0x20), Binding(7)});
+    }
+    ~HooksTest() override { RemoveHooks(); }
+};
+
+TEST_F(HooksTest, EveryEventIsPassedOnInOrderWhetherItSwitchesOrNot) {
+    InstallHooks();
+    desktop.SendKey(wm::KeyDown, 0x20);
+    desktop.SendKey(wm::KeyUp, 0x20);
+    desktop.SendMouse(wm::MouseMove);
+    desktop.SendMouse(wm::MouseWheel, 120u << 16);
+    desktop.SendKey(wm::KeyUp, 0x41);
+    EXPECT_EQ(desktop.QueuedThreads(), 2u);
+    EXPECT_THAT(desktop.PassedOn(), ElementsAre(PassedEvent{os::HookKeyboardLowLevel, 0, wm::KeyDown, 0x20},
+                                                PassedEvent{os::HookKeyboardLowLevel, 0, wm::KeyUp, 0x20},
+                                                PassedEvent{os::HookMouseLowLevel, 0, wm::MouseMove, 0},
+                                                PassedEvent{os::HookMouseLowLevel, 0, wm::MouseWheel, 120u << 16},
+                                                PassedEvent{os::HookKeyboardLowLevel, 0, wm::KeyUp, 0x41}));
+}
+
+TEST_F(HooksTest, OnlyAGameClientWindowInFrontArmsTheTriggers) {
+    desktop.AddWindow(0x40, "triuiScreen");
+    InstallHooks();
+    for (platform::WindowHandle front : {platform::WindowHandle{0x99}, platform::WindowHandle{0x40},
+                                         platform::WindowHandle{0}}) {
+        desktop.SetForeground(front);
+        desktop.SendKey(wm::KeyUp, 0x20);
+        desktop.SendMouse(wm::MouseWheel, 120u << 16);
+    }
+    EXPECT_EQ(desktop.QueuedThreads(), 0u);
+    EXPECT_EQ(desktop.PassedOn().size(), 6u);
+}
+
+TEST_F(HooksTest, ForeignWindowInFrontCostsOneForegroundQueryAndTheClassReads) {
+    InstallHooks();
+    desktop.SetForeground(0x99);
+    desktop.ClearCalls();
+    desktop.SendMouse(wm::MouseMove);
+    EXPECT_THAT(desktop.Calls(), ElementsAre("GetForegroundWindow()", "GetClassNameA(153)", "GetClassNameA(153)",
+                                             "CallNextHookEx(257, 0, 512)"));
+}
+
+TEST_F(HooksTest, NegativeCodeIsPassedOnWithoutLookingAtTheEvent) {
+    InstallHooks();
+    desktop.ClearCalls();
+    desktop.CallHook(os::HookKeyboardLowLevel, -1, wm::KeyUp, 0);  // no record behind a negative code
+    desktop.CallHook(os::HookMouseLowLevel, -1, wm::MouseWheel, 0);
+    EXPECT_THAT(desktop.Calls(), ElementsAre("CallNextHookEx(256, -1, 257)", "CallNextHookEx(257, -1, 522)"));
+}
+
+TEST_F(HooksTest, FailedKeyboardHookIsAnnouncedAndTheMouseStillWorks) {
+    desktop.FailHookInstall(os::HookKeyboardLowLevel);
+    InstallHooks();
+    ASSERT_EQ(desktop.MessageBoxes().size(), 1u);
+    EXPECT_EQ(desktop.MessageBoxes()[0].text, "Failed to install keyboard hook!");
+    EXPECT_EQ(desktop.MessageBoxes()[0].caption, "Error");
+    EXPECT_EQ(desktop.MessageBoxes()[0].style, os::IconError);
+    EXPECT_FALSE(desktop.SendKey(wm::KeyUp, 0x20));
+    desktop.SendMouse(wm::MouseWheel, 120u << 16);
+    EXPECT_EQ(desktop.QueuedThreads(), 1u);
+    desktop.ClearCalls();
+    RemoveHooks();
+    EXPECT_THAT(desktop.Calls(), ElementsAre("UnhookWindowsHookEx(256)"));  // the mouse hook only
+}
+
+TEST_F(HooksTest, BothHooksFailingShowsBothBoxesInOrder) {
+    desktop.FailHookInstall(os::HookKeyboardLowLevel);
+    desktop.FailHookInstall(os::HookMouseLowLevel);
+    InstallHooks();
+    EXPECT_THAT(desktop.CallsTo({"SetWindowsHookExA", "MessageBoxA"}),
+                ElementsAre("SetWindowsHookExA(13)", "MessageBoxA(0, 16)", "SetWindowsHookExA(14)",
+                            "MessageBoxA(0, 16)"));
+    ASSERT_EQ(desktop.MessageBoxes().size(), 2u);
+    EXPECT_EQ(desktop.MessageBoxes()[1].text, "Failed to install mouse hook!");
+    desktop.ClearCalls();
+    RemoveHooks();
+    EXPECT_THAT(desktop.Calls(), IsEmpty());
+}
+
+TEST_F(HooksTest, EventIsPassedOnWhenTheSwitchRequestFails) {
+    desktop.SetThreadMode(fake::ThreadMode::Fail);
+    InstallHooks();
+    desktop.SendKey(wm::KeyUp, 0x20);
+    EXPECT_EQ(desktop.PassedOn().size(), 1u);
+}
+
+}  // namespace
