@@ -37,7 +37,8 @@ bool IsGameInFront() {
 
 // Runs the rules for one event, then passes it on, whatever the rules did or threw.
 template <typename Record, void (*Handle)(std::uintptr_t, const Record&)>
-std::intptr_t ObserveAndPassOn(HookHandle hook, int code, std::uintptr_t messageKind, std::intptr_t record) noexcept {
+std::intptr_t ObserveAndPassOn(HookHandle hook, int code, std::uintptr_t messageKind,
+                               std::intptr_t record) noexcept {
     if (code >= 0) {
         try {
             const Record event = *reinterpret_cast<const Record*>(record);
@@ -54,7 +55,8 @@ std::intptr_t ObserveAndPassOn(HookHandle hook, int code, std::uintptr_t message
 }  // namespace
 
 void InstallHooks() {
-    g_keyboardHook = InstallHook(os::HookKeyboardLowLevel, KeyboardHookProc, "Failed to install keyboard hook!");
+    g_keyboardHook =
+        InstallHook(os::HookKeyboardLowLevel, KeyboardHookProc, "Failed to install keyboard hook!");
     g_mouseHook = InstallHook(os::HookMouseLowLevel, MouseHookProc, "Failed to install mouse hook!");
 }
 
@@ -64,7 +66,8 @@ void RemoveHooks() {
 }
 
 std::intptr_t KeyboardHookProc(int code, std::uintptr_t messageKind, std::intptr_t record) noexcept {
-    return ObserveAndPassOn<platform::KeyboardRecord, HandleKeyEvent>(g_keyboardHook, code, messageKind, record);
+    return ObserveAndPassOn<platform::KeyboardRecord, HandleKeyEvent>(g_keyboardHook, code, messageKind,
+                                                                      record);
 }
 
 std::intptr_t MouseHookProc(int code, std::uintptr_t messageKind, std::intptr_t record) noexcept {

@@ -7,9 +7,13 @@ using platform::Os;
 
 namespace {
 
-bool IsKeyDown(int virtualKey) { return Os().GetKeyState(virtualKey) < 0; }
+bool IsKeyDown(int virtualKey) {
+    return Os().GetKeyState(virtualKey) < 0;
+}
 
-bool IsPress(std::uintptr_t messageKind) { return messageKind == wm::KeyDown || messageKind == wm::SysKeyDown; }
+bool IsPress(std::uintptr_t messageKind) {
+    return messageKind == wm::KeyDown || messageKind == wm::SysKeyDown;
+}
 
 }  // namespace
 
@@ -17,7 +21,8 @@ bool ModifiersMatch(const KeyBinding& binding) {
     static constexpr struct {
         Modifier modifier;
         int key;
-    } kModifierKeys[] = {{Modifier::Alt, vk::Menu}, {Modifier::Shift, vk::Shift}, {Modifier::Control, vk::Control}};
+    } kModifierKeys[] = {
+        {Modifier::Alt, vk::Menu}, {Modifier::Shift, vk::Shift}, {Modifier::Control, vk::Control}};
     for (const auto& [modifier, key] : kModifierKeys) {
         if ((binding.modifiers.count(modifier) != 0) != IsKeyDown(key)) {
             return false;
@@ -30,7 +35,8 @@ bool IsNthWindowChord(std::uint32_t virtualKey, const KeyBinding& nthWindowBindi
     const bool functionKeys = nthWindowBinding.code == vk::F1;
     const std::uint32_t first = functionKeys ? vk::F1 : vk::Digit0;
     const std::uint32_t last = functionKeys ? vk::F12 : vk::Digit9;
-    return virtualKey >= first && virtualKey <= last && (nthWindowBinding.whatever || ModifiersMatch(nthWindowBinding));
+    return virtualKey >= first && virtualKey <= last &&
+           (nthWindowBinding.whatever || ModifiersMatch(nthWindowBinding));
 }
 
 const KeyBinding* FindFittingBinding(const std::vector<KeyBinding>& bindings, std::int32_t code) {

@@ -8,9 +8,10 @@
 
 using platform::Os;
 
-const std::array<int, 6> ClickModifierKeys = {vk::LShift, vk::RShift, vk::LControl,
-                                              vk::RControl, vk::LMenu, vk::RMenu};
-const std::array<std::uintptr_t, 4> ReleaseMessages = {wm::LButtonUp, wm::RButtonUp, wm::MButtonUp, wm::XButtonUp};
+const std::array<int, 6> ClickModifierKeys = {vk::LShift,   vk::RShift, vk::LControl,
+                                              vk::RControl, vk::LMenu,  vk::RMenu};
+const std::array<std::uintptr_t, 4> ReleaseMessages = {wm::LButtonUp, wm::RButtonUp, wm::MButtonUp,
+                                                       wm::XButtonUp};
 
 namespace {
 

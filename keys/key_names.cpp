@@ -2,6 +2,8 @@
 
 #include <limits>
 
+// One line per code.
+// clang-format off
 const std::map<std::string, std::int32_t, std::less<>> kKeyNames = {
     {"BACK", 8}, {"BACKSPACE", 8},
     {"TAB", 9},
@@ -45,11 +47,16 @@ const std::map<std::string, std::int32_t, std::less<>> kKeyNames = {
     {"MOUSEWHEEL", 7}, {"MWHEEL", 7},
     {"MOUSEMOVE", 11}, {"MMOVE", 11},
 };
+// clang-format on
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsCapital(char c) {
+    return c >= 'A' && c <= 'Z';
+}
 
 bool AllDigits(std::string_view text) {
     for (char c : text) {
@@ -122,7 +129,8 @@ std::int32_t HexadecimalCode(std::string_view rest) {
         rest.remove_prefix(1);
     }
     // strtol with base 16 skips one more "0x" prefix, but only when a hex digit follows it.
-    if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'X' || rest[1] == 'x') && HexDigitValue(rest[2]) >= 0) {
+    if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'X' || rest[1] == 'x') &&
+        HexDigitValue(rest[2]) >= 0) {
         rest.remove_prefix(2);
     }
     std::int32_t value = 0;

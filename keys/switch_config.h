@@ -27,9 +27,9 @@ enum class SwitchMethod : std::int32_t {
 };
 
 struct KeyBinding {
-    std::int32_t code = 0;  // virtual-key or mouse pseudo-key code; 0 = no key
+    std::int32_t code = 0;         // virtual-key or mouse pseudo-key code; 0 = no key
     std::set<Modifier> modifiers;  // held exactly, unless `whatever`
-    bool whatever = false;  // any modifiers, or none
+    bool whatever = false;         // any modifiers, or none
 
     friend bool operator==(const KeyBinding& a, const KeyBinding& b) {
         return a.code == b.code && a.modifiers == b.modifiers && a.whatever == b.whatever;

@@ -43,13 +43,13 @@ inline constexpr std::uintptr_t MouseHWheel = 0x020E;
 }  // namespace wm
 
 namespace os {
-inline constexpr int HookKeyboardLowLevel = 13;  // WH_KEYBOARD_LL
-inline constexpr int HookMouseLowLevel = 14;     // WH_MOUSE_LL
-inline constexpr std::uint32_t IconError = 0x10;  // MB_ICONERROR, OK button only
-inline constexpr std::uint32_t KeyEventKeyUp = 0x2;  // KEYEVENTF_KEYUP
-inline constexpr std::uint32_t SwpNoActivate = 0x10;  // SWP_NOACTIVATE
-inline constexpr int ShowCommandShow = 5;             // SW_SHOW
-inline constexpr std::uint64_t WindowTop = 0;         // HWND_TOP
+inline constexpr int HookKeyboardLowLevel = 13;              // WH_KEYBOARD_LL
+inline constexpr int HookMouseLowLevel = 14;                 // WH_MOUSE_LL
+inline constexpr std::uint32_t IconError = 0x10;             // MB_ICONERROR, OK button only
+inline constexpr std::uint32_t KeyEventKeyUp = 0x2;          // KEYEVENTF_KEYUP
+inline constexpr std::uint32_t SwpNoActivate = 0x10;         // SWP_NOACTIVATE
+inline constexpr int ShowCommandShow = 5;                    // SW_SHOW
+inline constexpr std::uint64_t WindowTop = 0;                // HWND_TOP
 inline constexpr std::uint32_t MonitorDefaultToPrimary = 1;  // MONITOR_DEFAULTTOPRIMARY
 inline constexpr int ClassNameBufferSize = 1024;
 }  // namespace os

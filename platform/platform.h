@@ -114,7 +114,8 @@ public:
     virtual bool UnhookWindowsHookEx(HookHandle hook) = 0;
     virtual std::intptr_t CallNextHookEx(HookHandle hook, int code, std::uintptr_t messageKind,
                                          std::intptr_t record) = 0;
-    virtual int MessageBoxA(WindowHandle owner, const char* text, const char* caption, std::uint32_t style) = 0;
+    virtual int MessageBoxA(WindowHandle owner, const char* text, const char* caption,
+                            std::uint32_t style) = 0;
 
     // Console
     virtual bool AllocConsole() = 0;

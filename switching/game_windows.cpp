@@ -35,9 +35,13 @@ bool IsGxWindow(WindowHandle window) {
     return HasClassName(window, "GxWindowClass") || HasClassName(window, "GxWindowClassD3d");
 }
 
-bool IsTriuiWindow(WindowHandle window) { return HasClassName(window, "triuiScreen"); }
+bool IsTriuiWindow(WindowHandle window) {
+    return HasClassName(window, "triuiScreen");
+}
 
-bool IsGameWindow(WindowHandle window) { return IsGxWindow(window) || IsTriuiWindow(window); }
+bool IsGameWindow(WindowHandle window) {
+    return IsGxWindow(window) || IsTriuiWindow(window);
+}
 
 GameWindowList CollectGameWindows() {
     GameWindowList windows;

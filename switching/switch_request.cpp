@@ -140,6 +140,6 @@ bool IsFullScreenWindow(WindowHandle window) {
     Os().GetMonitorInfoA(Os().MonitorFromWindow(window, os::MonitorDefaultToPrimary), info);
     Rect rect;
     Os().GetWindowRect(window, rect);
-    return rect.left == info.monitor.left && rect.right == info.monitor.right && rect.top == info.monitor.top &&
-           rect.bottom == info.monitor.bottom;
+    return rect.left == info.monitor.left && rect.right == info.monitor.right &&
+           rect.top == info.monitor.top && rect.bottom == info.monitor.bottom;
 }

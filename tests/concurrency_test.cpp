@@ -14,7 +14,8 @@ namespace {
 SwitchConfig Record(std::size_t keys, bool flags, SwitchMethod method) {
     SwitchConfig config;
     for (std::size_t i = 0; i < keys; ++i) {
-        config.switchKeys.push_back(Binding(static_cast<std::int32_t>(0x41 + i), {Modifier::Alt, Modifier::Shift}));
+        config.switchKeys.push_back(
+            Binding(static_cast<std::int32_t>(0x41 + i), {Modifier::Alt, Modifier::Shift}));
     }
     config.switchClickWithMod = flags;
     config.moveMouse = flags;
@@ -25,7 +26,8 @@ SwitchConfig Record(std::size_t keys, bool flags, SwitchMethod method) {
 
 bool SameRecord(const SwitchConfig& a, const SwitchConfig& b) {
     return a.switchKeys == b.switchKeys && a.switchClickWithMod == b.switchClickWithMod &&
-           a.moveMouse == b.moveMouse && a.switchMethod == b.switchMethod && a.switchToNthKey == b.switchToNthKey;
+           a.moveMouse == b.moveMouse && a.switchMethod == b.switchMethod &&
+           a.switchToNthKey == b.switchToNthKey;
 }
 
 TEST_F(EngineTest, ReadersNeverSeeAHalfPublishedRecord) {

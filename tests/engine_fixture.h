@@ -11,7 +11,8 @@
 #include "fake/fake_desktop.h"
 #include "keys/switch_config.h"
 
-inline KeyBinding Binding(std::int32_t code, std::initializer_list<Modifier> modifiers = {}, bool whatever = false) {
+inline KeyBinding Binding(std::int32_t code, std::initializer_list<Modifier> modifiers = {},
+                          bool whatever = false) {
     KeyBinding binding;
     binding.code = code;
     binding.modifiers = modifiers;

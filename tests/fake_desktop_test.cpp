@@ -109,7 +109,8 @@ TEST(FakeDesktop, HooksInstallFailAndSeeWhatIsPassedOn) {
     EXPECT_FALSE(desktop.SendMouse(wm::MouseMove));
     ASSERT_EQ(desktop.SetWindowsHookExA(os::HookKeyboardLowLevel, CountingHook), 0x100u);
     EXPECT_TRUE(desktop.SendKey(wm::KeyUp, 0x20));
-    EXPECT_THAT(desktop.PassedOn(), ElementsAre(fake::PassedEvent{os::HookKeyboardLowLevel, 0, wm::KeyUp, 0x20}));
+    EXPECT_THAT(desktop.PassedOn(),
+                ElementsAre(fake::PassedEvent{os::HookKeyboardLowLevel, 0, wm::KeyUp, 0x20}));
     EXPECT_TRUE(desktop.UnhookWindowsHookEx(0x100));
     EXPECT_FALSE(desktop.SendKey(wm::KeyUp, 0x20));
 }

@@ -53,8 +53,8 @@ TEST_F(GameWindowsTest, TriuiWindowTakesItsPlaceByHandle) {
 TEST_F(GameWindowsTest, ClassNameIsReadIntoAZeroFilledBufferOfOneKilobyte) {
     desktop.AddWindow(0x10, std::string(2000, 'x'));
     EXPECT_FALSE(IsGameWindow(0x10));
-    EXPECT_THAT(desktop.CallsTo({"GetClassNameA"}), ElementsAre("GetClassNameA(16)", "GetClassNameA(16)",
-                                                                "GetClassNameA(16)"));
+    EXPECT_THAT(desktop.CallsTo({"GetClassNameA"}),
+                ElementsAre("GetClassNameA(16)", "GetClassNameA(16)", "GetClassNameA(16)"));
 }
 
 TEST_F(GameWindowsTest, NextWindowFollowsTheOneInFrontAndWraps) {

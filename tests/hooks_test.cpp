@@ -27,18 +27,19 @@ TEST_F(HooksTest, EveryEventIsPassedOnInOrderWhetherItSwitchesOrNot) {
     desktop.SendMouse(wm::MouseWheel, 120u << 16);
     desktop.SendKey(wm::KeyUp, 0x41);
     EXPECT_EQ(desktop.QueuedThreads(), 2u);
-    EXPECT_THAT(desktop.PassedOn(), ElementsAre(PassedEvent{os::HookKeyboardLowLevel, 0, wm::KeyDown, 0x20},
-                                                PassedEvent{os::HookKeyboardLowLevel, 0, wm::KeyUp, 0x20},
-                                                PassedEvent{os::HookMouseLowLevel, 0, wm::MouseMove, 0},
-                                                PassedEvent{os::HookMouseLowLevel, 0, wm::MouseWheel, 120u << 16},
-                                                PassedEvent{os::HookKeyboardLowLevel, 0, wm::KeyUp, 0x41}));
+    EXPECT_THAT(desktop.PassedOn(),
+                ElementsAre(PassedEvent{os::HookKeyboardLowLevel, 0, wm::KeyDown, 0x20},
+                            PassedEvent{os::HookKeyboardLowLevel, 0, wm::KeyUp, 0x20},
+                            PassedEvent{os::HookMouseLowLevel, 0, wm::MouseMove, 0},
+                            PassedEvent{os::HookMouseLowLevel, 0, wm::MouseWheel, 120u << 16},
+                            PassedEvent{os::HookKeyboardLowLevel, 0, wm::KeyUp, 0x41}));
 }
 
 TEST_F(HooksTest, OnlyAGameClientWindowInFrontArmsTheTriggers) {
     desktop.AddWindow(0x40, "triuiScreen");
     InstallHooks();
-    for (platform::WindowHandle front : {platform::WindowHandle{0x99}, platform::WindowHandle{0x40},
-                                         platform::WindowHandle{0}}) {
+    for (platform::WindowHandle front :
+         {platform::WindowHandle{0x99}, platform::WindowHandle{0x40}, platform::WindowHandle{0}}) {
         desktop.SetForeground(front);
         desktop.SendKey(wm::KeyUp, 0x20);
         desktop.SendMouse(wm::MouseWheel, 120u << 16);
@@ -52,8 +53,8 @@ TEST_F(HooksTest, ForeignWindowInFrontCostsOneForegroundQueryAndTheClassReads) {
     desktop.SetForeground(0x99);
     desktop.ClearCalls();
     desktop.SendMouse(wm::MouseMove);
-    EXPECT_THAT(desktop.Calls(), ElementsAre("GetForegroundWindow()", "GetClassNameA(153)", "GetClassNameA(153)",
-                                             "CallNextHookEx(257, 0, 512)"));
+    EXPECT_THAT(desktop.Calls(), ElementsAre("GetForegroundWindow()", "GetClassNameA(153)",
+                                             "GetClassNameA(153)", "CallNextHookEx(257, 0, 512)"));
 }
 
 TEST_F(HooksTest, NegativeCodeIsPassedOnWithoutLookingAtTheEvent) {

@@ -33,7 +33,8 @@ protected:
 TEST_F(MouseRulesTest, ClickWithAnySideSpecificModifierSwitchesOnRelease) {
     Publish({}, true);
     for (int modifier : ClickModifierKeys) {
-        for (auto [down, up] : {std::pair{wm::LButtonDown, wm::LButtonUp}, std::pair{wm::RButtonDown, wm::RButtonUp}}) {
+        for (auto [down, up] :
+             {std::pair{wm::LButtonDown, wm::LButtonUp}, std::pair{wm::RButtonDown, wm::RButtonUp}}) {
             desktop.SetKeyDown(modifier);
             desktop.SendMouse(down);
             EXPECT_EQ(Switches(), 0u);
@@ -92,7 +93,9 @@ TEST_F(MouseRulesTest, EachSideButtonNeedsItsOwnEntryAndSwitchesOnRelease) {
         std::int32_t entry;
         std::uint32_t button;
         std::size_t switches;
-    } cases[] = {{5, kFirstSideButton, 1}, {5, kSecondSideButton, 0}, {6, kSecondSideButton, 1},
+    } cases[] = {{5, kFirstSideButton, 1},
+                 {5, kSecondSideButton, 0},
+                 {6, kSecondSideButton, 1},
                  {6, kFirstSideButton, 0}};
     for (const auto& c : cases) {
         Publish({Binding(c.entry)});
@@ -114,9 +117,10 @@ TEST(MouseEventCode, MapsMessagesToKeyListCodes) {
         std::uintptr_t kind;
         std::uint16_t highWord;
         std::int32_t code;
-    } cases[] = {{wm::MouseMove, 0, 11},  {wm::MButtonDown, 0, 4}, {wm::MButtonUp, 0, 4}, {wm::MouseWheel, 120, 7},
-                 {wm::XButtonDown, 1, 5}, {wm::XButtonUp, 1, 5},   {wm::XButtonUp, 2, 6}, {wm::XButtonUp, 7, 6},
-                 {wm::LButtonUp, 0, 0},   {wm::RButtonUp, 0, 0},   {wm::MouseHWheel, 120, 0}};
+    } cases[] = {{wm::MouseMove, 0, 11},   {wm::MButtonDown, 0, 4},  {wm::MButtonUp, 0, 4},
+                 {wm::MouseWheel, 120, 7}, {wm::XButtonDown, 1, 5},  {wm::XButtonUp, 1, 5},
+                 {wm::XButtonUp, 2, 6},    {wm::XButtonUp, 7, 6},    {wm::LButtonUp, 0, 0},
+                 {wm::RButtonUp, 0, 0},    {wm::MouseHWheel, 120, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(MouseEventCode(c.kind, c.highWord), c.code) << "kind " << c.kind;
     }

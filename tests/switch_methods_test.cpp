@@ -92,8 +92,8 @@ TEST_F(SwitchMethodsTest, MediumKeepsTryingForOneHundredMillisecondsAcrossTheTic
 TEST_F(SwitchMethodsTest, SlowAttachesRaisesShowsAndDetachesWithTheSameIds) {
     ActivateWindow(kTarget, SwitchMethod::Slow);
     EXPECT_THAT(ActivationCalls(),
-                ElementsAre("GetWindowThreadProcessId(16)", "AttachThreadInput(1, 30, 1)", "BringWindowToTop(32)",
-                            "ShowWindow(32, 5)", "AttachThreadInput(1, 30, 0)"));
+                ElementsAre("GetWindowThreadProcessId(16)", "AttachThreadInput(1, 30, 1)",
+                            "BringWindowToTop(32)", "ShowWindow(32, 5)", "AttachThreadInput(1, 30, 0)"));
     EXPECT_EQ(desktop.CountCalls("SetForegroundWindow"), 0u);
 }
 
@@ -101,8 +101,8 @@ TEST_F(SwitchMethodsTest, SlowWithNoWindowInFrontStillPairsAttachAndDetach) {
     desktop.SetForeground(0);
     ActivateWindow(kTarget, SwitchMethod::Slow);
     EXPECT_THAT(ActivationCalls(),
-                ElementsAre("GetWindowThreadProcessId(0)", "AttachThreadInput(1, 0, 1)", "BringWindowToTop(32)",
-                            "ShowWindow(32, 5)", "AttachThreadInput(1, 0, 0)"));
+                ElementsAre("GetWindowThreadProcessId(0)", "AttachThreadInput(1, 0, 1)",
+                            "BringWindowToTop(32)", "ShowWindow(32, 5)", "AttachThreadInput(1, 0, 0)"));
 }
 
 TEST_F(SwitchMethodsTest, SlowOnTheFrontWindowsOwnThreadNeedsNoAttachment) {

@@ -49,8 +49,8 @@ TEST_F(SwitchRequestTest, NthWindowKeysMapToListPositions) {
         std::vector<platform::WindowHandle> targets;
     } cases[] = {
         {vk::F1, {0x10}},  // already in front: requested all the same
-        {vk::F1 + 9, {0xA0}},   {vk::F1 + 10, {}},          {vk::F12, {}},    {vk::Digit1, {0x10}},
-        {vk::Digit9, {0x90}},   {vk::Digit0, {0xA0}},       {0x41, {}},       {vk::F1 - 1, {}},
+        {vk::F1 + 9, {0xA0}}, {vk::F1 + 10, {}},    {vk::F12, {}}, {vk::Digit1, {0x10}},
+        {vk::Digit9, {0x90}}, {vk::Digit0, {0xA0}}, {0x41, {}},    {vk::F1 - 1, {}},
     };
     for (const auto& c : cases) {
         SwitchToNthWindow(c.key);

@@ -29,7 +29,9 @@ std::string Format(const char* operation, std::initializer_list<std::int64_t> ar
     return text;
 }
 
-std::int64_t Arg(std::uint64_t value) { return static_cast<std::int64_t>(value); }
+std::int64_t Arg(std::uint64_t value) {
+    return static_cast<std::int64_t>(value);
+}
 
 }  // namespace
 
@@ -190,10 +192,12 @@ bool FakeDesktop::SendMouse(std::uintptr_t messageKind, std::uint32_t mouseData)
 
 bool FakeDesktop::HookInstalled(int hookType) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return std::any_of(hooks_.begin(), hooks_.end(), [&](const auto& entry) { return entry.second.type == hookType; });
+    return std::any_of(hooks_.begin(), hooks_.end(),
+                       [&](const auto& entry) { return entry.second.type == hookType; });
 }
 
-std::intptr_t FakeDesktop::CallHook(int hookType, int code, std::uintptr_t messageKind, std::intptr_t record) {
+std::intptr_t FakeDesktop::CallHook(int hookType, int code, std::uintptr_t messageKind,
+                                    std::intptr_t record) {
     platform::HookProcedure procedure = nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -227,7 +231,9 @@ std::vector<std::string> FakeDesktop::CallsTo(const std::vector<std::string>& op
     return selected;
 }
 
-std::size_t FakeDesktop::CountCalls(const std::string& operation) const { return CallsTo({operation}).size(); }
+std::size_t FakeDesktop::CountCalls(const std::string& operation) const {
+    return CallsTo({operation}).size();
+}
 
 void FakeDesktop::ClearCalls() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -283,7 +289,8 @@ bool FakeDesktop::EnumWindows(platform::EnumWindowsProc callback, std::intptr_t 
         for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
             handles.push_back(it->first);
         }
-        std::rotate(handles.begin(), handles.begin() + static_cast<std::ptrdiff_t>(handles.size() / 2), handles.end());
+        std::rotate(handles.begin(), handles.begin() + static_cast<std::ptrdiff_t>(handles.size() / 2),
+                    handles.end());
     }
     for (WindowHandle handle : handles) {
         if (!callback(handle, context)) {
@@ -364,8 +371,8 @@ bool FakeDesktop::ShowWindow(WindowHandle window, int command) {
     return Find(window) != nullptr;
 }
 
-bool FakeDesktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width, int height,
-                               std::uint32_t flags) {
+bool FakeDesktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width,
+                               int height, std::uint32_t flags) {
     std::lock_guard<std::mutex> lock(mutex_);
     Record("SetWindowPos", {Arg(window), Arg(insertAfter), x, y, width, height, flags});
     return window != 0 && (window == console_ || Find(window) != nullptr);
@@ -484,7 +491,9 @@ std::intptr_t FakeDesktop::CallNextHookEx(HookHandle hook, int code, std::uintpt
     } else if (code >= 0 && type == os::HookMouseLowLevel) {
         value = reinterpret_cast<const platform::MouseRecord*>(record)->mouseData;
     }
-    passedOn_.push_back(PassedEvent{type, code, messageKind, value});
+    if (logging_) {
+        passedOn_.push_back(PassedEvent{type, code, messageKind, value});
+    }
     return 0;
 }
 

@@ -50,7 +50,8 @@ struct PassedEvent {
     std::uintptr_t messageKind = 0;
     std::uint32_t value = 0;  // vkCode of a keyboard event, mouseData of a mouse event
     friend bool operator==(const PassedEvent& a, const PassedEvent& b) {
-        return a.hookType == b.hookType && a.code == b.code && a.messageKind == b.messageKind && a.value == b.value;
+        return a.hookType == b.hookType && a.code == b.code && a.messageKind == b.messageKind &&
+               a.value == b.value;
     }
 };
 
@@ -115,6 +116,7 @@ public:
     std::vector<std::string> CallsTo(const std::vector<std::string>& operations) const;
     std::size_t CountCalls(const std::string& operation) const;
     void ClearCalls();
+    // Off: neither calls nor passed-on events are kept (for benchmarks).
     void SetLogging(bool enabled);
     std::vector<PassedEvent> PassedOn() const;
     std::vector<MessageBox> MessageBoxes() const;
