@@ -1,0 +1,284 @@
+// Threading model: the low-level hooks belong to the thread that installs them. The system calls
+// their procedures on that thread, and only while it pumps messages; a thread that stops pumping
+// stalls every keyboard and mouse event on the desktop until the system times the hook out. So
+// hooks are installed, removed and served on the GUI thread. Everything else here is a stateless
+// forward to a Win32 call that may be made from any thread, which lets switch threads use it
+// concurrently.
+
+#include "platform/win32/win32_platform.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstddef>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+using platform::HookHandle;
+using platform::HookProcedure;
+using platform::MonitorHandle;
+using platform::Point;
+using platform::ProcessId;
+using platform::Rect;
+using platform::ThreadId;
+using platform::WindowHandle;
+
+// The hook trampolines hand lParam to the portable procedure unchanged, so the system's records
+// must be the portable records, byte for byte.
+static_assert(sizeof(KBDLLHOOKSTRUCT) == sizeof(platform::KeyboardRecord));
+static_assert(offsetof(KBDLLHOOKSTRUCT, vkCode) == offsetof(platform::KeyboardRecord, vkCode));
+static_assert(offsetof(KBDLLHOOKSTRUCT, scanCode) == offsetof(platform::KeyboardRecord, scanCode));
+static_assert(offsetof(KBDLLHOOKSTRUCT, flags) == offsetof(platform::KeyboardRecord, flags));
+static_assert(offsetof(KBDLLHOOKSTRUCT, time) == offsetof(platform::KeyboardRecord, time));
+static_assert(offsetof(KBDLLHOOKSTRUCT, dwExtraInfo) == offsetof(platform::KeyboardRecord, extraInfo));
+static_assert(sizeof(MSLLHOOKSTRUCT) == sizeof(platform::MouseRecord));
+static_assert(sizeof(POINT) == sizeof(Point));
+static_assert(offsetof(POINT, x) == offsetof(Point, x) && offsetof(POINT, y) == offsetof(Point, y));
+static_assert(offsetof(MSLLHOOKSTRUCT, pt) == offsetof(platform::MouseRecord, pt));
+static_assert(offsetof(MSLLHOOKSTRUCT, mouseData) == offsetof(platform::MouseRecord, mouseData));
+static_assert(offsetof(MSLLHOOKSTRUCT, flags) == offsetof(platform::MouseRecord, flags));
+static_assert(offsetof(MSLLHOOKSTRUCT, time) == offsetof(platform::MouseRecord, time));
+static_assert(offsetof(MSLLHOOKSTRUCT, dwExtraInfo) == offsetof(platform::MouseRecord, extraInfo));
+#ifdef _WIN64
+// A wrong cbSize makes SendInput insert nothing, silently.
+static_assert(sizeof(INPUT) == 40);
+#endif
+
+namespace {
+
+template <typename Native>
+Native ToNative(std::uint64_t handle) {
+    return reinterpret_cast<Native>(static_cast<std::uintptr_t>(handle));
+}
+
+std::uint64_t ToPortable(const void* handle) {
+    return reinterpret_cast<std::uintptr_t>(handle);
+}
+
+Rect ToPortable(const RECT& rect) {
+    return Rect{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+struct EnumWindowsRequest {
+    platform::EnumWindowsProc callback;
+    std::intptr_t context;
+};
+
+BOOL CALLBACK ForwardEnumWindows(HWND window, LPARAM request) {
+    const auto& forwarded = *reinterpret_cast<const EnumWindowsRequest*>(request);
+    return forwarded.callback(ToPortable(window), forwarded.context) ? TRUE : FALSE;
+}
+
+// The system calls a plain function with no context of ours, so each hook type gets its own
+// trampoline and its own slot for the portable procedure.
+template <int HookType>
+struct LowLevelHook {
+    static inline std::atomic<HookProcedure> procedure{nullptr};
+
+    static LRESULT CALLBACK Forward(int code, WPARAM messageKind, LPARAM record) {
+        return procedure.load(std::memory_order_acquire)(code, messageKind, record);
+    }
+
+    static HHOOK Install(HookProcedure portable) {
+        procedure.store(portable, std::memory_order_release);
+        // Low-level hooks run in the installing process, so no module has to be named.
+        return ::SetWindowsHookExA(HookType, Forward, nullptr, 0);
+    }
+};
+
+}  // namespace
+
+bool Win32Platform::EnumWindows(platform::EnumWindowsProc callback, std::intptr_t context) {
+    EnumWindowsRequest request{callback, context};
+    return ::EnumWindows(ForwardEnumWindows, reinterpret_cast<LPARAM>(&request)) != FALSE;
+}
+
+int Win32Platform::GetClassNameA(WindowHandle window, char* buffer, int bufferSize) {
+    return ::GetClassNameA(ToNative<HWND>(window), buffer, bufferSize);
+}
+
+bool Win32Platform::IsWindow(WindowHandle window) {
+    return ::IsWindow(ToNative<HWND>(window)) != FALSE;
+}
+
+WindowHandle Win32Platform::GetForegroundWindow() {
+    return ToPortable(::GetForegroundWindow());
+}
+
+bool Win32Platform::AllowSetForegroundWindow(ProcessId process) {
+    return ::AllowSetForegroundWindow(process) != FALSE;
+}
+
+bool Win32Platform::SetForegroundWindow(WindowHandle window) {
+    return ::SetForegroundWindow(ToNative<HWND>(window)) != FALSE;
+}
+
+void Win32Platform::SwitchToThisWindow(WindowHandle window, bool altTab) {
+    ::SwitchToThisWindow(ToNative<HWND>(window), altTab ? TRUE : FALSE);
+}
+
+bool Win32Platform::BringWindowToTop(WindowHandle window) {
+    return ::BringWindowToTop(ToNative<HWND>(window)) != FALSE;
+}
+
+// As in Win32, the result tells whether the window was visible before, not whether the call worked.
+bool Win32Platform::ShowWindow(WindowHandle window, int command) {
+    return ::ShowWindow(ToNative<HWND>(window), command) != FALSE;
+}
+
+bool Win32Platform::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width,
+                                 int height, std::uint32_t flags) {
+    return ::SetWindowPos(ToNative<HWND>(window), ToNative<HWND>(insertAfter), x, y, width, height, flags) !=
+           FALSE;
+}
+
+bool Win32Platform::GetWindowRect(WindowHandle window, Rect& rect) {
+    RECT native{};
+    if (::GetWindowRect(ToNative<HWND>(window), &native) == FALSE) {
+        return false;
+    }
+    rect = ToPortable(native);
+    return true;
+}
+
+bool Win32Platform::ScreenToClient(WindowHandle window, Point& point) {
+    POINT native{point.x, point.y};
+    if (::ScreenToClient(ToNative<HWND>(window), &native) == FALSE) {
+        return false;
+    }
+    point = Point{native.x, native.y};
+    return true;
+}
+
+bool Win32Platform::ClientToScreen(WindowHandle window, Point& point) {
+    POINT native{point.x, point.y};
+    if (::ClientToScreen(ToNative<HWND>(window), &native) == FALSE) {
+        return false;
+    }
+    point = Point{native.x, native.y};
+    return true;
+}
+
+MonitorHandle Win32Platform::MonitorFromWindow(WindowHandle window, std::uint32_t flags) {
+    return ToPortable(::MonitorFromWindow(ToNative<HWND>(window), flags));
+}
+
+bool Win32Platform::GetMonitorInfoA(MonitorHandle monitor, platform::MonitorInfo& info) {
+    // The system writes as much as cbSize announces; the extended record has room for either size
+    // it accepts, so a caller's wrong size fails the call instead of overrunning the buffer.
+    MONITORINFOEXA native{};
+    native.cbSize = info.size;
+    if (::GetMonitorInfoA(ToNative<HMONITOR>(monitor), &native) == FALSE) {
+        return false;
+    }
+    info.monitor = ToPortable(native.rcMonitor);
+    info.work = ToPortable(native.rcWork);
+    info.flags = native.dwFlags;
+    return true;
+}
+
+bool Win32Platform::GetCursorPos(Point& point) {
+    POINT native{};
+    if (::GetCursorPos(&native) == FALSE) {
+        return false;
+    }
+    point = Point{native.x, native.y};
+    return true;
+}
+
+bool Win32Platform::SetCursorPos(int x, int y) {
+    return ::SetCursorPos(x, y) != FALSE;
+}
+
+std::int16_t Win32Platform::GetKeyState(int virtualKey) {
+    return ::GetKeyState(virtualKey);
+}
+
+std::uint32_t Win32Platform::SendInput(const platform::KeyboardInput& input) {
+    INPUT native{};
+    native.type = INPUT_KEYBOARD;
+    native.ki.wVk = input.virtualKey;
+    native.ki.wScan = input.scanCode;
+    native.ki.dwFlags = input.flags;
+    native.ki.time = input.time;
+    native.ki.dwExtraInfo = input.extraInfo;
+    return ::SendInput(1, &native, sizeof(INPUT));
+}
+
+HookHandle Win32Platform::SetWindowsHookExA(int hookType, HookProcedure procedure) {
+    if (procedure == nullptr) {
+        return 0;
+    }
+    switch (hookType) {
+        case WH_KEYBOARD_LL:
+            return ToPortable(LowLevelHook<WH_KEYBOARD_LL>::Install(procedure));
+        case WH_MOUSE_LL:
+            return ToPortable(LowLevelHook<WH_MOUSE_LL>::Install(procedure));
+        default:
+            // Other hook types run inside other processes and need a DLL; the engine has none.
+            return 0;
+    }
+}
+
+bool Win32Platform::UnhookWindowsHookEx(HookHandle hook) {
+    return ::UnhookWindowsHookEx(ToNative<HHOOK>(hook)) != FALSE;
+}
+
+std::intptr_t Win32Platform::CallNextHookEx(HookHandle hook, int code, std::uintptr_t messageKind,
+                                            std::intptr_t record) {
+    return ::CallNextHookEx(ToNative<HHOOK>(hook), code, messageKind, record);
+}
+
+int Win32Platform::MessageBoxA(WindowHandle owner, const char* text, const char* caption,
+                               std::uint32_t style) {
+    return ::MessageBoxA(ToNative<HWND>(owner), text, caption, style);
+}
+
+bool Win32Platform::AllocConsole() {
+    return ::AllocConsole() != FALSE;
+}
+
+WindowHandle Win32Platform::GetConsoleWindow() {
+    return ToPortable(::GetConsoleWindow());
+}
+
+bool Win32Platform::FreeConsole() {
+    return ::FreeConsole() != FALSE;
+}
+
+ProcessId Win32Platform::GetCurrentProcessId() {
+    return ::GetCurrentProcessId();
+}
+
+ThreadId Win32Platform::GetCurrentThreadId() {
+    return ::GetCurrentThreadId();
+}
+
+ThreadId Win32Platform::GetWindowThreadProcessId(WindowHandle window) {
+    return ::GetWindowThreadProcessId(ToNative<HWND>(window), nullptr);
+}
+
+bool Win32Platform::AttachThreadInput(ThreadId thread, ThreadId attachTo, bool attach) {
+    return ::AttachThreadInput(thread, attachTo, attach ? TRUE : FALSE) != FALSE;
+}
+
+std::uint32_t Win32Platform::GetTickCount() {
+    return ::GetTickCount();
+}
+
+void Win32Platform::Sleep(std::uint32_t milliseconds) {
+    ::Sleep(milliseconds);
+}
+
+bool Win32Platform::StartThread(std::function<void()> body) {
+    try {
+        std::thread(std::move(body)).detach();
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}

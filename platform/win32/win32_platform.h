@@ -1,0 +1,54 @@
+#pragma once
+
+// The platform seam on Windows: every operation is the Win32 call of the same name.
+//
+// Only one procedure per hook type can be installed at a time: the system calls a fixed
+// trampoline per type, which looks the portable procedure up. Installing a second hook of a type
+// redirects the first one's events to the new procedure as well.
+
+#include "platform/platform.h"
+
+class Win32Platform final : public platform::Platform {
+public:
+    bool EnumWindows(platform::EnumWindowsProc callback, std::intptr_t context) override;
+    int GetClassNameA(platform::WindowHandle window, char* buffer, int bufferSize) override;
+    bool IsWindow(platform::WindowHandle window) override;
+    platform::WindowHandle GetForegroundWindow() override;
+    bool AllowSetForegroundWindow(platform::ProcessId process) override;
+    bool SetForegroundWindow(platform::WindowHandle window) override;
+    void SwitchToThisWindow(platform::WindowHandle window, bool altTab) override;
+    bool BringWindowToTop(platform::WindowHandle window) override;
+    bool ShowWindow(platform::WindowHandle window, int command) override;
+    bool SetWindowPos(platform::WindowHandle window, platform::WindowHandle insertAfter, int x, int y,
+                      int width, int height, std::uint32_t flags) override;
+
+    bool GetWindowRect(platform::WindowHandle window, platform::Rect& rect) override;
+    bool ScreenToClient(platform::WindowHandle window, platform::Point& point) override;
+    bool ClientToScreen(platform::WindowHandle window, platform::Point& point) override;
+    platform::MonitorHandle MonitorFromWindow(platform::WindowHandle window, std::uint32_t flags) override;
+    bool GetMonitorInfoA(platform::MonitorHandle monitor, platform::MonitorInfo& info) override;
+    bool GetCursorPos(platform::Point& point) override;
+    bool SetCursorPos(int x, int y) override;
+
+    std::int16_t GetKeyState(int virtualKey) override;
+    std::uint32_t SendInput(const platform::KeyboardInput& input) override;
+
+    platform::HookHandle SetWindowsHookExA(int hookType, platform::HookProcedure procedure) override;
+    bool UnhookWindowsHookEx(platform::HookHandle hook) override;
+    std::intptr_t CallNextHookEx(platform::HookHandle hook, int code, std::uintptr_t messageKind,
+                                 std::intptr_t record) override;
+    int MessageBoxA(platform::WindowHandle owner, const char* text, const char* caption,
+                    std::uint32_t style) override;
+
+    bool AllocConsole() override;
+    platform::WindowHandle GetConsoleWindow() override;
+    bool FreeConsole() override;
+
+    platform::ProcessId GetCurrentProcessId() override;
+    platform::ThreadId GetCurrentThreadId() override;
+    platform::ThreadId GetWindowThreadProcessId(platform::WindowHandle window) override;
+    bool AttachThreadInput(platform::ThreadId thread, platform::ThreadId attachTo, bool attach) override;
+    std::uint32_t GetTickCount() override;
+    void Sleep(std::uint32_t milliseconds) override;
+    bool StartThread(std::function<void()> body) override;
+};
