@@ -2,6 +2,7 @@
 
 #include "engine_fixture.h"
 #include "platform/os_codes.h"
+#include "switching/game_windows.h"
 
 using fake::PassedEvent;
 using testing::ElementsAre;
@@ -99,6 +100,34 @@ TEST_F(HooksTest, EventIsPassedOnWhenTheSwitchRequestFails) {
     InstallHooks();
     desktop.SendKey(wm::KeyUp, 0x20);
     EXPECT_EQ(desktop.PassedOn().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Nothing may escape into the system's callbacks: the hook procedures, the enumeration callback
+// and the switch thread body each stop a throw at their boundary.
+TEST_F(HooksTest, ThrowInsideTheRulesStillPassesTheEventOn) {
+    InstallHooks();
+    desktop.ThrowBefore("EnumWindows");
+    desktop.SendKey(wm::KeyUp, 0x20);
+    EXPECT_EQ(desktop.PassedOn().size(), 1u);
+    EXPECT_EQ(desktop.QueuedThreads(), 0u);
+}
+
+TEST_F(HooksTest, ThrowWhileListingOneWindowLeavesTheOthersListed) {
+    desktop.RemoveWindow(0x99);
+    desktop.ThrowBefore("GetClassNameA");
+    EXPECT_EQ(CollectGameWindows().size(), 2u);
+}
+
+TEST_F(HooksTest, ThrowInsideASwitchThreadEndsOnlyThatSwitch) {
+    InstallHooks();
+    desktop.SendKey(wm::KeyUp, 0x20);
+    desktop.ThrowBefore("GetCursorPos");
+    EXPECT_EQ(desktop.RunQueuedThreads(), 1u);
+    EXPECT_EQ(desktop.CountCalls("SetForegroundWindow"), 0u);
 }
 
 }  // namespace

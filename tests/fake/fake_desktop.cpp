@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <thread>
 
@@ -131,6 +132,11 @@ void FakeDesktop::RemoveWindowBefore(WindowHandle handle, std::string operation)
 void FakeDesktop::FailHookInstall(int hookType) {
     std::lock_guard<std::mutex> lock(mutex_);
     failingHookTypes_.push_back(hookType);
+}
+
+void FakeDesktop::ThrowBefore(std::string operation) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    throwing_.push_back(std::move(operation));
 }
 
 void FakeDesktop::SetThreadMode(ThreadMode mode) {
@@ -270,6 +276,11 @@ void FakeDesktop::Record(const char* operation, std::initializer_list<std::int64
     }
     if (logging_) {
         calls_.push_back(Format(operation, arguments));
+    }
+    const auto thrower = std::find(throwing_.begin(), throwing_.end(), operation);
+    if (thrower != throwing_.end()) {
+        throwing_.erase(thrower);
+        throw std::bad_alloc();
     }
 }
 

@@ -98,6 +98,8 @@ public:
     // The window disappears just before the first later call of the named operation.
     void RemoveWindowBefore(WindowHandle handle, std::string operation);
     void FailHookInstall(int hookType);
+    // The next call of the named operation throws, as an allocation deep in the system might.
+    void ThrowBefore(std::string operation);
     void SetThreadMode(ThreadMode mode);
     std::size_t RunQueuedThreads();
     std::size_t QueuedThreads() const;
@@ -177,6 +179,7 @@ private:
     std::map<HookHandle, Hook> hooks_;
     std::vector<int> failingHookTypes_;
     std::multimap<std::string, WindowHandle> removals_;
+    std::vector<std::string> throwing_;
     WindowHandle foreground_ = 0;
     WindowHandle console_ = 0;
     Point cursor_;

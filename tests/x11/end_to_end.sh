@@ -1,0 +1,338 @@
+#!/usr/bin/env bash
+# End-to-end tests of the engine on the X11 platform: a private Xvfb server with openbox, three
+# windows of class "GxWindowClass" and one of a foreign class (the test-window tool), the harness
+# with a published configuration, and real input injected from outside with xdotool.
+#
+# Usage: end_to_end.sh SCENARIO FIRST_DISPLAY HARNESS TEST_WINDOWS
+#   SCENARIO: switching | cursor | method-fast1 | method-fast2 | method-fast3 | method-medium |
+#             method-slow | hook-failure | latency
+
+set -u
+
+scenario=$1
+first_display=$2
+harness=$3
+test_windows=$4
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tarnwhistle-x11.XXXXXX")
+started=()  # pids to end on exit, newest last
+harness_pid=
+failures=0
+injected_keys=0  # key events that xdotool has sent into the focused window
+
+cleanup() {
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+        kill "${started[i]}" 2>/dev/null
+    done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# Polls `condition` every 10 ms until it holds or `seconds` have passed.
+wait_for() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        ((SECONDS > deadline)) && return 1
+        sleep 0.01
+    done
+}
+
+file_has_line() { grep -qx "$2" "$1" 2>/dev/null; }
+
+# The server we started owns the display once its lock file names it; another test (or another
+# build's tests) may have taken the same number a moment earlier, and then the next one is tried.
+owns_display() { [[ "$(tr -d ' ' 2>/dev/null </tmp/.X$1-lock)" == "$2" ]] && xdpyinfo >/dev/null 2>&1; }
+
+start_desktop() {
+    local display=$first_display xvfb
+    for ((display = first_display; ; display++)); do
+        [[ -e /tmp/.X$display-lock ]] && continue
+        export DISPLAY=:$display
+        Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp "$@" >"$work/xvfb.log" 2>&1 &
+        xvfb=$!
+        server_settled() { owns_display "$display" "$xvfb" || ! kill -0 "$xvfb" 2>/dev/null; }
+        wait_for 10 server_settled
+        if ! owns_display "$display" "$xvfb"; then
+            kill "$xvfb" 2>/dev/null
+            ((display < first_display + 50)) || { cat "$work/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
+            continue
+        fi
+        started+=("$xvfb")
+        break
+    done
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    started+=($!)
+    wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+        { cat "$work/openbox.log" >&2; echo "openbox did not start" >&2; exit 1; }
+}
+
+# Starts the test-window tool; sets `window_ids` to the ids it reports, in ascending order.
+open_windows() {
+    local name=$1
+    shift
+    "$test_windows" "$@" >"$work/$name.out" 2>&1 &
+    started+=($!)
+    wait_for 10 file_has_line "$work/$name.out" ready || { cat "$work/$name.out" >&2; echo "test windows did not open" >&2; exit 1; }
+    mapfile -t window_ids < <(awk '$1 == "window" { print $3 }' "$work/$name.out" | sort)
+}
+
+start_harness() {
+    "$harness" "$@" >"$work/harness.out" 2>"$work/harness.err" &
+    harness_pid=$!
+    started+=($harness_pid)
+    wait_for 10 file_has_line "$work/harness.out" ready || { cat "$work/harness.err" >&2; echo "harness not ready" >&2; exit 1; }
+}
+
+# Ends the harness normally; a non-zero status (a sanitizer's leak report among others) fails.
+stop_harness() {
+    kill -TERM "$harness_pid"
+    wait "$harness_pid"
+    local status=$?
+    ((status == 0)) || { cat "$work/harness.err" >&2; fail "harness exited with status $status"; }
+}
+
+active_window() {
+    xprop -root _NET_ACTIVE_WINDOW | awk '{ print $NF }'
+}
+
+is_active() { (($(active_window) == $1)); }
+
+# Activates a window the way a user's click would, and waits until it is in front.
+activate() {
+    xdotool windowactivate "$1" 2>/dev/null
+    wait_for 3 is_active "$1" || fail "could not put $1 in front"
+}
+
+expect_switch_to() {
+    wait_for 2 is_active "$1" || fail "$2: expected $1 in front, found $(active_window)"
+}
+
+# A switch comes 50 ms after its trigger; nothing in front changing for 300 ms means none came.
+expect_no_switch_from() {
+    sleep 0.3
+    is_active "$1" || fail "$2: expected $1 to stay in front, found $(active_window)"
+}
+
+key() {
+    xdotool key "$@"
+    injected_keys=$((injected_keys + 2 * $#))
+}
+
+key_down() {
+    xdotool keydown "$1"
+    injected_keys=$((injected_keys + 1))
+}
+
+key_up() {
+    xdotool keyup "$1"
+    injected_keys=$((injected_keys + 1))
+}
+
+# Moves the pointer into a window's client area, so that clicks land on it and not on the desktop.
+point_into() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    xdotool mousemove $((X + $2)) $((Y + $3))
+}
+
+keys_received() { cat "$work"/*.out | grep -c ' key \(press\|release\) '; }
+
+# Typed key by key, as a player's fingers would: xdotool's "key alt+ctrl+F2" lets go of the
+# modifiers before F2.
+type_alt_control() {
+    key_down alt
+    key_down ctrl
+    key_down "$1"
+    key_up "$1"
+    key_up ctrl
+    key_up alt
+}
+
+# The X server keeps Ctrl+Alt+F1..F12 for switching virtual terminals and passes the function
+# key's press to no window, with or without this program. Measured before the program runs, so
+# that only what the program itself might take away counts.
+measure_keys_the_server_keeps() {
+    local before
+    before=$(keys_received)
+    type_alt_control F2
+    sleep 0.3
+    server_keeps=$((before + 6 - $(keys_received)))
+    injected_keys=$((injected_keys - server_keeps))
+}
+
+# Every injected key event reached a window: each test window reports what it received.
+expect_keys_delivered() {
+    local received
+    received=$(keys_received)
+    if ((received != injected_keys)); then
+        fail "the windows received $received key events of $injected_keys injected"
+        tail -n +1 "$work"/*.out >&2
+    fi
+}
+
+open_game_and_foreign_windows() {
+    open_windows foreign --count 1 --class Foreign --size 300x200 --origin 20,400
+    foreign=${window_ids[0]}
+    open_windows game --count 3 --class GxWindowClass --size 300x200 --origin 20,40
+    game=("${window_ids[@]}")
+}
+
+scenario_switching() {
+    activate "${game[2]}"
+    measure_keys_the_server_keeps
+    start_harness
+    point_into "${game[0]}" 50 50
+    activate "${game[0]}"
+
+    key_down space
+    expect_no_switch_from "${game[0]}" "a SPACE press alone"
+    key_up space
+    expect_switch_to "${game[1]}" "SPACE released in the first game window"
+    key space
+    expect_switch_to "${game[2]}" "SPACE released in the second game window"
+    key space
+    expect_switch_to "${game[0]}" "SPACE released in the last game window wraps"
+
+    activate "$foreign"
+    key space
+    expect_no_switch_from "$foreign" "SPACE with the foreign window in front"
+    xdotool click 5
+    expect_no_switch_from "$foreign" "wheel with the foreign window in front"
+
+    activate "${game[0]}"
+    point_into "${game[0]}" 50 50
+    xdotool click 5
+    expect_switch_to "${game[1]}" "wheel down"
+    point_into "${game[1]}" 50 50
+    xdotool click 4
+    expect_switch_to "${game[2]}" "wheel up"
+
+    type_alt_control F2
+    injected_keys=$((injected_keys - server_keeps))
+    expect_switch_to "${game[1]}" "alt+control+F2"
+
+    point_into "${game[1]}" 50 50
+    xdotool click 2
+    expect_no_switch_from "${game[1]}" "middle button without MOUSE3 in the list"
+    stop_harness
+
+    start_harness --keys "MOUSEWHEEL,SPACE,MOUSE3"
+    xdotool mousedown 2
+    expect_no_switch_from "${game[1]}" "middle button press"
+    xdotool mouseup 2
+    expect_switch_to "${game[2]}" "middle button release with MOUSE3 in the list"
+    stop_harness
+
+    expect_keys_delivered
+}
+
+# The cursor keeps its place relative to the client area when the target has the same size.
+scenario_cursor() {
+    start_harness --move-mouse
+    activate "${game[0]}"
+    point_into "${game[0]}" 37 55
+    key space
+    expect_switch_to "${game[1]}" "SPACE with cursor moving"
+    eval "$(xdotool getwindowgeometry --shell "${game[1]}")"
+    local expected="$((X + 37)),$((Y + 55))"
+    cursor_at() { eval "$(xdotool getmouselocation --shell)"; [[ "$X,$Y" == "$expected" ]]; }
+    wait_for 2 cursor_at ||
+        fail "cursor at $(xdotool getmouselocation) instead of $expected in the target's client area"
+    stop_harness
+}
+
+scenario_method() {
+    start_harness --method "$1"
+    point_into "${game[0]}" 50 50
+    activate "${game[0]}"
+    key space
+    expect_switch_to "${game[1]}" "method $1, first switch"
+    key space
+    expect_switch_to "${game[2]}" "method $1, second switch"
+    stop_harness
+    # "Fast 3" taps Alt around each switch; those key events reach the windows as well.
+    (($1 == 2)) && injected_keys=$((injected_keys + 2 * 2))
+    expect_keys_delivered
+}
+
+# Without XTest the hooks cannot be installed: both boxes come, in order, and the program runs on.
+scenario_hook_failure() {
+    "$harness" >"$work/harness.out" 2>"$work/harness.err" &
+    harness_pid=$!
+    started+=($harness_pid)
+    local box text
+    for text in "Failed to install keyboard hook!" "Failed to install mouse hook!"; do
+        wait_for 10 file_has_line "$work/harness.err" "Error: $text" || fail "no box saying \"$text\""
+        box_shown() { box=$(xdotool search --onlyvisible --name '^Error$' 2>/dev/null | head -n 1) && [[ -n "$box" ]]; }
+        box=
+        wait_for 5 box_shown
+        [[ -n "$box" ]] || { fail "no window for the box \"$text\""; return; }
+        # xdotool cannot type without XTest; it sends the key to the box directly instead.
+        xdotool key --window "$box" Return
+        wait_for 5 sh -c "! xdotool search --name '^Error$' >/dev/null" || fail "the box \"$text\" did not close"
+    done
+    wait_for 10 file_has_line "$work/harness.out" ready || fail "the harness did not run on after the boxes"
+    kill -0 "$harness_pid" 2>/dev/null || fail "the harness ended"
+    stop_harness
+}
+
+# The time from an injected key release to _NET_ACTIVE_WINDOW changing, 20 times; reports the
+# median. The switch itself waits 50 ms on purpose.
+scenario_latency() {
+    start_harness
+    activate "${game[0]}"
+    stdbuf -oL xprop -root -spy _NET_ACTIVE_WINDOW | while read -r line; do
+        echo "$EPOCHREALTIME ${line##* }"
+    done >"$work/spy.log" &
+    started+=($!)
+    wait_for 5 test -s "$work/spy.log"
+    local samples=() i lines start changed
+    for ((i = 0; i < 20; i++)); do
+        key_down space
+        sleep 0.1
+        lines=$(wc -l <"$work/spy.log")
+        start=$EPOCHREALTIME
+        key_up space
+        line_count_above() { (($(wc -l <"$work/spy.log") > lines)); }
+        wait_for 2 line_count_above || { fail "release $i switched nothing"; continue; }
+        changed=$(tail -n 1 "$work/spy.log" | cut -d' ' -f1)
+        samples+=("$(awk -v a="$start" -v b="$changed" 'BEGIN { printf "%.3f", (b - a) * 1000 }')")
+    done
+    stop_harness
+    ((${#samples[@]} > 0)) || return
+    local median
+    median=$(printf '%s\n' "${samples[@]}" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
+    printf 'latency from key release to _NET_ACTIVE_WINDOW change: median %.1f ms of %d (min %.1f, max %.1f)\n' \
+        "$median" "${#samples[@]}" "$(printf '%s\n' "${samples[@]}" | sort -n | head -n 1)" \
+        "$(printf '%s\n' "${samples[@]}" | sort -n | tail -n 1)"
+    awk -v m="$median" 'BEGIN { exit !(m < 250) }' || fail "median latency $median ms"
+}
+
+case $scenario in
+    hook-failure) start_desktop -extension XTEST ;;
+    *) start_desktop ;;
+esac
+open_game_and_foreign_windows
+
+case $scenario in
+    switching) scenario_switching ;;
+    cursor) scenario_cursor ;;
+    method-fast1) scenario_method 0 ;;
+    method-fast2) scenario_method 1 ;;
+    method-fast3) scenario_method 2 ;;
+    method-medium) scenario_method 3 ;;
+    method-slow) scenario_method 4 ;;
+    hook-failure) scenario_hook_failure ;;
+    latency) scenario_latency ;;
+    *) echo "unknown scenario $scenario" >&2; exit 2 ;;
+esac
+
+((failures == 0)) || { echo "$failures failure(s) in $scenario" >&2; exit 1; }
+echo "$scenario: passed"

@@ -1,0 +1,117 @@
+// Runs the engine on the X11 platform without the main window: publishes a switching
+// configuration as the main window would, installs the hooks and drives the X event loop until
+// SIGTERM or SIGINT. The end-to-end tests start it; it also lets a developer try the switching on
+// a real desktop.
+//
+// Usage: tarnwhistle_x11_harness [--method 0..4] [--move-mouse] [--keys "MOUSEWHEEL,SPACE"]
+//                                 [--nth "ALT CONTROL F1"] [--click-with-mod]
+// Key texts are upper-case entries separated by commas, each of words separated by spaces:
+// modifier words (ALT, SHIFT, CONTROL, WHATEVER) and one key name. Prints "ready" once the hooks
+// are installed.
+
+#include <poll.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "input/hooks.h"
+#include "keys/key_names.h"
+#include "keys/switch_config.h"
+#include "platform/x11/x11_platform.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+void RequestStop(int) { g_stopRequested = 1; }
+
+[[noreturn]] void Usage(const char* problem) {
+    std::fprintf(stderr, "tarnwhistle_x11_harness: %s\n", problem);
+    std::exit(2);
+}
+
+KeyBinding ParseEntry(const std::string& entry) {
+    KeyBinding binding;
+    std::istringstream words(entry);
+    for (std::string word; words >> word;) {
+        if (word == "ALT") {
+            binding.modifiers.insert(Modifier::Alt);
+        } else if (word == "SHIFT") {
+            binding.modifiers.insert(Modifier::Shift);
+        } else if (word == "CONTROL") {
+            binding.modifiers.insert(Modifier::Control);
+        } else if (word == "WHATEVER") {
+            binding.whatever = true;
+        } else if ((binding.code = KeyCodeFromName(word)) == 0) {
+            Usage(("no key named " + word).c_str());
+        }
+    }
+    return binding;
+}
+
+std::vector<KeyBinding> ParseKeyList(const std::string& text) {
+    std::vector<KeyBinding> bindings;
+    std::istringstream entries(text);
+    for (std::string entry; std::getline(entries, entry, ',');) {
+        bindings.push_back(ParseEntry(entry));
+    }
+    return bindings;
+}
+
+// The defaults of a first start: key list "MOUSEWHEEL, SPACE", N-th window "alt control F1".
+SwitchConfig ParseOptions(int argc, char** argv) {
+    SwitchConfig config;
+    config.switchKeys = ParseKeyList("MOUSEWHEEL,SPACE");
+    config.switchToNthKey = ParseEntry("ALT CONTROL F1");
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (option == "--move-mouse") {
+            config.moveMouse = true;
+        } else if (option == "--click-with-mod") {
+            config.switchClickWithMod = true;
+        } else if (option == "--method" && hasValue) {
+            config.switchMethod = static_cast<SwitchMethod>(std::atoi(argv[++i]));
+        } else if (option == "--keys" && hasValue) {
+            config.switchKeys = ParseKeyList(argv[++i]);
+        } else if (option == "--nth" && hasValue) {
+            config.switchToNthKey = ParseEntry(argv[++i]);
+        } else {
+            Usage(("unknown option " + option).c_str());
+        }
+    }
+    return config;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const SwitchConfig config = ParseOptions(argc, argv);
+    platform::x11::X11Platform* desktop = platform::x11::X11Platform::Open(nullptr);
+    if (desktop == nullptr) {
+        std::fprintf(stderr, "tarnwhistle_x11_harness: cannot open the X display\n");
+        return 1;
+    }
+    platform::InstallPlatform(desktop);
+    SetSwitchConfig(config);
+
+    struct sigaction stop {};
+    stop.sa_handler = RequestStop;
+    sigaction(SIGTERM, &stop, nullptr);
+    sigaction(SIGINT, &stop, nullptr);
+
+    InstallHooks();
+    std::printf("ready\n");
+    std::fflush(stdout);
+
+    pollfd connection{desktop->ConnectionFd(), POLLIN, 0};
+    while (g_stopRequested == 0) {
+        desktop->ProcessPendingEvents();
+        poll(&connection, 1, 100);
+    }
+    RemoveHooks();
+    return 0;
+}
