@@ -143,22 +143,26 @@ bool Win32Platform::GetWindowRect(WindowHandle window, Rect& rect) {
     return true;
 }
 
-bool Win32Platform::ScreenToClient(WindowHandle window, Point& point) {
+namespace {
+
+// Screen and client conversions leave the point untouched when the window is gone.
+bool ConvertPoint(BOOL(WINAPI* convert)(HWND, LPPOINT), WindowHandle window, Point& point) {
     POINT native{point.x, point.y};
-    if (::ScreenToClient(ToNative<HWND>(window), &native) == FALSE) {
+    if (convert(ToNative<HWND>(window), &native) == FALSE) {
         return false;
     }
     point = Point{native.x, native.y};
     return true;
 }
 
+}  // namespace
+
+bool Win32Platform::ScreenToClient(WindowHandle window, Point& point) {
+    return ConvertPoint(::ScreenToClient, window, point);
+}
+
 bool Win32Platform::ClientToScreen(WindowHandle window, Point& point) {
-    POINT native{point.x, point.y};
-    if (::ClientToScreen(ToNative<HWND>(window), &native) == FALSE) {
-        return false;
-    }
-    point = Point{native.x, native.y};
-    return true;
+    return ConvertPoint(::ClientToScreen, window, point);
 }
 
 MonitorHandle Win32Platform::MonitorFromWindow(WindowHandle window, std::uint32_t flags) {
