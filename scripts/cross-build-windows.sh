@@ -11,7 +11,7 @@ shift || true
 
 cmake -S "$root" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DTARNWHISTLE_WERROR=ON \
+    -DTARNWHISTLE_WERROR=ON -DTARNWHISTLE_APP=OFF \
     "$@"
 cmake --build "$build" --parallel "$(nproc)" \
     --target tarnwhistle_engine tarnwhistle_platform_win32 win32_platform_tests engine_tests

@@ -1,3 +1,7 @@
 # The Debian packages that building and testing need, by purpose. Sourced by the scripts.
-BUILD_PACKAGES=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev)
-X11_PACKAGES=(libx11-dev libxi-dev libxtst-dev libxrandr-dev xvfb openbox xdotool x11-utils)
+BUILD_PACKAGES=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev qtbase5-dev
+    libx11-dev libxi-dev libxtst-dev libxrandr-dev)
+# A virtual display with a window manager and input injection: for the end-to-end tests, and to
+# run the program on a machine without a display.
+DESKTOP_PACKAGES=(xvfb openbox xdotool x11-utils)
+QT6_PACKAGES=(qt6-base-dev)

@@ -51,12 +51,14 @@ file_has_line() { grep -qx "$2" "$1" 2>/dev/null; }
 # build's tests) may have taken the same number a moment earlier, and then the next one is tried.
 owns_display() { [[ "$(tr -d ' ' 2>/dev/null </tmp/.X$1-lock)" == "$2" ]] && xdpyinfo >/dev/null 2>&1; }
 
+# -noreset: without it the server starts over whenever its last client leaves, and the probe
+# that waits for it is such a client.
 start_desktop() {
     local display=$first_display xvfb
     for ((display = first_display; ; display++)); do
         [[ -e /tmp/.X$display-lock ]] && continue
         export DISPLAY=:$display
-        Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp "$@" >"$work/xvfb.log" 2>&1 &
+        Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp -noreset "$@" >"$work/xvfb.log" 2>&1 &
         xvfb=$!
         server_settled() { owns_display "$display" "$xvfb" || ! kill -0 "$xvfb" 2>/dev/null; }
         wait_for 10 server_settled
@@ -268,15 +270,15 @@ scenario_hook_failure() {
     harness_pid=$!
     started+=($harness_pid)
     local box text
+    box_shown() { box=$(xdotool search --onlyvisible --name '^Error$' 2>/dev/null | head -n 1) && [[ -n "$box" ]]; }
     for text in "Failed to install keyboard hook!" "Failed to install mouse hook!"; do
         wait_for 10 file_has_line "$work/harness.err" "Error: $text" || fail "no box saying \"$text\""
-        box_shown() { box=$(xdotool search --onlyvisible --name '^Error$' 2>/dev/null | head -n 1) && [[ -n "$box" ]]; }
         box=
         wait_for 5 box_shown
         [[ -n "$box" ]] || { fail "no window for the box \"$text\""; return; }
-        # xdotool cannot type without XTest; it sends the key to the box directly instead.
-        xdotool key --window "$box" Return
-        wait_for 5 sh -c "! xdotool search --name '^Error$' >/dev/null" || fail "the box \"$text\" did not close"
+        # Without XTest xdotool can neither type nor click, so the box is closed from outside.
+        # The next box, or the program going on, shows that this one was closed.
+        xdotool windowclose "$box" 2>/dev/null
     done
     wait_for 10 file_has_line "$work/harness.out" ready || fail "the harness did not run on after the boxes"
     kill -0 "$harness_pid" 2>/dev/null || fail "the harness ended"

@@ -26,7 +26,9 @@ namespace {
 
 volatile std::sig_atomic_t g_stopRequested = 0;
 
-void RequestStop(int) { g_stopRequested = 1; }
+void RequestStop(int) {
+    g_stopRequested = 1;
+}
 
 [[noreturn]] void Usage(const char* problem) {
     std::fprintf(stderr, "tarnwhistle_x11_harness: %s\n", problem);

@@ -1,0 +1,57 @@
+#include "app/help_texts.h"
+
+// Rich text: the <BR> tags break the lines; the line feeds only end the source lines.
+const char kKeyRulesText[] =
+    "<b>Rules:</b><BR>\n"
+    "1. Separate keys by comma or new line. <BR>\n"
+    "2. Use 'alt', 'control', 'shift' or 'whatever' for modificators. <BR>\n"
+    "3. Use numeric key code for unnamed keys. <BR>\n"
+    "4. If text is red then some key is wrong and will be ignored. <BR>\n"
+    "<BR>\n"
+    "<b>Key's samples:</b><BR>\n"
+    "Q, 1 <BR>\n"
+    "alt A, shift TAB <BR>\n"
+    "control shift F10 <BR>\n"
+    "whatever E  (any mod including no mod) <BR>\n"
+    "32          (space) <BR>\n"
+    "0x20        (space again) <BR>\n"
+    "<BR>\n"
+    "<b>Named keys:</b> <BR>\n"
+    "ENTER, ESCAPE, TAB, SPACE, BACKSPACE; COMMA, PERIOD, SLASH, TILDA; UP, DOWN, LEFT, RIGHT; <BR>\n"
+    "LALT, RALT, LCONTROL, RCONTROL, LSHIFT, RSHIFT; <BR>\n"
+    "INSERT, DELETE, HOME, END, PAGEUP, PAGEDOWN. <BR>\n"
+    "NUMLOCK, SCROLL, PAUSE, CAPSLOCK. <BR>\n"
+    "NUMPAD0..NUMPAD9<BR>\n"
+    "<BR>\n"
+    "<b>Named mouse events:</b><BR>\n"
+    "MOUSEWHEEL, MOUSE3, MOUSE4, MOUSE5.<BR>\n"
+    "<BR>\n"
+    "Need another key? Just enter its number. Find numbers at\n"
+    "<A href=\"https://learn.microsoft.com/en-us/windows/win32/inputdev/virtual-key-codes\">Microsoft "
+    "Documentation</A>. <BR>\n"
+    "<BR>\n"
+    "<b>Related:</b><BR>\n"
+    "1. Use 'whatever' to always match the key. <BR>\n";
+
+const char kClickWithModHelpText[] =
+    "This feature switches to the next WoW window by left or right click if alt/control/shift is down.\n\n"
+    "Note: Click with Alt doesn't work for gathering so use Control or Shift for it.";
+
+const char kMoveMouseHelpText[] =
+    "This feature moves mouse cursor to the switched window.\n\n"
+    "Note: it works (and has a meaning) only in windowed mode.";
+
+const char kSwitchMethodHelpText[] =
+    "The slower the method, the more reliable it is.\n\nChoose which works best.";
+
+const char kNthKeyHelpText[] =
+    "Press F1..F12 or 1..0 with modifiers to switch to concrete WoW window.\n\n"
+    "In this option you can set only F1 or 1. The modifiers are up to you.";
+
+QString StatusText(std::size_t gameWindowCount) {
+    return QStringLiteral(
+               "<a href='%1'>Starting Guide</a>, <a href='%2'>Switching Guide</a><BR>"
+               "<font color=black>WoW instances found: %3.</font>")
+        .arg(QLatin1String(kStartingGuideAddress), QLatin1String(kSwitchingGuideAddress))
+        .arg(static_cast<qulonglong>(gameWindowCount));
+}

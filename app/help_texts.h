@@ -1,0 +1,20 @@
+#pragma once
+
+// The texts that the window shows: the status line and the five help boxes.
+
+#include <QString>
+#include <cstddef>
+
+inline constexpr char kProgramVersion[] = "1.2d";
+
+inline constexpr char kStartingGuideAddress[] = "https://morvantile.net/tarnwhistle/starting.html";
+inline constexpr char kSwitchingGuideAddress[] = "https://morvantile.net/tarnwhistle/switching.html";
+
+extern const char kKeyRulesText[];
+extern const char kClickWithModHelpText[];
+extern const char kMoveMouseHelpText[];
+extern const char kSwitchMethodHelpText[];
+extern const char kNthKeyHelpText[];
+
+// The rich text under the settings: the two guide links and the number of game windows.
+QString StatusText(std::size_t gameWindowCount);

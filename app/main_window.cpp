@@ -1,0 +1,130 @@
+#include "app/main_window.h"
+
+#include <QCloseEvent>
+#include <QMessageBox>
+
+#include "app/help_texts.h"
+#include "app/settings_keys.h"
+#include "app/text_color.h"
+#include "keys/key_text_parser.h"
+#include "switching/game_windows.h"
+#include "ui_main_window.h"
+
+namespace {
+
+constexpr int kStatusTickMs = 200;
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent),
+      ui(std::make_unique<Ui::UI>()),
+      settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Morvantile"), QString()) {
+    ui->setupUi(this);
+    setWindowTitle(QStringLiteral("Tarnwhistle %1").arg(QLatin1String(kProgramVersion)));
+    for (const char* method : {"Fast 1", "Fast 2", "Fast 3", "Medium", "Slow"}) {
+        ui->switchMethodComboBox->addItem(QLatin1String(method));
+    }
+    connect(ui->switchKeysTextEdit, SIGNAL(textChanged()), this, SLOT(switchKeysTextChanged()));
+    connect(ui->switchToNthLineEdit, SIGNAL(textChanged(const QString&)), this,
+            SLOT(switchToNthKeyTextChanged()));
+    connect(ui->helpSwitchKeyButton, SIGNAL(pressed()), this, SLOT(helpButtonPressed()));
+    connect(ui->helpClickWithModButton, SIGNAL(pressed()), this, SLOT(helpClickWithModButtonPressed()));
+    connect(ui->helpMoveMouseButton, SIGNAL(pressed()), this, SLOT(helpMoveMouseButtonPressed()));
+    connect(ui->helpSwitchMethodButton, SIGNAL(pressed()), this, SLOT(helpSwitchMethodButtonPressed()));
+    connect(ui->helpNthKeyButton, SIGNAL(pressed()), this, SLOT(helpNthKeyButtonPressed()));
+    loadSettings();
+    startTimer(kStatusTickMs);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::switchKeysTextChanged() {
+    const KeyListParseResult result = ParseKeyBindingList(ui->switchKeysTextEdit->toPlainText());
+    const bool accepted = IsAcceptedKeyList(result);
+    SetTextColor(ui->switchKeysTextEdit, accepted ? Qt::black : Qt::red);
+    if (accepted) {
+        acceptedSwitchKeys = result.bindings;
+    }
+}
+
+void MainWindow::switchToNthKeyTextChanged() {
+    const KeyListParseResult result = ParseKeyBindingList(ui->switchToNthLineEdit->text());
+    const bool accepted = IsAcceptedNthKey(result);
+    SetTextColor(ui->switchToNthLineEdit, accepted ? Qt::black : Qt::red);
+    if (accepted) {
+        acceptedNthKey = result.bindings.front();
+    }
+}
+
+void MainWindow::helpButtonPressed() {
+    QMessageBox::information(this, QStringLiteral("Black/white list rules"), QLatin1String(kKeyRulesText));
+}
+
+void MainWindow::helpClickWithModButtonPressed() {
+    showUsageInfo(QLatin1String(kClickWithModHelpText));
+}
+
+void MainWindow::helpMoveMouseButtonPressed() {
+    showUsageInfo(QLatin1String(kMoveMouseHelpText));
+}
+
+void MainWindow::helpSwitchMethodButtonPressed() {
+    showUsageInfo(QLatin1String(kSwitchMethodHelpText));
+}
+
+void MainWindow::helpNthKeyButtonPressed() {
+    showUsageInfo(QLatin1String(kNthKeyHelpText));
+}
+
+void MainWindow::showUsageInfo(const QString& text) {
+    QMessageBox::information(this, QStringLiteral("Usage info"), text);
+}
+
+void MainWindow::timerEvent(QTimerEvent*) {
+    applySwitchConfig();
+    ui->statusBar->setText(StatusText(CollectGameWindows().size()));
+}
+
+void MainWindow::applySwitchConfig() {
+    SwitchConfig config;
+    config.switchKeys = acceptedSwitchKeys;
+    config.switchClickWithMod = ui->switchByClickModCheckBox->isChecked();
+    config.moveMouse = ui->moveMouseCheckBox->isChecked();
+    config.switchMethod = static_cast<SwitchMethod>(ui->switchMethodComboBox->currentIndex());
+    config.switchToNthKey = acceptedNthKey;
+    SetSwitchConfig(config);
+}
+
+void MainWindow::loadSettings() {
+    ui->switchByClickModCheckBox->setChecked(
+        settings.value(settings_keys::kSwitchClickWithMod, settings_keys::kSwitchClickWithModDefault)
+            .toBool());
+    ui->moveMouseCheckBox->setChecked(
+        settings.value(settings_keys::kMoveMouse, settings_keys::kMoveMouseDefault).toBool());
+    ui->switchKeysTextEdit->setText(
+        settings.value(settings_keys::kSwitchKeys, QLatin1String(settings_keys::kSwitchKeysDefault))
+            .toString());
+    ui->switchMethodComboBox->setCurrentIndex(
+        settings.value(settings_keys::kSwitchMethod, settings_keys::kSwitchMethodDefault).toInt());
+    ui->switchToNthLineEdit->setText(
+        settings.value(settings_keys::kSwitchToNthKey, QLatin1String(settings_keys::kSwitchToNthKeyDefault))
+            .toString());
+    switchKeysTextChanged();
+    switchToNthKeyTextChanged();
+}
+
+void MainWindow::saveSettings() {
+    settings.setValue(settings_keys::kSwitchClickWithMod, ui->switchByClickModCheckBox->isChecked());
+    settings.setValue(settings_keys::kMoveMouse, ui->moveMouseCheckBox->isChecked());
+    settings.setValue(settings_keys::kSwitchKeys, ui->switchKeysTextEdit->toPlainText());
+    settings.setValue(settings_keys::kSwitchMethod, ui->switchMethodComboBox->currentIndex());
+    settings.setValue(settings_keys::kSwitchToNthKey, ui->switchToNthLineEdit->text());
+    settings.setValue(settings_keys::kLastVersion, QLatin1String(kProgramVersion));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    saveSettings();
+    settings.sync();
+    event->accept();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// The program's one window: the switching settings, a status text that counts the game windows,
+// and five help buttons. A 200 ms timer publishes the settings to the engine; the window never
+// talks to the engine otherwise.
+//
+// Threading model: GUI thread only. Other threads see the window's settings only through the
+// configuration record that each tick publishes.
+
+#include <QMainWindow>
+#include <QSettings>
+#include <memory>
+#include <vector>
+
+#include "keys/switch_config.h"
+
+namespace Ui {
+class UI;
+}
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void switchKeysTextChanged();
+    void switchToNthKeyTextChanged();
+    void helpButtonPressed();
+    void helpClickWithModButtonPressed();
+    void helpMoveMouseButtonPressed();
+    void helpSwitchMethodButtonPressed();
+    void helpNthKeyButtonPressed();
+
+private:
+    void loadSettings();
+    void saveSettings();
+    void showUsageInfo(const QString& text);
+    void applySwitchConfig();
+
+    std::unique_ptr<Ui::UI> ui;
+    QSettings settings;
+    std::vector<KeyBinding> acceptedSwitchKeys;
+    KeyBinding acceptedNthKey;
+};

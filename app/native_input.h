@@ -1,0 +1,14 @@
+#pragma once
+
+// The operating system behind the engine, chosen by the build: installs it, and lets the Qt event
+// loop deliver its input events to the hook procedures.
+
+#include <QObject>
+#include <memory>
+
+// Installs the platform of this build; throws std::runtime_error when the desktop cannot be reached.
+void InstallNativePlatform();
+
+// Whatever must live while the event loop runs for the hooks to see input (null when the system
+// delivers hook calls through the message loop by itself).
+std::unique_ptr<QObject> ConnectNativeInput();

@@ -1,0 +1,11 @@
+#include "app/native_input.h"
+#include "platform/win32/win32_platform.h"
+
+void InstallNativePlatform() {
+    // Never destroyed: detached switch threads may still use it after main returns.
+    platform::InstallPlatform(new Win32Platform());
+}
+
+std::unique_ptr<QObject> ConnectNativeInput() {
+    return nullptr;  // Windows calls the hooks from the Qt message loop on its own
+}

@@ -1,0 +1,28 @@
+#include <QSocketNotifier>
+#include <stdexcept>
+
+#include "app/native_input.h"
+#include "platform/x11/x11_platform.h"
+
+namespace {
+
+platform::x11::X11Platform* g_x11 = nullptr;
+
+}  // namespace
+
+void InstallNativePlatform() {
+    g_x11 = platform::x11::X11Platform::Open(nullptr);
+    if (g_x11 == nullptr) {
+        throw std::runtime_error("cannot open the X display");
+    }
+    platform::InstallPlatform(g_x11);
+}
+
+std::unique_ptr<QObject> ConnectNativeInput() {
+    // Input arrives on the X connection: read it on this (the GUI) thread whenever it is readable,
+    // as the system would call low-level hooks from its message loop.
+    auto notifier = std::make_unique<QSocketNotifier>(g_x11->ConnectionFd(), QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, [] { g_x11->ProcessPendingEvents(); });
+    g_x11->ProcessPendingEvents();
+    return notifier;
+}

@@ -1,0 +1,28 @@
+#include "app/run_application.h"
+
+#include <QApplication>
+#include <memory>
+
+#include "app/main_window.h"
+#include "app/native_input.h"
+
+namespace {
+
+std::unique_ptr<MainWindow> g_mainWindow;
+
+}  // namespace
+
+void RunApplication(int& argc, char** argv) {
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    // Qt 6 always scales for high resolution screens.
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
+#endif
+    QApplication application(argc, argv);
+    const std::unique_ptr<QObject> input = ConnectNativeInput();
+    g_mainWindow.reset(new MainWindow());
+    g_mainWindow->show();
+    application.exec();
+    // Nothing uses the window once its loop has ended; widgets must go before the application.
+    g_mainWindow.reset();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// Which Windows virtual-key code an X keysym stands for, so that the key language, written in
+// Windows codes, means the same keys on an X11 desktop.
+
+#include <cstdint>
+
+namespace platform::x11 {
+
+// A key as the hook procedures see it: its virtual-key code (0 when it has none) and whether
+// Windows marks it as an extended key (LLKHF_EXTENDED).
+struct VirtualKey {
+    std::uint8_t code = 0;
+    bool extended = false;
+};
+
+// `keysym` is the key's unshifted keysym (level 0 of the US group), as Windows codes name keys,
+// not characters: shift+1 is still the 1 key.
+VirtualKey VirtualKeyFromKeysym(std::uint32_t keysym) noexcept;
+
+}  // namespace platform::x11

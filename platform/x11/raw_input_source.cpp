@@ -1,0 +1,268 @@
+#include "platform/x11/raw_input_source.h"
+
+#include <X11/XKBlib.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/keysym.h>
+
+#include <cstring>
+
+#include "platform/os_codes.h"
+
+namespace platform::x11 {
+namespace {
+
+// KBDLLHOOKSTRUCT and MSLLHOOKSTRUCT flags.
+constexpr std::uint32_t kKeyExtended = 0x01;    // LLKHF_EXTENDED
+constexpr std::uint32_t kKeyInjected = 0x10;    // LLKHF_INJECTED
+constexpr std::uint32_t kKeyAltDown = 0x20;     // LLKHF_ALTDOWN
+constexpr std::uint32_t kKeyUp = 0x80;          // LLKHF_UP
+constexpr std::uint32_t kMouseInjected = 0x01;  // LLMHF_INJECTED
+
+constexpr int kF10 = 0x79;
+constexpr std::int16_t kWheelDelta = 120;  // WHEEL_DELTA: one notch
+constexpr int kXInputMajor = 2;
+constexpr int kXInputMinor = 2;  // 2.1 and later deliver raw events even while a client grabs
+
+std::uint32_t HighWord(std::int32_t value) {
+    return static_cast<std::uint32_t>(static_cast<std::uint16_t>(value)) << 16;
+}
+
+bool IsAltKey(int virtualKey) {
+    return virtualKey == vk::LMenu || virtualKey == vk::RMenu;
+}
+
+// Windows reports keys typed with Alt held (and without Control), the Alt key itself and F10 as
+// system keys. The trigger rules treat both kinds alike; the distinction is kept for fidelity.
+std::uintptr_t KeyMessageKind(int virtualKey, bool press, bool altHeld, bool controlHeld) {
+    const bool system =
+        virtualKey == kF10 || (IsAltKey(virtualKey) ? press && !controlHeld : altHeld && !controlHeld);
+    if (press) {
+        return system ? wm::SysKeyDown : wm::KeyDown;
+    }
+    return system ? wm::SysKeyUp : wm::KeyUp;
+}
+
+int QueryXInputOpcode(Display* display) {
+    int opcode = 0;
+    int firstEvent = 0;
+    int firstError = 0;
+    if (!XQueryExtension(display, "XInputExtension", &opcode, &firstEvent, &firstError)) {
+        return -1;
+    }
+    int major = kXInputMajor;
+    int minor = kXInputMinor;
+    if (XIQueryVersion(display, &major, &minor) != Success || major < kXInputMajor) {
+        return -1;
+    }
+    return opcode;
+}
+
+}  // namespace
+
+RawInputSource::RawInputSource(Display* display, KeyState& keyState)
+    : display_(display), root_(DefaultRootWindow(display)), keyState_(keyState) {
+    xinputOpcode_ = QueryXInputOpcode(display_);
+    keyboardMap_.Load(display_);
+    WatchNumLock();
+    FindInjectingDevices();
+}
+
+void RawInputSource::WatchNumLock() {
+    int opcode = 0;
+    int firstError = 0;
+    int major = XkbMajorVersion;
+    int minor = XkbMinorVersion;
+    if (!XkbQueryExtension(display_, &opcode, &xkbEventBase_, &firstError, &major, &minor)) {
+        xkbEventBase_ = -1;
+        return;
+    }
+    numLockMask_ = XkbKeysymToModifiers(display_, XK_Num_Lock);
+    XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbStateNotify, XkbModifierLockMask, XkbModifierLockMask);
+    XkbStateRec state{};
+    if (XkbGetState(display_, XkbUseCoreKbd, &state) == Success) {
+        numLockOn_ = (state.locked_mods & numLockMask_) != 0;
+    }
+}
+
+void RawInputSource::FindInjectingDevices() {
+    if (!IsAvailable()) {
+        return;
+    }
+    int count = 0;
+    XIDeviceInfo* devices = XIQueryDevice(display_, XIAllDevices, &count);
+    for (int i = 0; i < count; ++i) {
+        const XIDeviceInfo& device = devices[i];
+        const bool slave = device.use == XISlaveKeyboard || device.use == XISlavePointer;
+        if (slave && device.name != nullptr && std::strstr(device.name, "XTEST") != nullptr) {
+            injectingDevices_.push_back(device.deviceid);
+        }
+    }
+    XIFreeDeviceInfo(devices);
+}
+
+void RawInputSource::SetKeyboardProcedure(HookProcedure procedure) {
+    keyboardProcedure_ = procedure;
+    SelectRawEvents();
+}
+
+void RawInputSource::SetMouseProcedure(HookProcedure procedure) {
+    mouseProcedure_ = procedure;
+    SelectRawEvents();
+}
+
+void RawInputSource::SelectRawEvents() {
+    if (!IsAvailable()) {
+        return;
+    }
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    // Keys are watched for either hook: the mouse rules read the modifier state too.
+    if (keyboardProcedure_ != nullptr || mouseProcedure_ != nullptr) {
+        XISetMask(bits, XI_RawKeyPress);
+        XISetMask(bits, XI_RawKeyRelease);
+    }
+    if (mouseProcedure_ != nullptr) {
+        XISetMask(bits, XI_RawButtonPress);
+        XISetMask(bits, XI_RawButtonRelease);
+        XISetMask(bits, XI_RawMotion);
+    }
+    // Master devices only: each event then arrives once, with the physical device as its source.
+    XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
+    XISelectEvents(display_, root_, &mask, 1);
+    XFlush(display_);
+}
+
+void RawInputSource::ProcessPendingEvents() noexcept {
+    pointerKnown_ = false;
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type == GenericEvent && event.xcookie.extension == xinputOpcode_) {
+            if (XGetEventData(display_, &event.xcookie)) {
+                HandleRawEvent(event.xcookie);
+                XFreeEventData(display_, &event.xcookie);
+            }
+        } else if (event.type == MappingNotify) {
+            XRefreshKeyboardMapping(&event.xmapping);
+            keyboardMap_.Load(display_);
+        } else if (xkbEventBase_ >= 0 && event.type == xkbEventBase_) {
+            const auto& xkb = reinterpret_cast<const XkbEvent&>(event);
+            if (xkb.any.xkb_type == XkbStateNotify) {
+                numLockOn_ = (xkb.state.locked_mods & numLockMask_) != 0;
+            }
+        }
+    }
+}
+
+void RawInputSource::HandleRawEvent(const XGenericEventCookie& cookie) {
+    const auto* raw = static_cast<const XIRawEvent*>(cookie.data);
+    const auto time = static_cast<std::uint32_t>(raw->time);
+    bool injected = false;
+    for (int device : injectingDevices_) {
+        injected = injected || device == raw->sourceid;
+    }
+    switch (cookie.evtype) {
+        case XI_RawKeyPress:
+        case XI_RawKeyRelease:
+            DeliverKey(raw->detail, cookie.evtype == XI_RawKeyPress, time, injected);
+            break;
+        case XI_RawButtonPress:
+        case XI_RawButtonRelease:
+            DeliverButton(raw->detail, cookie.evtype == XI_RawButtonPress, time, injected);
+            break;
+        case XI_RawMotion:
+            DeliverMouse(wm::MouseMove, 0, time, injected);
+            break;
+        default:
+            break;
+    }
+}
+
+void RawInputSource::DeliverKey(int keycode, bool press, std::uint32_t time, bool injected) noexcept {
+    const VirtualKey key = keyboardMap_.Translate(keycode, numLockOn_);
+    if (key.code == 0) {
+        return;  // a key that Windows has no code for would match no binding
+    }
+    const bool altHeld = keyState_.Query(vk::Menu) < 0;
+    const bool controlHeld = keyState_.Query(vk::Control) < 0;
+    if (keyboardProcedure_ != nullptr) {
+        KeyboardRecord record;
+        record.vkCode = key.code;
+        record.scanCode = static_cast<std::uint32_t>(keycode - 8) & 0xFF;  // evdev code = set-1 scan code
+        record.flags = (key.extended ? kKeyExtended : 0) | (injected ? kKeyInjected : 0) |
+                       (altHeld || (press && IsAltKey(key.code)) ? kKeyAltDown : 0) | (press ? 0 : kKeyUp);
+        record.time = time;
+        keyboardProcedure_(0, KeyMessageKind(key.code, press, altHeld, controlHeld),
+                           reinterpret_cast<std::intptr_t>(&record));
+    }
+    // Recorded after the procedures ran, as Windows does: they see the state before this key.
+    if (press) {
+        keyState_.Press(key.code);
+    } else {
+        keyState_.Release(key.code);
+    }
+}
+
+void RawInputSource::DeliverButton(int button, bool press, std::uint32_t time, bool injected) noexcept {
+    switch (button) {
+        case 1:
+            DeliverMouse(press ? wm::LButtonDown : wm::LButtonUp, 0, time, injected);
+            break;
+        case 2:
+            DeliverMouse(press ? wm::MButtonDown : wm::MButtonUp, 0, time, injected);
+            break;
+        case 3:
+            DeliverMouse(press ? wm::RButtonDown : wm::RButtonUp, 0, time, injected);
+            break;
+        case 4:  // wheel notches are a press and a release each; the press is the notch
+        case 5:
+            if (press) {
+                DeliverMouse(wm::MouseWheel, HighWord(button == 4 ? kWheelDelta : -kWheelDelta), time,
+                             injected);
+            }
+            break;
+        case 6:
+        case 7:
+            if (press) {
+                DeliverMouse(wm::MouseHWheel, HighWord(button == 7 ? kWheelDelta : -kWheelDelta), time,
+                             injected);
+            }
+            break;
+        case 8:  // back and forward: XBUTTON1 and XBUTTON2
+        case 9:
+            DeliverMouse(press ? wm::XButtonDown : wm::XButtonUp, HighWord(button - 7), time, injected);
+            break;
+        default:
+            break;
+    }
+}
+
+void RawInputSource::DeliverMouse(std::uintptr_t messageKind, std::uint32_t mouseData, std::uint32_t time,
+                                  bool injected) noexcept {
+    if (mouseProcedure_ == nullptr) {
+        return;
+    }
+    MouseRecord record;
+    record.pt = PointerPosition();
+    record.mouseData = mouseData;
+    record.flags = injected ? kMouseInjected : 0;
+    record.time = time;
+    mouseProcedure_(0, messageKind, reinterpret_cast<std::intptr_t>(&record));
+}
+
+Point RawInputSource::PointerPosition() noexcept {
+    if (!pointerKnown_) {
+        Window rootReturn = 0;
+        Window child = 0;
+        int x = 0;
+        int y = 0;
+        int windowX = 0;
+        int windowY = 0;
+        unsigned buttons = 0;
+        XQueryPointer(display_, root_, &rootReturn, &child, &x, &y, &windowX, &windowY, &buttons);
+        pointer_ = {x, y};
+        pointerKnown_ = true;
+    }
+    return pointer_;
+}
+
+}  // namespace platform::x11

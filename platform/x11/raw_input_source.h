@@ -1,0 +1,68 @@
+#pragma once
+
+// System-wide keyboard and mouse events, observed through XInput2 raw events on the root window
+// and handed to the installed hook procedures as the Win32 low-level hooks would hand them over.
+// Nothing is grabbed or consumed: every event still reaches its window.
+//
+// Threading model: owns its own X connection and is used only by the thread that drives the event
+// loop (the GUI thread), which is where the hook procedures then run. The key state it keeps is
+// read from other threads through KeyState.
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/x11/key_state.h"
+#include "platform/x11/keyboard_map.h"
+
+namespace platform::x11 {
+
+class RawInputSource {
+public:
+    RawInputSource(Display* display, KeyState& keyState);
+    RawInputSource(const RawInputSource&) = delete;
+    RawInputSource& operator=(const RawInputSource&) = delete;
+
+    // False when the server lacks XInput2; no events are then ever selected.
+    bool IsAvailable() const noexcept { return xinputOpcode_ >= 0; }
+
+    // Null removes the procedure; the raw events of a device are selected only while it has one.
+    void SetKeyboardProcedure(HookProcedure procedure);
+    void SetMouseProcedure(HookProcedure procedure);
+
+    int ConnectionFd() const noexcept { return ConnectionNumber(display_); }
+    // Reads what the server has sent so far and runs the hook procedures for it, in order. Never
+    // waits for new events.
+    void ProcessPendingEvents() noexcept;
+
+private:
+    void SelectRawEvents();
+    void WatchNumLock();
+    void FindInjectingDevices();
+    void HandleRawEvent(const XGenericEventCookie& cookie);
+    void DeliverKey(int keycode, bool press, std::uint32_t time, bool injected) noexcept;
+    void DeliverButton(int button, bool press, std::uint32_t time, bool injected) noexcept;
+    void DeliverMouse(std::uintptr_t messageKind, std::uint32_t mouseData, std::uint32_t time,
+                      bool injected) noexcept;
+    Point PointerPosition() noexcept;
+
+    Display* display_;
+    Window root_;
+    KeyState& keyState_;
+    KeyboardMap keyboardMap_;
+    int xinputOpcode_ = -1;
+    int xkbEventBase_ = -1;
+    unsigned numLockMask_ = 0;
+    bool numLockOn_ = false;
+    std::vector<int> injectingDevices_;  // the XTest devices: their events count as injected
+    HookProcedure keyboardProcedure_ = nullptr;
+    HookProcedure mouseProcedure_ = nullptr;
+    // The pointer position is read at most once per batch of motion events: a query per move of
+    // a fast mouse would cost one server round trip each.
+    bool pointerKnown_ = false;
+    Point pointer_;
+};
+
+}  // namespace platform::x11

@@ -1,0 +1,387 @@
+#include "platform/x11/x11_platform.h"
+
+// How each Win32 call of the seam is carried out on X11:
+//
+// | Win32 call                | X11                                                                  |
+// |---------------------------|----------------------------------------------------------------------|
+// | EnumWindows               | _NET_CLIENT_LIST; without it the root's (grand)children with WM_STATE |
+// | GetClassNameA             | class part of WM_CLASS, byte for byte                                |
+// | IsWindow                  | XGetWindowAttributes succeeds                                        |
+// | GetForegroundWindow       | _NET_ACTIVE_WINDOW of the root, 0 when unset or None                 |
+// | AllowSetForegroundWindow  | no-op, success: a pager's request is not subject to focus stealing   |
+// | SetForegroundWindow       | _NET_ACTIVE_WINDOW request (source: pager); success only when the    |
+// |                           | window exists and is viewable                                        |
+// | SwitchToThisWindow        | _NET_ACTIVE_WINDOW request, also for an iconic window (the window    |
+// |                           | manager restores it, as Windows does)                                |
+// | BringWindowToTop          | _NET_RESTACK_WINDOW + XRaiseWindow, then the _NET_ACTIVE_WINDOW      |
+// |                           | request: Windows also activates a top-level window brought to top    |
+// | ShowWindow(SW_SHOW)       | XMapWindow + _NET_ACTIVE_WINDOW request (SW_SHOW activates); returns |
+// |                           | whether the window was viewable before; other commands fail          |
+// | SetWindowPos              | XMoveResizeWindow / XRaiseWindow as the flags ask; window 0 fails    |
+// | GetWindowRect             | client area on the root grown by _NET_FRAME_EXTENTS and the border   |
+// | ScreenToClient/ClientToScreen | offset by the client area's origin on the root                   |
+// | MonitorFromWindow         | XRandR monitor with the largest overlap, else by the flags; the     |
+// |                           | handle is the monitor's index + 1                                    |
+// | GetMonitorInfoA           | XRandR monitor rectangle; the work area is the same rectangle        |
+// | GetCursorPos/SetCursorPos | XQueryPointer / XWarpPointer on the root                             |
+// | GetKeyState               | state tracked from the observed raw key events                      |
+// | SendInput (keyboard)      | XTestFakeKeyEvent of the key's keycode (Alt: Alt_L)                  |
+// | SetWindowsHookExA (13/14) | XInput2 raw key / button+motion events on the root; fails without    |
+// |                           | XInput2 or XTest                                                     |
+// | UnhookWindowsHookEx       | deselects the raw events                                             |
+// | CallNextHookEx            | 0: there is no chain, events reach their windows in any case         |
+// | MessageBoxA               | a modal box on its own connection, text also on standard error       |
+// | AllocConsole/FreeConsole  | no-ops, success; GetConsoleWindow is 0: there is no console window   |
+// | AttachThreadInput         | no-op, success: X has no per-thread input state                      |
+// | GetWindowThreadProcessId  | _NET_WM_PID: a process's main thread has the process's id            |
+// | GetCurrentThreadId        | gettid                                                               |
+// | GetTickCount/Sleep        | steady clock in milliseconds (32-bit, wrapping) / sleep_for          |
+// | StartThread               | std::thread, detached                                                |
+//
+// Threading model: window, cursor, key-state and time calls come from the GUI thread and from
+// switch threads at once. They share one X connection, used under a mutex for one short exchange
+// with the server at a time; no callback runs while the mutex is held. The raw input events arrive
+// on a second connection that only the GUI thread touches, so reading input never waits for a
+// switch thread.
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "platform/os_codes.h"
+#include "platform/x11/ewmh.h"
+#include "platform/x11/key_state.h"
+#include "platform/x11/keyboard_map.h"
+#include "platform/x11/message_box.h"
+#include "platform/x11/monitors.h"
+#include "platform/x11/raw_input_source.h"
+#include "platform/x11/window_geometry.h"
+
+namespace platform::x11 {
+namespace {
+
+constexpr std::uint32_t kSwpNoSize = 0x1;
+constexpr std::uint32_t kSwpNoMove = 0x2;
+constexpr std::uint32_t kSwpNoZOrder = 0x4;
+
+// Windows vanish between being listed and being used; Xlib's default handler would end the
+// process on the first such BadWindow. Every caller here checks the status it gets instead.
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+Window ToWindow(WindowHandle handle) {
+    return static_cast<Window>(handle);
+}
+
+bool HasXTest(Display* display) {
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    return XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor) != 0;
+}
+
+bool IsOnScreen(Display* display, Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+bool Exists(Display* display, Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) != 0;
+}
+
+class XlibPlatform final : public X11Platform {
+public:
+    XlibPlatform(Display* requests, Display* events)
+        : requests_(requests),
+          atoms_(InternAtoms(requests)),
+          hasXTest_(HasXTest(requests)),
+          input_(events, keyState_) {}
+
+    int ConnectionFd() const noexcept override { return input_.ConnectionFd(); }
+    void ProcessPendingEvents() noexcept override { input_.ProcessPendingEvents(); }
+
+    bool EnumWindows(EnumWindowsProc callback, std::intptr_t context) override {
+        // Copied out first: the callback calls back into this platform.
+        const std::vector<Window> windows =
+            WithDisplay([&](Display* d) { return ReadTopLevelWindows(d, atoms_); });
+        for (Window window : windows) {
+            if (!callback(window, context)) {
+                break;
+            }
+        }
+        return true;
+    }
+
+    int GetClassNameA(WindowHandle window, char* buffer, int bufferSize) override {
+        return WithDisplay(
+            [&](Display* d) { return ReadClassName(d, ToWindow(window), buffer, bufferSize); });
+    }
+
+    bool IsWindow(WindowHandle window) override {
+        return window != 0 && WithDisplay([&](Display* d) { return Exists(d, ToWindow(window)); });
+    }
+
+    WindowHandle GetForegroundWindow() override {
+        return WithDisplay([&](Display* d) { return ReadActiveWindow(d, atoms_); });
+    }
+
+    bool AllowSetForegroundWindow(ProcessId) override { return true; }
+
+    bool SetForegroundWindow(WindowHandle window) override {
+        return WithDisplay([&](Display* d) {
+            if (!IsOnScreen(d, ToWindow(window))) {
+                return false;
+            }
+            RequestActivation(d, atoms_, ToWindow(window));
+            return true;
+        });
+    }
+
+    void SwitchToThisWindow(WindowHandle window, bool) override {
+        WithDisplay([&](Display* d) { RequestActivation(d, atoms_, ToWindow(window)); });
+    }
+
+    bool BringWindowToTop(WindowHandle window) override {
+        return WithDisplay([&](Display* d) {
+            if (!Exists(d, ToWindow(window))) {
+                return false;
+            }
+            RequestRaise(d, atoms_, ToWindow(window));
+            RequestActivation(d, atoms_, ToWindow(window));
+            return true;
+        });
+    }
+
+    bool ShowWindow(WindowHandle window, int command) override {
+        if (command != os::ShowCommandShow) {
+            return false;  // the program only ever shows
+        }
+        return WithDisplay([&](Display* d) {
+            const bool wasVisible = IsOnScreen(d, ToWindow(window));
+            XMapWindow(d, ToWindow(window));
+            RequestActivation(d, atoms_, ToWindow(window));
+            return wasVisible;
+        });
+    }
+
+    bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width, int height,
+                      std::uint32_t flags) override {
+        if (window == 0) {
+            return false;
+        }
+        return WithDisplay([&](Display* d) {
+            const Window target = ToWindow(window);
+            if (!Exists(d, target)) {
+                return false;
+            }
+            if ((flags & kSwpNoMove) == 0) {
+                XMoveWindow(d, target, x, y);
+            }
+            if ((flags & kSwpNoSize) == 0) {
+                // X has no empty windows; the smallest is one pixel square.
+                XResizeWindow(d, target, static_cast<unsigned>(std::max(width, 1)),
+                              static_cast<unsigned>(std::max(height, 1)));
+            }
+            if ((flags & kSwpNoZOrder) == 0 && insertAfter == os::WindowTop) {
+                XRaiseWindow(d, target);
+            }
+            XFlush(d);
+            return true;
+        });
+    }
+
+    bool GetWindowRect(WindowHandle window, Rect& rect) override {
+        return WithDisplay([&](Display* d) { return ReadOuterRect(d, atoms_, ToWindow(window), rect); });
+    }
+
+    bool ScreenToClient(WindowHandle window, Point& point) override {
+        return OffsetByClientOrigin(window, point, -1);
+    }
+    bool ClientToScreen(WindowHandle window, Point& point) override {
+        return OffsetByClientOrigin(window, point, 1);
+    }
+
+    MonitorHandle MonitorFromWindow(WindowHandle window, std::uint32_t flags) override {
+        return WithDisplay([&](Display* d) -> MonitorHandle {
+            Rect rect;
+            ReadOuterRect(d, atoms_, ToWindow(window), rect);
+            const std::size_t index = ChooseMonitor(ReadMonitors(d), rect, flags);
+            return index == kNoMonitor ? 0 : index + 1;
+        });
+    }
+
+    bool GetMonitorInfoA(MonitorHandle monitor, MonitorInfo& info) override {
+        if (info.size != MonitorInfo{}.size) {
+            return false;
+        }
+        const std::vector<MonitorArea> monitors = WithDisplay([](Display* d) { return ReadMonitors(d); });
+        if (monitor == 0 || monitor > monitors.size()) {
+            return false;
+        }
+        const MonitorArea& area = monitors[monitor - 1];
+        info.monitor = area.bounds;
+        info.work = area.bounds;
+        info.flags = area.primary ? 1 : 0;  // MONITORINFOF_PRIMARY
+        return true;
+    }
+
+    bool GetCursorPos(Point& point) override {
+        return WithDisplay([&](Display* d) {
+            Window root = 0;
+            Window child = 0;
+            int windowX = 0;
+            int windowY = 0;
+            unsigned buttons = 0;
+            return XQueryPointer(d, DefaultRootWindow(d), &root, &child, &point.x, &point.y, &windowX,
+                                 &windowY, &buttons) != 0;
+        });
+    }
+
+    bool SetCursorPos(int x, int y) override {
+        WithDisplay([&](Display* d) {
+            XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, x, y);
+            XFlush(d);
+        });
+        return true;
+    }
+
+    std::int16_t GetKeyState(int virtualKey) override { return keyState_.Query(virtualKey); }
+
+    std::uint32_t SendInput(const KeyboardInput& key) override {
+        if (!hasXTest_) {
+            return 0;
+        }
+        return WithDisplay([&](Display* d) -> std::uint32_t {
+            const KeyCode keycode = KeycodeForVirtualKey(d, key.virtualKey);
+            if (keycode == 0) {
+                return 0;
+            }
+            const bool press = (key.flags & os::KeyEventKeyUp) == 0;
+            XTestFakeKeyEvent(d, keycode, press ? True : False, CurrentTime);
+            XFlush(d);
+            return 1;
+        });
+    }
+
+    HookHandle SetWindowsHookExA(int hookType, HookProcedure procedure) override {
+        if (!input_.IsAvailable() || !hasXTest_) {
+            return 0;
+        }
+        switch (hookType) {
+            case os::HookKeyboardLowLevel:
+                input_.SetKeyboardProcedure(procedure);
+                return os::HookKeyboardLowLevel;
+            case os::HookMouseLowLevel:
+                input_.SetMouseProcedure(procedure);
+                return os::HookMouseLowLevel;
+            default:
+                return 0;
+        }
+    }
+
+    bool UnhookWindowsHookEx(HookHandle hook) override {
+        switch (hook) {
+            case os::HookKeyboardLowLevel:
+                input_.SetKeyboardProcedure(nullptr);
+                return true;
+            case os::HookMouseLowLevel:
+                input_.SetMouseProcedure(nullptr);
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    std::intptr_t CallNextHookEx(HookHandle, int, std::uintptr_t, std::intptr_t) override { return 0; }
+
+    int MessageBoxA(WindowHandle, const char* text, const char* caption, std::uint32_t) override {
+        return ShowMessageBox(DisplayString(requests_), text, caption);
+    }
+
+    bool AllocConsole() override { return true; }
+    WindowHandle GetConsoleWindow() override { return 0; }
+    bool FreeConsole() override { return true; }
+
+    ProcessId GetCurrentProcessId() override { return static_cast<ProcessId>(getpid()); }
+    ThreadId GetCurrentThreadId() override { return static_cast<ThreadId>(gettid()); }
+
+    ThreadId GetWindowThreadProcessId(WindowHandle window) override {
+        if (window == 0) {
+            return 0;
+        }
+        return WithDisplay([&](Display* d) { return ReadProcessId(d, atoms_, ToWindow(window)); });
+    }
+
+    bool AttachThreadInput(ThreadId, ThreadId, bool) override { return true; }
+
+    std::uint32_t GetTickCount() override {
+        const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
+        return static_cast<std::uint32_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
+    }
+
+    void Sleep(std::uint32_t milliseconds) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+
+    bool StartThread(std::function<void()> body) override {
+        try {
+            std::thread(std::move(body)).detach();
+            return true;
+        } catch (const std::system_error&) {
+            return false;
+        }
+    }
+
+private:
+    template <typename Exchange>
+    auto WithDisplay(Exchange exchange) -> decltype(exchange(static_cast<Display*>(nullptr))) {
+        std::lock_guard<std::mutex> lock(requestsMutex_);
+        return exchange(requests_);
+    }
+
+    bool OffsetByClientOrigin(WindowHandle window, Point& point, int direction) {
+        Point origin;
+        if (!WithDisplay([&](Display* d) { return ReadClientOrigin(d, ToWindow(window), origin); })) {
+            return false;
+        }
+        point.x += direction * origin.x;
+        point.y += direction * origin.y;
+        return true;
+    }
+
+    Display* requests_;
+    std::mutex requestsMutex_;
+    Atoms atoms_;
+    bool hasXTest_;
+    KeyState keyState_;
+    RawInputSource input_;
+};
+
+}  // namespace
+
+X11Platform* X11Platform::Open(const char* displayName) {
+    // Before any other Xlib call: switch threads and the GUI thread use Xlib at the same time.
+    XInitThreads();
+    XSetErrorHandler(IgnoreXError);
+    Display* requests = XOpenDisplay(displayName);
+    Display* events = requests != nullptr ? XOpenDisplay(displayName) : nullptr;
+    if (events == nullptr) {
+        if (requests != nullptr) {
+            XCloseDisplay(requests);
+        }
+        return nullptr;
+    }
+    return new XlibPlatform(requests, events);
+}
+
+}  // namespace platform::x11

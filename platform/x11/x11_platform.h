@@ -1,0 +1,27 @@
+#pragma once
+
+// The operating-system seam on a native Linux desktop: an X11 server with an EWMH window manager.
+//
+// The event loop that runs the hook procedures is the caller's: it watches ConnectionFd() for
+// input (a QSocketNotifier, or poll) and calls ProcessPendingEvents() on the GUI thread whenever
+// the descriptor is readable.
+//
+// Threading model: as the seam requires. The window, cursor, key-state and time operations may be
+// called from any thread; the hook operations, ConnectionFd and ProcessPendingEvents belong to
+// the GUI thread. This header pulls in no X11 header, so Qt code may include it.
+
+#include "platform/platform.h"
+
+namespace platform::x11 {
+
+class X11Platform : public Platform {
+public:
+    // Connects to `displayName` (null: $DISPLAY); null when the display cannot be opened. The
+    // object is never destroyed: detached switch threads may still use it after main returns.
+    static X11Platform* Open(const char* displayName);
+
+    virtual int ConnectionFd() const noexcept = 0;
+    virtual void ProcessPendingEvents() noexcept = 0;
+};
+
+}  // namespace platform::x11

@@ -1,0 +1,48 @@
+#pragma once
+
+// A main window on a fake desktop, with its settings store in a fresh temporary folder.
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/main_window.h"
+#include "fake/fake_desktop.h"
+
+class MainWindowTest : public testing::Test {
+protected:
+    MainWindowTest() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, storeFolder.path());
+        SetSwitchConfig(SwitchConfig{});
+    }
+    ~MainWindowTest() override { SetSwitchConfig(SwitchConfig{}); }
+
+    static QSettings Store() {
+        return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Morvantile"),
+                         QString());
+    }
+
+    MainWindow& Open() {
+        window = std::make_unique<MainWindow>();
+        return *window;
+    }
+
+    template <typename Widget>
+    Widget* Find(const char* name) const {
+        Widget* widget = window->findChild<Widget*>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    // Waits for the window's next status tick (200 ms), at most one second.
+    void WaitForTick(const std::function<bool()>& ticked) const {
+        EXPECT_TRUE(QTest::qWaitFor(ticked, 1000));
+    }
+
+    QTemporaryDir storeFolder;
+    fake::FakeDesktop desktop;
+    std::unique_ptr<MainWindow> window;
+};

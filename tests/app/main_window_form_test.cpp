@@ -1,0 +1,133 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include "main_window_fixture.h"
+
+namespace {
+
+struct FormObject {
+    const char* name;
+    const char* className;
+    const char* parent;
+    QRect geometry;  // null: placed by a layout or by the window
+    const char* text;
+};
+
+const FormObject kForm[] = {
+    {"nnb", "QWidget", "UI", {}, nullptr},
+    {"groupBox", "QGroupBox", "nnb", {20, 10, 301, 101}, "Features"},
+    {"clickWithModEmitsSingleClickLabel",
+     "QLabel",
+     "groupBox",
+     {20, 30, 191, 20},
+     "Switch by mouse click + any mod"},
+    {"layoutWidget", "QWidget", "groupBox", {220, 30, 51, 21}, nullptr},
+    {"horizontalLayout_4", "QHBoxLayout", "layoutWidget", {}, nullptr},
+    {"switchByClickModCheckBox", "QCheckBox", "layoutWidget", {}, ""},
+    {"helpClickWithModButton", "QPushButton", "layoutWidget", {}, "?"},
+    {"moveMouseLabel", "QLabel", "groupBox", {20, 60, 191, 20}, "Move cursor to switched window"},
+    {"layoutWidget_2", "QWidget", "groupBox", {220, 60, 51, 21}, nullptr},
+    {"horizontalLayout_5", "QHBoxLayout", "layoutWidget_2", {}, nullptr},
+    {"moveMouseCheckBox", "QCheckBox", "layoutWidget_2", {}, ""},
+    {"helpMoveMouseButton", "QPushButton", "layoutWidget_2", {}, "?"},
+    {"statusBar", "QLabel", "nnb", {20, 530, 301, 91}, nullptr},
+    {"groupBox_3", "QGroupBox", "nnb", {20, 130, 301, 381}, "Settings"},
+    {"label", "QLabel", "groupBox_3", {20, 30, 111, 21}, "Switch method:"},
+    {"switchMethodComboBox", "QComboBox", "groupBox_3", {130, 30, 111, 22}, nullptr},
+    {"switchKeysTextEdit", "QTextEdit", "groupBox_3", {20, 180, 261, 181}, nullptr},
+    {"label_2", "QLabel", "groupBox_3", {20, 150, 261, 20}, "Switch by the following keys:"},
+    {"helpSwitchKeyButton", "QPushButton", "groupBox_3", {240, 160, 51, 41}, "Help"},
+    {"helpSwitchMethodButton", "QPushButton", "groupBox_3", {250, 30, 21, 21}, "?"},
+    {"label_3", "QLabel", "groupBox_3", {20, 70, 261, 20}, "Switch to window number N by:"},
+    {"switchToNthLineEdit", "QLineEdit", "groupBox_3", {20, 100, 261, 22}, nullptr},
+    {"helpNthKeyButton", "QPushButton", "groupBox_3", {250, 70, 21, 21}, "?"},
+};
+
+QString TextOf(const QObject* object) {
+    if (const auto* label = qobject_cast<const QLabel*>(object)) {
+        return label->text();
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(object)) {
+        return button->text();
+    }
+    if (const auto* group = qobject_cast<const QGroupBox*>(object)) {
+        return group->title();
+    }
+    return QString();
+}
+
+using MainWindowFormTest = MainWindowTest;
+
+TEST_F(MainWindowFormTest, ObjectTreeMatchesTheFormInCreationOrder) {
+    MainWindow& opened = Open();
+    const QList<QObject*> all = opened.findChildren<QObject*>();
+    int lastIndex = -1;
+    for (const FormObject& expected : kForm) {
+        SCOPED_TRACE(expected.name);
+        QObject* object = opened.findChild<QObject*>(QLatin1String(expected.name));
+        ASSERT_NE(object, nullptr);
+        EXPECT_STREQ(object->metaObject()->className(), expected.className);
+        const QObject* parent = object->parent();
+        EXPECT_EQ(parent->objectName(), QLatin1String(expected.parent));
+        if (auto* widget = qobject_cast<QWidget*>(object); widget != nullptr && !expected.geometry.isNull()) {
+            EXPECT_EQ(widget->geometry(), expected.geometry);
+        }
+        if (expected.text != nullptr) {
+            EXPECT_EQ(TextOf(object), QLatin1String(expected.text));
+        }
+        const int index = static_cast<int>(all.indexOf(object));
+        EXPECT_GT(index, lastIndex) << "created out of order";
+        lastIndex = index;
+    }
+}
+
+TEST_F(MainWindowFormTest, WindowHasItsTitleSizeLimitsAndMethods) {
+    MainWindow& opened = Open();
+    EXPECT_EQ(opened.objectName(), QStringLiteral("UI"));
+    EXPECT_EQ(opened.windowTitle(), QStringLiteral("Tarnwhistle 1.2d"));
+    EXPECT_EQ(opened.size(), QSize(340, 635));
+    EXPECT_EQ(opened.maximumSize(), QSize(1024, 1024));
+    EXPECT_EQ(opened.centralWidget()->objectName(), QStringLiteral("nnb"));
+    EXPECT_EQ(opened.centralWidget()->layout(), nullptr);
+    auto* methods = Find<QComboBox>("switchMethodComboBox");
+    QStringList items;
+    for (int i = 0; i < methods->count(); ++i) {
+        items << methods->itemText(i);
+    }
+    EXPECT_EQ(items, (QStringList{"Fast 1", "Fast 2", "Fast 3", "Medium", "Slow"}));
+}
+
+TEST_F(MainWindowFormTest, SmallButtonsAreFixedAndBoldAtEightPoints) {
+    Open();
+    for (const char* name : {"helpClickWithModButton", "helpMoveMouseButton"}) {
+        auto* button = Find<QPushButton>(name);
+        EXPECT_EQ(button->maximumSize(), QSize(18, 18)) << name;
+        EXPECT_EQ(button->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed) << name;
+        EXPECT_EQ(button->font().pointSize(), 8) << name;
+        EXPECT_TRUE(button->font().bold()) << name;
+    }
+    EXPECT_FALSE(Find<QPushButton>("helpSwitchKeyButton")->font().bold());
+    EXPECT_EQ(Find<QPushButton>("helpSwitchKeyButton")->maximumSize(), QSize(118, 111));
+    EXPECT_EQ(Find<QPushButton>("helpNthKeyButton")->maximumSize(), QSize(181, 111));
+    auto* status = Find<QLabel>("statusBar");
+    EXPECT_TRUE(status->wordWrap());
+    EXPECT_TRUE(status->openExternalLinks());
+    EXPECT_EQ(status->textInteractionFlags(), Qt::LinksAccessibleByMouse | Qt::TextSelectableByMouse);
+}
+
+TEST_F(MainWindowFormTest, EnlargingTheWindowMovesNothing) {
+    MainWindow& opened = Open();
+    opened.show();
+    const QRect before = Find<QTextEdit>("switchKeysTextEdit")->geometry();
+    opened.resize(1024, 1024);
+    EXPECT_EQ(Find<QTextEdit>("switchKeysTextEdit")->geometry(), before);
+    EXPECT_EQ(Find<QGroupBox>("groupBox_3")->geometry(), QRect(20, 130, 301, 381));
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#include <QCheckBox>
+#include <QLabel>
+
+#include "main_window_fixture.h"
+
+namespace {
+
+using MainWindowTickTest = MainWindowTest;
+
+TEST_F(MainWindowTickTest, CheckBoxChangeReachesTheEngineWithinOneTick) {
+    Open();
+    WaitForTick([] { return GetSwitchConfig().switchClickWithMod; });
+    Find<QCheckBox>("moveMouseCheckBox")->setChecked(true);
+    Find<QCheckBox>("switchByClickModCheckBox")->setChecked(false);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    WaitForTick([] { return GetSwitchConfig().moveMouse && !GetSwitchConfig().switchClickWithMod; });
+    EXPECT_LT(elapsed.elapsed(), 400);
+}
+
+TEST_F(MainWindowTickTest, StatusTextCountsTheGameWindowsAtEveryTick) {
+    desktop.AddWindow(0x10, "GxWindowClass");
+    desktop.AddWindow(0x20, "triuiScreen");
+    desktop.AddWindow(0x30, "SomeEditor");
+    Open();
+    auto* status = Find<QLabel>("statusBar");
+    EXPECT_EQ(status->text(), QStringLiteral("TextLabel"));
+    const QString links =
+        "<a href='https://morvantile.net/tarnwhistle/starting.html'>Starting Guide</a>, "
+        "<a href='https://morvantile.net/tarnwhistle/switching.html'>Switching Guide</a><BR>";
+    WaitForTick([&] { return status->text() != QStringLiteral("TextLabel"); });
+    EXPECT_EQ(status->text(), links + "<font color=black>WoW instances found: 2.</font>");
+    desktop.AddWindow(0x40, "GxWindowClassD3d");
+    WaitForTick([&] { return status->text().contains("found: 3."); });
+    desktop.RemoveWindow(0x10);
+    desktop.RemoveWindow(0x20);
+    desktop.RemoveWindow(0x40);
+    WaitForTick([&] { return status->text().endsWith("found: 0.</font>"); });
+}
+
+}  // namespace
