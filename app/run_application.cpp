@@ -19,6 +19,13 @@ void RunApplication(int& argc, char** argv) {
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
 #endif
     QApplication application(argc, argv);
+#ifndef Q_OS_WIN
+    // The form is laid out for the 8-point dialog font of Windows; the usual 9- or 10-point sans
+    // fonts of Linux desktops cut its labels short.
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    QApplication::setFont(font);
+#endif
     const std::unique_ptr<QObject> input = ConnectNativeInput();
     g_mainWindow.reset(new MainWindow());
     g_mainWindow->show();

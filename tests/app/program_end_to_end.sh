@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The real program on a private X desktop (Xvfb + openbox) with three stand-in game windows and a
+# fresh settings store: a SPACE release switches, closing through the window manager ends it with
+# status 0 and stores the six settings; a stored method comes back at the next start.
+#
+# Usage: program_end_to_end.sh FIRST_DISPLAY PROGRAM TEST_WINDOWS [SCREENSHOT]
+
+set -u
+
+first_display=$1
+program=$2
+test_windows=$3
+screenshot=${4:-}
+
+source "$(dirname "${BASH_SOURCE[0]}")/../x11/desktop_session.sh"
+
+export XDG_CONFIG_HOME=$work/config  # the per-user store, fresh
+store=$XDG_CONFIG_HOME/Morvantile.conf
+program_pid=
+
+program_window() { xdotool search --name '^Tarnwhistle 1\.2d$' 2>/dev/null | head -n 1; }
+has_program_window() { [[ -n "$(program_window)" ]]; }
+
+start_program() {
+    "$program" >"$work/program.out" 2>&1 &
+    program_pid=$!
+    started+=($program_pid)
+    wait_for 10 has_program_window || { cat "$work/program.out" >&2; fail "the main window did not open"; exit 1; }
+    sleep 0.5  # the first status tick publishes the settings to the engine
+}
+
+# Closes the main window the way a user does, through the window manager, and checks the status.
+close_program() {
+    activate "$(program_window)"
+    xdotool key alt+F4
+    local waited=0
+    while kill -0 "$program_pid" 2>/dev/null && ((waited < 100)); do
+        sleep 0.05
+        waited=$((waited + 1))
+    done
+    wait "$program_pid"
+    local status=$?
+    ((status == 0)) || { cat "$work/program.out" >&2; fail "the program exited with status $status"; }
+}
+
+stored() { sed -n "s/^$1=//p" "$store"; }
+
+expect_stored() {
+    [[ "$(stored "$1")" == "$2" ]] || fail "stored $1 is '$(stored "$1")', expected '$2'"
+}
+
+start_desktop
+open_windows game --count 3 --class GxWindowClass --size 300x200 --origin 20,40
+game=("${window_ids[@]}")
+
+start_program
+[[ -z "$screenshot" ]] || import -window root "$screenshot"
+activate "${game[0]}"
+key space
+expect_switch_to "${game[1]}" "SPACE released in the first game window"
+key space
+expect_switch_to "${game[2]}" "SPACE released in the second game window"
+close_program
+
+[[ -f "$store" ]] || { fail "no settings store at $store"; exit 1; }
+[[ $(grep -c '=' "$store") == 6 ]] || fail "the store holds $(grep -c '=' "$store") keys, not 6"
+expect_stored switchClickWithMod true
+expect_stored moveMouse false
+expect_stored switchKeys 'MOUSEWHEEL\nSPACE\n'  # the ini file's escaped line feeds
+expect_stored switchMethod 4
+expect_stored switchToNthKey 'alt control F1'
+expect_stored lastVersion_TW 1.2d
+
+# "Fast 2" stored: the combo box comes up on it, which the next close writes back unchanged.
+sed -i 's/^switchMethod=.*/switchMethod=1/' "$store"
+start_program
+activate "${game[0]}"
+key space
+expect_switch_to "${game[1]}" "SPACE released with the method Fast 2"
+close_program
+expect_stored switchMethod 1
+
+((failures == 0)) || exit 1
+echo "program end to end: passed"

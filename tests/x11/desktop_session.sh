@@ -1,0 +1,113 @@
+# A private X desktop for end-to-end tests: Xvfb on a free display with openbox, the test-window
+# tool, and helpers to inject input and watch the active window. Sourced by the test scripts.
+#
+# Expects: $first_display (where the search for a free display starts), $test_windows (the
+# test-window tool). Everything started is ended, newest first, when the script exits.
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tarnwhistle-x11.XXXXXX")
+started=()  # pids to end on exit, newest last
+failures=0
+injected_keys=0  # key events that xdotool has sent into the focused window
+
+cleanup() {
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+        kill "${started[i]}" 2>/dev/null
+    done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# Polls `condition` every 10 ms until it holds or `seconds` have passed.
+wait_for() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        ((SECONDS > deadline)) && return 1
+        sleep 0.01
+    done
+}
+
+file_has_line() { grep -qx "$2" "$1" 2>/dev/null; }
+
+# The server we started owns the display once its lock file names it; another test (or another
+# build's tests) may have taken the same number a moment earlier, and then the next one is tried.
+owns_display() { [[ "$(tr -d ' ' 2>/dev/null </tmp/.X$1-lock)" == "$2" ]] && xdpyinfo >/dev/null 2>&1; }
+
+# -noreset: without it the server starts over whenever its last client leaves, and the probe
+# that waits for it is such a client.
+start_desktop() {
+    local display=$first_display xvfb
+    for ((display = first_display; ; display++)); do
+        [[ -e /tmp/.X$display-lock ]] && continue
+        export DISPLAY=:$display
+        Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp -noreset "$@" >"$work/xvfb.log" 2>&1 &
+        xvfb=$!
+        server_settled() { owns_display "$display" "$xvfb" || ! kill -0 "$xvfb" 2>/dev/null; }
+        wait_for 10 server_settled
+        if ! owns_display "$display" "$xvfb"; then
+            kill "$xvfb" 2>/dev/null
+            ((display < first_display + 50)) || { cat "$work/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
+            continue
+        fi
+        started+=("$xvfb")
+        break
+    done
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    started+=($!)
+    wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+        { cat "$work/openbox.log" >&2; echo "openbox did not start" >&2; exit 1; }
+}
+
+# Starts the test-window tool; sets `window_ids` to the ids it reports, in ascending order.
+open_windows() {
+    local name=$1
+    shift
+    "$test_windows" "$@" >"$work/$name.out" 2>&1 &
+    started+=($!)
+    wait_for 10 file_has_line "$work/$name.out" ready || { cat "$work/$name.out" >&2; echo "test windows did not open" >&2; exit 1; }
+    mapfile -t window_ids < <(awk '$1 == "window" { print $3 }' "$work/$name.out" | sort)
+}
+
+active_window() {
+    xprop -root _NET_ACTIVE_WINDOW | awk '{ print $NF }'
+}
+
+is_active() { (($(active_window) == $1)); }
+
+# Activates a window the way a user's click would, and waits until it is in front.
+activate() {
+    xdotool windowactivate "$1" 2>/dev/null
+    wait_for 3 is_active "$1" || fail "could not put $1 in front"
+}
+
+expect_switch_to() {
+    wait_for 2 is_active "$1" || fail "$2: expected $1 in front, found $(active_window)"
+}
+
+# A switch comes 50 ms after its trigger; nothing in front changing for 300 ms means none came.
+expect_no_switch_from() {
+    sleep 0.3
+    is_active "$1" || fail "$2: expected $1 to stay in front, found $(active_window)"
+}
+
+key() {
+    xdotool key "$@"
+    injected_keys=$((injected_keys + 2 * $#))
+}
+
+key_down() {
+    xdotool keydown "$1"
+    injected_keys=$((injected_keys + 1))
+}
+
+key_up() {
+    xdotool keyup "$1"
+    injected_keys=$((injected_keys + 1))
+}
