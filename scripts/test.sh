@@ -10,4 +10,5 @@ shift || true
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWHISTLE_BENCHMARKS=ON \
     ${CI:+-DTARNWHISTLE_WERROR=ON} "$@"
 cmake --build "$build" -j"$(nproc)"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 (cd "$build" && ctest --output-on-failure -j"$(nproc)")
