@@ -58,10 +58,10 @@ void HandleKeyEvent(std::uintptr_t messageKind, const platform::KeyboardRecord& 
     if (IsPress(messageKind)) {
         return;
     }
-    const SwitchConfig config = GetSwitchConfig();
-    if (FindFittingBinding(config.switchKeys, static_cast<std::int32_t>(virtualKey)) != nullptr) {
+    const std::shared_ptr<const SwitchConfig> config = SharedSwitchConfig();
+    if (FindFittingBinding(config->switchKeys, static_cast<std::int32_t>(virtualKey)) != nullptr) {
         SwitchToNextWindow();
-    } else if (IsNthWindowChord(virtualKey, config.switchToNthKey)) {
+    } else if (IsNthWindowChord(virtualKey, config->switchToNthKey)) {
         SwitchToNthWindow(virtualKey);
     }
 }

@@ -57,14 +57,14 @@ void HandleMouseEvent(std::uintptr_t messageKind, const platform::MouseRecord& e
     if (!IsReleaseOrWheel(messageKind)) {
         return;
     }
-    const SwitchConfig config = GetSwitchConfig();
+    const std::shared_ptr<const SwitchConfig> config = SharedSwitchConfig();
     const bool click = messageKind == wm::LButtonUp || messageKind == wm::RButtonUp;
-    if (click && config.switchClickWithMod && AnyClickModifierDown()) {
+    if (click && config->switchClickWithMod && AnyClickModifierDown()) {
         SwitchToNextWindow();
         return;
     }
     const auto highWord = static_cast<std::uint16_t>(event.mouseData >> 16);
-    if (FindFittingBinding(config.switchKeys, MouseEventCode(messageKind, highWord)) != nullptr) {
+    if (FindFittingBinding(config->switchKeys, MouseEventCode(messageKind, highWord)) != nullptr) {
         SwitchToNextWindow();
     }
 }

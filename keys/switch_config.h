@@ -7,6 +7,7 @@
 // for one copy or one assignment and nothing else.
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -51,3 +52,8 @@ extern std::mutex& g_switchConfigMutex;
 
 SwitchConfig GetSwitchConfig();
 void SetSwitchConfig(const SwitchConfig& config);
+
+// The last published record as one shared, never changed value: the same whole record that
+// GetSwitchConfig copies, for the hook procedures, which read it for every event they evaluate
+// and must not copy the key list each time.
+std::shared_ptr<const SwitchConfig> SharedSwitchConfig();
