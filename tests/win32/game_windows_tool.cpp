@@ -1,0 +1,119 @@
+// Stand-in game clients for the program's end-to-end test under Wine or on Windows: opens
+// top-level windows of the game's class, titled "Game 1", "Game 2", ..., and reports on standard
+// output which of them Windows activates and how many key messages each has received. It counts
+// key messages; which keys they were it does not keep.
+//   win32_game_windows [count]    (default 3)
+//
+// Output lines: "window N HANDLE" for each window (the handle in hex, which orders the game's
+// windows), then "ready"; later "active N" when window N becomes the active one, and
+// "keys N TOTAL" after each key message that window N has received.
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr char kGameWindowClass[] = "GxWindowClass";
+
+std::vector<int> g_keyMessages;  // per window, indexed by its number - 1
+int g_openWindows = 0;
+
+template <typename... Numbers>
+void Report(const char* format, Numbers... numbers) {
+    std::printf(format, numbers...);
+    std::fflush(stdout);  // the test reads the file while this program runs
+}
+
+int WindowNumber(HWND window) {
+    return static_cast<int>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+LRESULT CALLBACK GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE: {
+            const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+            SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+            return 0;
+        }
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE) {
+                Report("active %d\n", WindowNumber(window));
+            }
+            return 0;
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP: {
+            const int number = WindowNumber(window);
+            Report("keys %d %d\n", number, ++g_keyMessages[number - 1]);
+            return 0;
+        }
+        case WM_SYSCOMMAND:
+            // A game has no window menu: a bare Alt tap must not start the menu loop, which would
+            // swallow the next keys.
+            if ((wParam & 0xFFF0) == SC_KEYMENU) {
+                return 0;
+            }
+            break;
+        case WM_DESTROY:
+            if (--g_openWindows == 0) {
+                PostQuitMessage(0);
+            }
+            return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // Plain line feeds: the test reads the lines with Unix tools.
+    _setmode(_fileno(stdout), _O_BINARY);
+    const int count = argc > 1 ? std::atoi(argv[1]) : 3;
+    if (count < 1) {
+        std::fprintf(stderr, "usage: win32_game_windows [count >= 1]\n");
+        return 2;
+    }
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = GameWindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = kGameWindowClass;
+    if (RegisterClassA(&windowClass) == 0) {
+        std::fprintf(stderr, "RegisterClassA failed: %lu\n", GetLastError());
+        return 1;
+    }
+
+    g_keyMessages.assign(count, 0);
+    for (int number = 1; number <= count; ++number) {
+        char title[32];
+        std::snprintf(title, sizeof title, "Game %d", number);
+        // Small and one above the other at the right, so that a window manager that places
+        // windows itself still finds room for them beside the program's window.
+        HWND window = CreateWindowExA(
+            0, kGameWindowClass, title, WS_OVERLAPPEDWINDOW, 1000, 40 + (number - 1) * 200, 240, 160, nullptr,
+            nullptr, windowClass.hInstance, reinterpret_cast<void*>(static_cast<INT_PTR>(number)));
+        if (window == nullptr) {
+            std::fprintf(stderr, "CreateWindowExA failed: %lu\n", GetLastError());
+            return 1;
+        }
+        ++g_openWindows;
+        ShowWindow(window, SW_SHOWNORMAL);
+        Report("window %d 0x%llx\n", number,
+               static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)));
+    }
+    Report("ready\n");
+
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return 0;
+}
