@@ -10,6 +10,9 @@ using platform::WindowHandle;
 
 namespace {
 
+// Room for as many clients as players run side by side, so that listing them allocates once.
+constexpr std::size_t kTypicalGameWindows = 16;
+
 // Compares the whole class name, terminating zero included: a name that only begins with
 // `expected`, or differs in case, is another class.
 bool HasClassName(WindowHandle window, const char* expected) {
@@ -45,6 +48,7 @@ bool IsGameWindow(WindowHandle window) {
 
 GameWindowList CollectGameWindows() {
     GameWindowList windows;
+    windows.reserve(kTypicalGameWindows);
     Os().EnumWindows(CollectIfGameWindow, reinterpret_cast<std::intptr_t>(&windows));
     std::sort(windows.begin(), windows.end());
     return windows;

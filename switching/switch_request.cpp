@@ -71,7 +71,7 @@ void SwitchToNthWindow(std::uint32_t virtualKey) {
 
 void RequestSwitching(WindowHandle target, std::uint32_t delayMs) noexcept {
     try {
-        const SwitchMethod method = GetSwitchConfig().switchMethod;
+        const SwitchMethod method = SharedSwitchConfig()->switchMethod;
         Os().AllowSetForegroundWindow(Os().GetCurrentProcessId());
         // A request whose thread cannot be started is dropped: there is nobody to tell.
         Os().StartThread([target, delayMs, method] { PerformSwitch(target, delayMs, method); });

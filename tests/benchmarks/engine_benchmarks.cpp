@@ -9,11 +9,16 @@
 #include "keys/switch_config.h"
 #include "platform/os_codes.h"
 #include "switching/game_windows.h"
+#include "switching/switch_request.h"
 
 namespace {
 
 constexpr platform::WindowHandle kGameWindow = 0x10;
 constexpr platform::WindowHandle kForeignWindow = 0x99;
+
+bool IsGameWindowIndex(std::int64_t index) {
+    return index % 10 == 0;
+}
 
 // Two game windows, one foreign window, the default key list published and both hooks installed.
 struct HookedDesktop {
@@ -89,20 +94,87 @@ void Floor(benchmark::State& state, platform::WindowHandle front, int classReads
 void BM_Floor_GameInFront(benchmark::State& state) {
     Floor(state, kGameWindow, 1);
 }
+int ClassReadsOfTheTests(platform::WindowHandle window) {
+    return window == kForeignWindow ? 3 : 1;
+}
+
+bool ReadClassNamesOfHookedDesktop(platform::WindowHandle window, std::intptr_t) noexcept {
+    for (int i = 0; i < ClassReadsOfTheTests(window); ++i) {
+        char name[1024] = {};
+        benchmark::DoNotOptimize(platform::Os().GetClassNameA(window, name, sizeof name));
+        benchmark::ClobberMemory();
+    }
+    return true;
+}
+
+// A release that switches must also list the windows and ask for the foreground: the floor's calls,
+// then the enumeration with its class reads, the window in front, and the foreground permission.
+void BM_Floor_MatchingKeyRelease(benchmark::State& state) {
+    HookedDesktop hooked(kGameWindow);
+    fake::FakeDesktop& desktop = hooked.desktop;
+    platform::KeyboardRecord record;
+    for (auto _ : state) {
+        char name[1024] = {};
+        benchmark::DoNotOptimize(desktop.GetClassNameA(desktop.GetForegroundWindow(), name, sizeof name));
+        desktop.EnumWindows(ReadClassNamesOfHookedDesktop, 0);
+        benchmark::DoNotOptimize(desktop.GetForegroundWindow());
+        desktop.AllowSetForegroundWindow(desktop.GetCurrentProcessId());
+        benchmark::DoNotOptimize(
+            desktop.CallNextHookEx(0, 0, wm::KeyUp, reinterpret_cast<std::intptr_t>(&record)));
+    }
+}
+
 void BM_Floor_ForeignInFront(benchmark::State& state) {
     Floor(state, kForeignWindow, 2);
 }
 
+// A desktop of `count` top-level windows, one in ten a game window, as on a busy desktop with a
+// few clients open.
+void AddDesktopWindows(fake::FakeDesktop& desktop, std::int64_t count) {
+    desktop.SetLogging(false);
+    for (std::int64_t i = 0; i < count; ++i) {
+        desktop.AddWindow(static_cast<platform::WindowHandle>(0x1000 + i * 8),
+                          IsGameWindowIndex(i) ? "GxWindowClass" : "ForeignWindowClass");
+    }
+}
+
 void BM_CollectGameWindows(benchmark::State& state) {
     fake::FakeDesktop desktop;
-    desktop.SetLogging(false);
-    for (std::int64_t i = 0; i < state.range(0); ++i) {
-        // One window in ten is a game window, as on a busy desktop with a few clients open.
-        desktop.AddWindow(static_cast<platform::WindowHandle>(0x1000 + i * 8),
-                          i % 10 == 0 ? "GxWindowClass" : "ForeignWindowClass");
-    }
+    AddDesktopWindows(desktop, state.range(0));
     for (auto _ : state) {
         benchmark::DoNotOptimize(CollectGameWindows());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_SwitchToNextWindow(benchmark::State& state) {
+    fake::FakeDesktop desktop;
+    AddDesktopWindows(desktop, state.range(0));
+    desktop.SetThreadMode(fake::ThreadMode::Fail);  // the request up to the thread's start
+    desktop.SetForeground(0x1000);
+    for (auto _ : state) {
+        SwitchToNextWindow();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// The floor of both: the enumeration and the class-name reads that the game-window tests make (one
+// for a game client's window, three for any other).
+bool ReadClassNamesLikeTheTests(platform::WindowHandle window, std::intptr_t) noexcept {
+    const int reads = IsGameWindowIndex(static_cast<std::int64_t>((window - 0x1000) / 8)) ? 1 : 3;
+    for (int i = 0; i < reads; ++i) {
+        char name[1024] = {};
+        benchmark::DoNotOptimize(platform::Os().GetClassNameA(window, name, sizeof name));
+        benchmark::ClobberMemory();
+    }
+    return true;
+}
+
+void BM_Floor_Enumeration(benchmark::State& state) {
+    fake::FakeDesktop desktop;
+    AddDesktopWindows(desktop, state.range(0));
+    for (auto _ : state) {
+        desktop.EnumWindows(ReadClassNamesLikeTheTests, 0);
     }
     state.SetComplexityN(state.range(0));
 }
@@ -111,9 +183,12 @@ void BM_CollectGameWindows(benchmark::State& state) {
 
 BENCHMARK(BM_Floor_GameInFront);
 BENCHMARK(BM_Floor_ForeignInFront);
+BENCHMARK(BM_Floor_MatchingKeyRelease);
 BENCHMARK(BM_GameInFront_MouseMove);
 BENCHMARK(BM_GameInFront_NonMatchingKeyRelease);
 BENCHMARK(BM_GameInFront_MatchingKeyRelease);
 BENCHMARK(BM_ForeignInFront_MouseMove);
 BENCHMARK(BM_ForeignInFront_KeyRelease);
-BENCHMARK(BM_CollectGameWindows)->Arg(20)->Arg(200)->Arg(2000)->Complexity(benchmark::oN);
+BENCHMARK(BM_Floor_Enumeration)->Arg(20)->Arg(200)->Arg(2000)->Arg(20000)->Complexity(benchmark::oN);
+BENCHMARK(BM_CollectGameWindows)->Arg(20)->Arg(200)->Arg(2000)->Arg(20000)->Complexity(benchmark::oN);
+BENCHMARK(BM_SwitchToNextWindow)->Arg(20)->Arg(200)->Arg(2000)->Arg(20000)->Complexity(benchmark::oN);

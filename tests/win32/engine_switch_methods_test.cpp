@@ -2,7 +2,9 @@
 // hook, trigger rule, window list, switch thread, method. Also measures how long that takes.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <thread>
 
@@ -17,7 +19,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kRounds = 20;
+// How many switches each method makes: TARNWHISTLE_LATENCY_SWITCHES, 20 unless set.
+int Rounds() {
+    const char* wanted = std::getenv("TARNWHISTLE_LATENCY_SWITCHES");
+    const int rounds = wanted != nullptr ? std::atoi(wanted) : 0;
+    return rounds > 0 ? rounds : 20;
+}
 
 struct MethodCase {
     const char* name;
@@ -35,6 +42,12 @@ double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t middle = values.size() / 2;
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double NinetyFifthPercentile(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(0.95 * static_cast<double>(values.size())));
+    return values[rank - 1];
 }
 
 }  // namespace
@@ -58,7 +71,8 @@ TEST_P(SwitchMethodOnWin32Test, EachSpaceReleaseBringsTheNextGameWindowToTheFron
 
     std::vector<double> latenciesMs;
     std::map<platform::WindowHandle, int> releasesInFront;
-    for (int round = 0; round < kRounds; ++round) {
+    const int rounds = Rounds();
+    for (int round = 0; round < rounds; ++round) {
         const platform::WindowHandle front = cycle[static_cast<std::size_t>(round) % cycle.size()];
         const platform::WindowHandle next = cycle[static_cast<std::size_t>(round + 1) % cycle.size()];
         const Injection tap = InjectWhilePumping({KeyPress(kSpace), KeyRelease(kSpace)});
@@ -78,8 +92,10 @@ TEST_P(SwitchMethodOnWin32Test, EachSpaceReleaseBringsTheNextGameWindowToTheFron
 
     const double median = Median(latenciesMs);
     RecordProperty("median_switch_latency_ms", std::to_string(median));
-    std::printf("[ latency  ] %s: median %.1f ms from SPACE release to foreground change (%d switches)\n",
-                GetParam().name, median, kRounds);
+    std::printf(
+        "[ latency  ] %s: median %.1f ms, 95th percentile %.1f ms from SPACE release to foreground "
+        "change (%d switches)\n",
+        GetParam().name, median, NinetyFifthPercentile(latenciesMs), rounds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, SwitchMethodOnWin32Test,

@@ -181,34 +181,19 @@ scenario_hook_failure() {
 
 # The time from an injected key release to _NET_ACTIVE_WINDOW changing, 20 times; reports the
 # median. The switch itself waits 50 ms on purpose.
+# Time from an injected key release to the window manager's report of the new active window: the
+# median and 95th percentile of LATENCY_SWITCHES switches (default 20) with the method
+# LATENCY_METHOD (default the harness's), measured by the latency probe next to the harness.
 scenario_latency() {
-    start_harness
+    start_harness ${LATENCY_METHOD:+--method "$LATENCY_METHOD"}
     activate "${game[0]}"
-    stdbuf -oL xprop -root -spy _NET_ACTIVE_WINDOW | while read -r line; do
-        echo "$EPOCHREALTIME ${line##* }"
-    done >"$work/spy.log" &
-    started+=($!)
-    wait_for 5 test -s "$work/spy.log"
-    local samples=() i lines start changed
-    for ((i = 0; i < 20; i++)); do
-        key_down space
-        sleep 0.1
-        lines=$(wc -l <"$work/spy.log")
-        start=$EPOCHREALTIME
-        key_up space
-        line_count_above() { (($(wc -l <"$work/spy.log") > lines)); }
-        wait_for 2 line_count_above || { fail "release $i switched nothing"; continue; }
-        changed=$(tail -n 1 "$work/spy.log" | cut -d' ' -f1)
-        samples+=("$(awk -v a="$start" -v b="$changed" 'BEGIN { printf "%.3f", (b - a) * 1000 }')")
-    done
+    local statistics median
+    statistics=$("$(dirname "$harness")/tarnwhistle_latency_probe" "${LATENCY_SWITCHES:-20}") ||
+        fail "some releases switched nothing: $statistics"
     stop_harness
-    ((${#samples[@]} > 0)) || return
-    local median
-    median=$(printf '%s\n' "${samples[@]}" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
-    printf 'latency from key release to _NET_ACTIVE_WINDOW change: median %.1f ms of %d (min %.1f, max %.1f)\n' \
-        "$median" "${#samples[@]}" "$(printf '%s\n' "${samples[@]}" | sort -n | head -n 1)" \
-        "$(printf '%s\n' "${samples[@]}" | sort -n | tail -n 1)"
-    awk -v m="$median" 'BEGIN { exit !(m < 250) }' || fail "median latency $median ms"
+    echo "latency from key release to _NET_ACTIVE_WINDOW change: $statistics"
+    median=$(awk '$1 == "median" { print $2 }' <<<"$statistics")
+    [[ -n "$median" ]] && awk -v m="$median" 'BEGIN { exit !(m < 250) }' || fail "median latency ${median:-?} ms"
 }
 
 case $scenario in
