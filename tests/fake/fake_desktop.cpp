@@ -15,6 +15,7 @@ namespace fake {
 namespace {
 
 thread_local ThreadId t_currentThread = FakeDesktop::kMainThread;
+thread_local bool t_isRealThread = false;
 
 std::string Format(const char* operation, std::initializer_list<std::int64_t> arguments) {
     std::string text = operation;
@@ -50,6 +51,7 @@ FakeDesktop::FakeDesktop() : realThreads_(std::make_shared<RealThreads>()) {
 }
 
 FakeDesktop::~FakeDesktop() {
+    ReleaseSleepers();
     WaitForThreads();
     platform::InstallPlatform(previous_);
 }
@@ -174,6 +176,22 @@ std::size_t FakeDesktop::QueuedThreads() const {
 void FakeDesktop::WaitForThreads() {
     std::unique_lock<std::mutex> lock(realThreads_->mutex);
     realThreads_->finished.wait(lock, [this] { return realThreads_->running == 0; });
+}
+
+void FakeDesktop::HoldSleepers() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    holdSleepers_ = true;
+}
+
+bool FakeDesktop::WaitForSleepers(std::size_t count, std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return sleepersChanged_.wait_for(lock, timeout, [&] { return heldSleepers_ >= count; });
+}
+
+void FakeDesktop::ReleaseSleepers() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    holdSleepers_ = false;
+    sleepersChanged_.notify_all();
 }
 
 bool FakeDesktop::SendKey(std::uintptr_t messageKind, std::uint32_t vkCode) {
@@ -573,9 +591,16 @@ std::uint32_t FakeDesktop::GetTickCount() {
 }
 
 void FakeDesktop::Sleep(std::uint32_t milliseconds) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
     Record("Sleep", {milliseconds});
     now_ += milliseconds;
+    // Only real threads are held: queued ones run on the test's own thread.
+    if (holdSleepers_ && t_isRealThread) {
+        ++heldSleepers_;
+        sleepersChanged_.notify_all();
+        sleepersChanged_.wait(lock, [this] { return !holdSleepers_; });
+        --heldSleepers_;
+    }
 }
 
 bool FakeDesktop::StartThread(std::function<void()> body) {
@@ -598,6 +623,7 @@ bool FakeDesktop::StartThread(std::function<void()> body) {
     }
     std::thread([threads, id, body = std::move(body)] {
         t_currentThread = id;
+        t_isRealThread = true;
         body();
         std::lock_guard<std::mutex> count(threads->mutex);
         --threads->running;

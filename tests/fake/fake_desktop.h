@@ -12,6 +12,8 @@
 // which is never held while engine code (an enumeration callback, a hook procedure, a thread
 // body) runs.
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -104,6 +106,12 @@ public:
     std::size_t RunQueuedThreads();
     std::size_t QueuedThreads() const;
     void WaitForThreads();
+    // From now on a real thread that sleeps stays asleep until ReleaseSleepers, so that a test
+    // can keep switch threads in flight while it does something else.
+    void HoldSleepers();
+    // Whether `count` threads are held asleep within the timeout.
+    bool WaitForSleepers(std::size_t count, std::chrono::milliseconds timeout);
+    void ReleaseSleepers();
 
     // Feeds one event to the installed hook procedure, as the system would (code 0, HC_ACTION).
     // Returns false when no such hook is installed.
@@ -191,6 +199,9 @@ private:
     std::deque<std::function<void()>> queuedThreads_;
     ThreadId nextThread_ = 1000;
     std::shared_ptr<RealThreads> realThreads_;
+    bool holdSleepers_ = false;
+    std::size_t heldSleepers_ = 0;
+    std::condition_variable sleepersChanged_;
     bool logging_ = true;
     std::vector<std::string> calls_;
     std::vector<PassedEvent> passedOn_;
