@@ -80,14 +80,14 @@ void Floor(benchmark::State& state, platform::WindowHandle front, int classReads
     HookedDesktop hooked(front);
     platform::MouseRecord record;
     for (auto _ : state) {
-        const platform::WindowHandle window = hooked.desktop.GetForegroundWindow();
+        const platform::WindowHandle window = platform::Os().GetForegroundWindow();
         for (int i = 0; i < classReads; ++i) {
             char name[1024] = {};
-            benchmark::DoNotOptimize(hooked.desktop.GetClassNameA(window, name, sizeof name));
+            benchmark::DoNotOptimize(platform::Os().GetClassNameA(window, name, sizeof name));
             benchmark::ClobberMemory();
         }
         benchmark::DoNotOptimize(
-            hooked.desktop.CallNextHookEx(0, 0, wm::MouseMove, reinterpret_cast<std::intptr_t>(&record)));
+            platform::Os().CallNextHookEx(0, 0, wm::MouseMove, reinterpret_cast<std::intptr_t>(&record)));
     }
 }
 
@@ -111,16 +111,15 @@ bool ReadClassNamesOfHookedDesktop(platform::WindowHandle window, std::intptr_t)
 // then the enumeration with its class reads, the window in front, and the foreground permission.
 void BM_Floor_MatchingKeyRelease(benchmark::State& state) {
     HookedDesktop hooked(kGameWindow);
-    fake::FakeDesktop& desktop = hooked.desktop;
     platform::KeyboardRecord record;
     for (auto _ : state) {
         char name[1024] = {};
-        benchmark::DoNotOptimize(desktop.GetClassNameA(desktop.GetForegroundWindow(), name, sizeof name));
-        desktop.EnumWindows(ReadClassNamesOfHookedDesktop, 0);
-        benchmark::DoNotOptimize(desktop.GetForegroundWindow());
-        desktop.AllowSetForegroundWindow(desktop.GetCurrentProcessId());
+        benchmark::DoNotOptimize(platform::Os().GetClassNameA(platform::Os().GetForegroundWindow(), name, sizeof name));
+        platform::Os().EnumWindows(ReadClassNamesOfHookedDesktop, 0);
+        benchmark::DoNotOptimize(platform::Os().GetForegroundWindow());
+        platform::Os().AllowSetForegroundWindow(platform::Os().GetCurrentProcessId());
         benchmark::DoNotOptimize(
-            desktop.CallNextHookEx(0, 0, wm::KeyUp, reinterpret_cast<std::intptr_t>(&record)));
+            platform::Os().CallNextHookEx(0, 0, wm::KeyUp, reinterpret_cast<std::intptr_t>(&record)));
     }
 }
 
@@ -174,7 +173,7 @@ void BM_Floor_Enumeration(benchmark::State& state) {
     fake::FakeDesktop desktop;
     AddDesktopWindows(desktop, state.range(0));
     for (auto _ : state) {
-        desktop.EnumWindows(ReadClassNamesLikeTheTests, 0);
+        platform::Os().EnumWindows(ReadClassNamesLikeTheTests, 0);
     }
     state.SetComplexityN(state.range(0));
 }
