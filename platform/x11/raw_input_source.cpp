@@ -59,8 +59,15 @@ int QueryXInputOpcode(Display* display) {
 
 }  // namespace
 
-RawInputSource::RawInputSource(Display* display, KeyState& keyState)
-    : display_(display), root_(DefaultRootWindow(display)), keyState_(keyState) {
+RawInputSource::RawInputSource(Display* display, KeyState& keyState, FrontWindowCache& frontWindow)
+    : display_(display),
+      root_(DefaultRootWindow(display)),
+      keyState_(keyState),
+      frontWindow_(frontWindow),
+      activeWindowAtom_(XInternAtom(display, "_NET_ACTIVE_WINDOW", False)) {
+    // The window manager's changes of the window in front arrive in order with the input events,
+    // so the cache never answers for an event with a window that came to the front after it.
+    XSelectInput(display_, root_, PropertyChangeMask);
     xinputOpcode_ = QueryXInputOpcode(display_);
     keyboardMap_.Load(display_);
     WatchNumLock();
@@ -132,11 +139,16 @@ void RawInputSource::SelectRawEvents() {
 }
 
 void RawInputSource::ProcessPendingEvents() noexcept {
+    eventThread_.store(std::this_thread::get_id());
     pointerKnown_ = false;
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
-        if (event.type == GenericEvent && event.xcookie.extension == xinputOpcode_) {
+        if (event.type == PropertyNotify) {
+            if (event.xproperty.atom == activeWindowAtom_) {
+                frontWindow_.Forget();
+            }
+        } else if (event.type == GenericEvent && event.xcookie.extension == xinputOpcode_) {
             if (XGetEventData(display_, &event.xcookie)) {
                 HandleRawEvent(event.xcookie);
                 XFreeEventData(display_, &event.xcookie);

@@ -10,10 +10,13 @@
 
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/x11/front_window_cache.h"
 #include "platform/x11/key_state.h"
 #include "platform/x11/keyboard_map.h"
 
@@ -21,7 +24,7 @@ namespace platform::x11 {
 
 class RawInputSource {
 public:
-    RawInputSource(Display* display, KeyState& keyState);
+    RawInputSource(Display* display, KeyState& keyState, FrontWindowCache& frontWindow);
     RawInputSource(const RawInputSource&) = delete;
     RawInputSource& operator=(const RawInputSource&) = delete;
 
@@ -36,6 +39,8 @@ public:
     // Reads what the server has sent so far and runs the hook procedures for it, in order. Never
     // waits for new events.
     void ProcessPendingEvents() noexcept;
+    // Whether the caller is the thread that reads the events (and runs the hook procedures).
+    bool OnEventThread() const noexcept { return eventThread_.load() == std::this_thread::get_id(); }
 
 private:
     void SelectRawEvents();
@@ -51,6 +56,9 @@ private:
     Display* display_;
     Window root_;
     KeyState& keyState_;
+    FrontWindowCache& frontWindow_;
+    Atom activeWindowAtom_;
+    std::atomic<std::thread::id> eventThread_{};
     KeyboardMap keyboardMap_;
     int xinputOpcode_ = -1;
     int xkbEventBase_ = -1;

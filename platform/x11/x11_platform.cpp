@@ -42,7 +42,8 @@
 // switch threads at once. They share one X connection, used under a mutex for one short exchange
 // with the server at a time; no callback runs while the mutex is held. The raw input events arrive
 // on a second connection that only the GUI thread touches, so reading input never waits for a
-// switch thread.
+// switch thread. On that thread the window in front and its class come from FrontWindowCache,
+// so a hook procedure does not wait for the server on every event.
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -104,7 +105,7 @@ public:
         : requests_(requests),
           atoms_(InternAtoms(requests)),
           hasXTest_(HasXTest(requests)),
-          input_(events, keyState_) {}
+          input_(events, keyState_, frontWindow_) {}
 
     int ConnectionFd() const noexcept override { return input_.ConnectionFd(); }
     void ProcessPendingEvents() noexcept override { input_.ProcessPendingEvents(); }
@@ -122,8 +123,18 @@ public:
     }
 
     int GetClassNameA(WindowHandle window, char* buffer, int bufferSize) override {
-        return WithDisplay(
-            [&](Display* d) { return ReadClassName(d, ToWindow(window), buffer, bufferSize); });
+        const bool onEventThread = input_.OnEventThread();
+        if (onEventThread) {
+            if (const int cached = frontWindow_.CopyClassName(window, buffer, bufferSize); cached >= 0) {
+                return cached;
+            }
+        }
+        const int length =
+            WithDisplay([&](Display* d) { return ReadClassName(d, ToWindow(window), buffer, bufferSize); });
+        if (onEventThread) {
+            frontWindow_.RememberClassName(window, buffer, length);
+        }
+        return length;
     }
 
     bool IsWindow(WindowHandle window) override {
@@ -131,7 +142,16 @@ public:
     }
 
     WindowHandle GetForegroundWindow() override {
-        return WithDisplay([&](Display* d) { return ReadActiveWindow(d, atoms_); });
+        const bool onEventThread = input_.OnEventThread();
+        WindowHandle front = 0;
+        if (onEventThread && frontWindow_.Window(front)) {
+            return front;
+        }
+        front = WithDisplay([&](Display* d) { return ReadActiveWindow(d, atoms_); });
+        if (onEventThread) {
+            frontWindow_.RememberWindow(front);
+        }
+        return front;
     }
 
     bool AllowSetForegroundWindow(ProcessId) override { return true; }
@@ -364,6 +384,7 @@ private:
     Atoms atoms_;
     bool hasXTest_;
     KeyState keyState_;
+    FrontWindowCache frontWindow_;  // before input_, which is given it
     RawInputSource input_;
 };
 
