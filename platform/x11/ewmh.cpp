@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
+
+#include "platform/x11/game_client_class.h"
 
 namespace platform::x11 {
 namespace {
 
 constexpr long kPagerSource = 2;  // EWMH source indication: a pager or similar tool acting for the user
 constexpr long kRestackAbove = Above;
+constexpr long kAllDesktops = 0xFFFFFFFF;  // _NET_WM_DESKTOP of a window shown on every workspace
 
 struct XFreeDeleter {
     void operator()(unsigned char* data) const { XFree(data); }
@@ -61,8 +65,15 @@ std::vector<Window> Children(Display* display, Window window) {
     return result;
 }
 
+bool IsMappedApplicationWindow(Display* display, Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable &&
+           !attributes.override_redirect && HasProperty(display, window, XA_WM_CLASS);
+}
+
 std::vector<Window> ClientsByWmState(Display* display, const Atoms& atoms) {
     std::vector<Window> clients;
+    std::vector<Window> unmanaged;
     for (Window child : Children(display, DefaultRootWindow(display))) {
         if (HasProperty(display, child, atoms.wmState)) {
             clients.push_back(child);
@@ -74,12 +85,80 @@ std::vector<Window> ClientsByWmState(Display* display, const Atoms& atoms) {
                 clients.push_back(grandchild);
             }
         }
+        if (clients.empty() && IsMappedApplicationWindow(display, child)) {
+            unmanaged.push_back(child);
+        }
     }
-    return clients;
+    // No window manager marks anything: the application windows are the top-level windows.
+    return clients.empty() ? unmanaged : clients;
+}
+
+// The client window that holds `window`: itself or an ancestor with WM_STATE, or the client inside
+// the frame that has the focus; the top-level window itself when nothing has WM_STATE.
+Window ClientHolding(Display* display, const Atoms& atoms, Window window) {
+    const Window root = DefaultRootWindow(display);
+    while (window != root) {
+        if (HasProperty(display, window, atoms.wmState)) {
+            return window;
+        }
+        Window rootReturn = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, window, &rootReturn, &parent, &children, &count) == 0) {
+            return 0;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        if (parent == root) {
+            for (Window child : Children(display, window)) {
+                if (HasProperty(display, child, atoms.wmState)) {
+                    return child;
+                }
+            }
+            return window;
+        }
+        window = parent;
+    }
+    return 0;
+}
+
+Window ReadFocusedClient(Display* display, const Atoms& atoms) {
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(display, &focus, &revertTo);
+    if (focus == None || focus == PointerRoot) {
+        return 0;
+    }
+    return ClientHolding(display, atoms, focus);
+}
+
+bool SupportsActivationRequests(Display* display, const Atoms& atoms) {
+    constexpr long kMaxAtoms = 1024;
+    const Property supported =
+        ReadProperty(display, DefaultRootWindow(display), atoms.netSupported, XA_ATOM, kMaxAtoms);
+    const long* list = supported.As<long>();
+    return std::find(list, list + supported.items, static_cast<long>(atoms.netActiveWindow)) !=
+           list + supported.items;
+}
+
+long ReadCardinal(Display* display, Window window, Atom property, long otherwise) {
+    const Property value = ReadProperty(display, window, property, XA_CARDINAL, 1);
+    return value.items == 1 ? value.As<long>()[0] : otherwise;
+}
+
+// Neither owned by another window nor typed as anything but a normal window.
+bool IsMainWindow(Display* display, const Atoms& atoms, Window window) {
+    if (HasProperty(display, window, XA_WM_TRANSIENT_FOR)) {
+        return false;
+    }
+    const Property type = ReadProperty(display, window, atoms.netWmWindowType, XA_ATOM, 1);
+    return type.items == 0 || static_cast<Atom>(type.As<long>()[0]) == atoms.netWmWindowTypeNormal;
 }
 
 void SendToWindowManager(Display* display, Window window, Atom messageType, long first, long second,
-                         long third) {
+                         long third = 0) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -95,11 +174,21 @@ void SendToWindowManager(Display* display, Window window, Atom messageType, long
 }  // namespace
 
 Atoms InternAtoms(Display* display) {
-    const char* names[] = {"_NET_ACTIVE_WINDOW",  "_NET_CLIENT_LIST", "_NET_FRAME_EXTENTS",
-                           "_NET_RESTACK_WINDOW", "_NET_WM_PID",      "WM_STATE"};
+    const char* names[] = {"_NET_ACTIVE_WINDOW",
+                           "_NET_CLIENT_LIST",
+                           "_NET_CURRENT_DESKTOP",
+                           "_NET_FRAME_EXTENTS",
+                           "_NET_RESTACK_WINDOW",
+                           "_NET_SUPPORTED",
+                           "_NET_WM_DESKTOP",
+                           "_NET_WM_PID",
+                           "_NET_WM_WINDOW_TYPE",
+                           "_NET_WM_WINDOW_TYPE_NORMAL",
+                           "WM_STATE"};
     Atom atoms[std::size(names)] = {};
     XInternAtoms(display, const_cast<char**>(names), static_cast<int>(std::size(names)), False, atoms);
-    return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5]};
+    return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5],
+            atoms[6], atoms[7], atoms[8], atoms[9], atoms[10]};
 }
 
 std::vector<Window> ReadTopLevelWindows(Display* display, const Atoms& atoms) {
@@ -113,13 +202,17 @@ std::vector<Window> ReadTopLevelWindows(Display* display, const Atoms& atoms) {
     return std::vector<Window>(windows, windows + list.items);
 }
 
-Window ReadActiveWindow(Display* display, const Atoms& atoms) {
+Window ReadActiveWindow(Display* display, const Atoms& atoms, bool& fromWindowManager) {
     const Property active =
         ReadProperty(display, DefaultRootWindow(display), atoms.netActiveWindow, XA_WINDOW, 1);
+    fromWindowManager = active.data != nullptr;
+    if (!fromWindowManager) {
+        return ReadFocusedClient(display, atoms);
+    }
     return active.items == 1 ? static_cast<Window>(active.As<long>()[0]) : 0;
 }
 
-int ReadClassName(Display* display, Window window, char* buffer, int bufferSize) {
+int ReadClassName(Display* display, const Atoms& atoms, Window window, char* buffer, int bufferSize) {
     if (bufferSize <= 0) {
         return 0;
     }
@@ -133,11 +226,28 @@ int ReadClassName(Display* display, Window window, char* buffer, int bufferSize)
     if (instanceEnd == end) {
         return 0;
     }
-    const char* className = instanceEnd + 1;
-    const auto length = std::min<std::ptrdiff_t>(std::find(className, end, '\0') - className, bufferSize - 1);
-    std::memcpy(buffer, className, static_cast<std::size_t>(length));
+    const std::string_view instance(text, static_cast<std::size_t>(instanceEnd - text));
+    const char* classStart = instanceEnd + 1;
+    const std::string_view className(classStart,
+                                     static_cast<std::size_t>(std::find(classStart, end, '\0') - classStart));
+    const bool mainWindow = NamesGameClient(instance, className) && IsMainWindow(display, atoms, window);
+    const std::string_view reported = ReportedClassName(instance, className, mainWindow);
+    const auto length = std::min<std::size_t>(reported.size(), static_cast<std::size_t>(bufferSize - 1));
+    std::memcpy(buffer, reported.data(), length);
     buffer[length] = '\0';
     return static_cast<int>(length);
+}
+
+bool IsShownOrMinimised(Display* display, const Atoms& atoms, Window window) {
+    constexpr long kNormalState = 1;
+    constexpr long kIconicState = 3;
+    const Property state = ReadProperty(display, window, atoms.wmState, atoms.wmState, 1);
+    if (state.items == 1) {
+        const long value = state.As<long>()[0];
+        return value == kNormalState || value == kIconicState;
+    }
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
 FrameExtents ReadFrameExtents(Display* display, const Atoms& atoms, Window window) {
@@ -154,9 +264,22 @@ std::uint32_t ReadProcessId(Display* display, const Atoms& atoms, Window window)
     return pid.items == 1 ? static_cast<std::uint32_t>(pid.As<long>()[0]) : 0;
 }
 
-void RequestActivation(Display* display, const Atoms& atoms, Window window) {
+void RequestActivation(Display* display, const Atoms& atoms, Window window, Time time) {
+    if (!SupportsActivationRequests(display, atoms)) {
+        XMapRaised(display, window);
+        XSetInputFocus(display, window, RevertToPointerRoot, time);
+        XFlush(display);
+        return;
+    }
+    // Not every window manager changes the workspace for an activation request, so it is asked
+    // for first; the requests are handled in order.
+    const Window root = DefaultRootWindow(display);
+    const long desktop = ReadCardinal(display, window, atoms.netWmDesktop, kAllDesktops);
+    if (desktop != kAllDesktops && desktop != ReadCardinal(display, root, atoms.netCurrentDesktop, desktop)) {
+        SendToWindowManager(display, root, atoms.netCurrentDesktop, desktop, static_cast<long>(time));
+    }
     // The third field would name our own active window; we have none.
-    SendToWindowManager(display, window, atoms.netActiveWindow, kPagerSource, CurrentTime, None);
+    SendToWindowManager(display, window, atoms.netActiveWindow, kPagerSource, static_cast<long>(time), None);
     XFlush(display);
 }
 

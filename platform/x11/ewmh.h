@@ -16,24 +16,36 @@ namespace platform::x11 {
 struct Atoms {
     Atom netActiveWindow;
     Atom netClientList;
+    Atom netCurrentDesktop;
     Atom netFrameExtents;
     Atom netRestackWindow;
+    Atom netSupported;
+    Atom netWmDesktop;
     Atom netWmPid;
+    Atom netWmWindowType;
+    Atom netWmWindowTypeNormal;
     Atom wmState;
 };
 
 Atoms InternAtoms(Display* display);
 
 // The managed top-level windows: _NET_CLIENT_LIST, or without an EWMH window manager the client
-// windows (those with WM_STATE) among the root's children and grandchildren.
+// windows (those with WM_STATE) among the root's children and grandchildren; with no window
+// manager at all, the root's mapped children that name a class.
 std::vector<Window> ReadTopLevelWindows(Display* display, const Atoms& atoms);
 
-// 0 when the property is unset or names no window.
-Window ReadActiveWindow(Display* display, const Atoms& atoms);
+// The window in front as the window manager tells it in _NET_ACTIVE_WINDOW (0 when that names no
+// window). Without that property (no EWMH window manager), the top-level window that holds the
+// input focus; `fromWindowManager` says which of the two answered.
+Window ReadActiveWindow(Display* display, const Atoms& atoms, bool& fromWindowManager);
 
-// Copies the class part of WM_CLASS, byte for byte and zero-terminated, truncated to the buffer;
-// returns its length, 0 when the window has no class.
-int ReadClassName(Display* display, Window window, char* buffer, int bufferSize);
+// Copies the class name that stands for the window's Win32 class (see game_client_class.h),
+// zero-terminated and truncated to the buffer; returns its length, 0 when the window has no class.
+int ReadClassName(Display* display, const Atoms& atoms, Window window, char* buffer, int bufferSize);
+
+// Whether the window can be brought in front: it is on screen, minimised, or on another workspace
+// (ICCCM WM_STATE Normal or Iconic); without a window manager, whether it is mapped.
+bool IsShownOrMinimised(Display* display, const Atoms& atoms, Window window);
 
 // _NET_FRAME_EXTENTS: left, right, top, bottom; all 0 when the window has no frame.
 struct FrameExtents {
@@ -47,8 +59,11 @@ FrameExtents ReadFrameExtents(Display* display, const Atoms& atoms, Window windo
 // _NET_WM_PID, 0 when unknown.
 std::uint32_t ReadProcessId(Display* display, const Atoms& atoms, Window window);
 
-// Sends a client message about `window` to the window manager, as a pager would (source 2).
-void RequestActivation(Display* display, const Atoms& atoms, Window window);
+// Asks the window manager, as a pager would (source 2), to show the window's workspace, restore it
+// if minimised and make it active; `time` is the server time of the user's input that asked for
+// it (0: none known). Without a window manager that takes such requests, raises the window and
+// gives it the input focus directly.
+void RequestActivation(Display* display, const Atoms& atoms, Window window, Time time);
 void RequestRaise(Display* display, const Atoms& atoms, Window window);
 
 }  // namespace platform::x11

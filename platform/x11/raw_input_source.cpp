@@ -46,7 +46,9 @@ int QueryXInputOpcode(Display* display) {
     int opcode = 0;
     int firstEvent = 0;
     int firstError = 0;
-    if (!XQueryExtension(display, "XInputExtension", &opcode, &firstEvent, &firstError)) {
+    // XInput2 events travel as generic events: without that extension none would ever arrive.
+    if (!XQueryExtension(display, "Generic Event Extension", &opcode, &firstEvent, &firstError) ||
+        !XQueryExtension(display, "XInputExtension", &opcode, &firstEvent, &firstError)) {
         return -1;
     }
     int major = kXInputMajor;
@@ -175,10 +177,12 @@ void RawInputSource::HandleRawEvent(const XGenericEventCookie& cookie) {
     switch (cookie.evtype) {
         case XI_RawKeyPress:
         case XI_RawKeyRelease:
+            lastEventTime_.store(raw->time, std::memory_order_relaxed);
             DeliverKey(raw->detail, cookie.evtype == XI_RawKeyPress, time, injected);
             break;
         case XI_RawButtonPress:
         case XI_RawButtonRelease:
+            lastEventTime_.store(raw->time, std::memory_order_relaxed);
             DeliverButton(raw->detail, cookie.evtype == XI_RawButtonPress, time, injected);
             break;
         case XI_RawMotion:

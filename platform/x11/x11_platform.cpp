@@ -5,14 +5,19 @@
 // | Win32 call                | X11                                                                  |
 // |---------------------------|----------------------------------------------------------------------|
 // | EnumWindows               | _NET_CLIENT_LIST; without it the root's (grand)children with WM_STATE |
-// | GetClassNameA             | class part of WM_CLASS, byte for byte                                |
+// | GetClassNameA             | class part of WM_CLASS, byte for byte; "GxWindowClass" for a game    |
+// |                           | client's main window under Wine (game_client_class.h)               |
 // | IsWindow                  | XGetWindowAttributes succeeds                                        |
-// | GetForegroundWindow       | _NET_ACTIVE_WINDOW of the root, 0 when unset or None                 |
+// | GetForegroundWindow       | _NET_ACTIVE_WINDOW of the root, 0 when None; without that property   |
+// |                           | the top-level window holding the input focus                         |
 // | AllowSetForegroundWindow  | no-op, success: a pager's request is not subject to focus stealing   |
-// | SetForegroundWindow       | _NET_ACTIVE_WINDOW request (source: pager); success only when the    |
-// |                           | window exists and is viewable                                        |
-// | SwitchToThisWindow        | _NET_ACTIVE_WINDOW request, also for an iconic window (the window    |
-// |                           | manager restores it, as Windows does)                                |
+// | SetForegroundWindow       | _NET_ACTIVE_WINDOW request (source: pager); success when the window  |
+// |                           | is on screen, minimised or on another workspace                      |
+// | SwitchToThisWindow        | _NET_ACTIVE_WINDOW request                                           |
+// | (each activation)         | _NET_CURRENT_DESKTOP first when the window is on another workspace;  |
+// |                           | stamped with the time of the last input event; the window manager    |
+// |                           | restores a minimised window. Without a window manager that takes     |
+// |                           | the request: XMapRaised + XSetInputFocus                             |
 // | BringWindowToTop          | _NET_RESTACK_WINDOW + XRaiseWindow, then the _NET_ACTIVE_WINDOW      |
 // |                           | request: Windows also activates a top-level window brought to top    |
 // | ShowWindow(SW_SHOW)       | XMapWindow + _NET_ACTIVE_WINDOW request (SW_SHOW activates); returns |
@@ -25,9 +30,9 @@
 // | GetMonitorInfoA           | XRandR monitor rectangle; the work area is the same rectangle        |
 // | GetCursorPos/SetCursorPos | XQueryPointer / XWarpPointer on the root                             |
 // | GetKeyState               | state tracked from the observed raw key events                      |
-// | SendInput (keyboard)      | XTestFakeKeyEvent of the key's keycode (Alt: Alt_L)                  |
+// | SendInput (keyboard)      | XTestFakeKeyEvent of the key's keycode (Alt: Alt_L); 0 without XTest |
 // | SetWindowsHookExA (13/14) | XInput2 raw key / button+motion events on the root; fails without    |
-// |                           | XInput2 or XTest                                                     |
+// |                           | XInput2                                                              |
 // | UnhookWindowsHookEx       | deselects the raw events                                             |
 // | CallNextHookEx            | 0: there is no chain, events reach their windows in any case         |
 // | MessageBoxA               | a modal box on its own connection, text also on standard error       |
@@ -129,8 +134,8 @@ public:
                 return cached;
             }
         }
-        const int length =
-            WithDisplay([&](Display* d) { return ReadClassName(d, ToWindow(window), buffer, bufferSize); });
+        const int length = WithDisplay(
+            [&](Display* d) { return ReadClassName(d, atoms_, ToWindow(window), buffer, bufferSize); });
         if (onEventThread) {
             frontWindow_.RememberClassName(window, buffer, length);
         }
@@ -147,8 +152,10 @@ public:
         if (onEventThread && frontWindow_.Window(front)) {
             return front;
         }
-        front = WithDisplay([&](Display* d) { return ReadActiveWindow(d, atoms_); });
-        if (onEventThread) {
+        bool fromWindowManager = false;
+        front = WithDisplay([&](Display* d) { return ReadActiveWindow(d, atoms_, fromWindowManager); });
+        // Only the window manager's answer is announced by an event that makes the cache forget it.
+        if (onEventThread && fromWindowManager) {
             frontWindow_.RememberWindow(front);
         }
         return front;
@@ -158,16 +165,17 @@ public:
 
     bool SetForegroundWindow(WindowHandle window) override {
         return WithDisplay([&](Display* d) {
-            if (!IsOnScreen(d, ToWindow(window))) {
+            if (!IsShownOrMinimised(d, atoms_, ToWindow(window))) {
                 return false;
             }
-            RequestActivation(d, atoms_, ToWindow(window));
+            RequestActivation(d, atoms_, ToWindow(window), input_.LastEventTime());
             return true;
         });
     }
 
     void SwitchToThisWindow(WindowHandle window, bool) override {
-        WithDisplay([&](Display* d) { RequestActivation(d, atoms_, ToWindow(window)); });
+        WithDisplay(
+            [&](Display* d) { RequestActivation(d, atoms_, ToWindow(window), input_.LastEventTime()); });
     }
 
     bool BringWindowToTop(WindowHandle window) override {
@@ -176,7 +184,7 @@ public:
                 return false;
             }
             RequestRaise(d, atoms_, ToWindow(window));
-            RequestActivation(d, atoms_, ToWindow(window));
+            RequestActivation(d, atoms_, ToWindow(window), input_.LastEventTime());
             return true;
         });
     }
@@ -188,7 +196,7 @@ public:
         return WithDisplay([&](Display* d) {
             const bool wasVisible = IsOnScreen(d, ToWindow(window));
             XMapWindow(d, ToWindow(window));
-            RequestActivation(d, atoms_, ToWindow(window));
+            RequestActivation(d, atoms_, ToWindow(window), input_.LastEventTime());
             return wasVisible;
         });
     }
@@ -293,7 +301,8 @@ public:
     }
 
     HookHandle SetWindowsHookExA(int hookType, HookProcedure procedure) override {
-        if (!input_.IsAvailable() || !hasXTest_) {
+        // Without XTest only the synthesised Alt of "Fast 3" is lost; the hooks only observe.
+        if (!input_.IsAvailable()) {
             return 0;
         }
         switch (hookType) {

@@ -41,7 +41,7 @@ file_has_line() { grep -qx "$2" "$1" 2>/dev/null; }
 owns_display() { [[ "$(tr -d ' ' 2>/dev/null </tmp/.X$1-lock)" == "$2" ]] && xdpyinfo >/dev/null 2>&1; }
 
 # -noreset: without it the server starts over whenever its last client leaves, and the probe
-# that waits for it is such a client.
+# that waits for it is such a client. With window_manager=none, the desktop has no window manager.
 start_desktop() {
     local display=$first_display xvfb
     for ((display = first_display; ; display++)); do
@@ -59,6 +59,7 @@ start_desktop() {
         started+=("$xvfb")
         break
     done
+    [[ ${window_manager:-openbox} == none ]] && return
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     started+=($!)
     wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||

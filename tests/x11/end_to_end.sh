@@ -5,7 +5,7 @@
 #
 # Usage: end_to_end.sh SCENARIO FIRST_DISPLAY HARNESS TEST_WINDOWS
 #   SCENARIO: switching | cursor | method-fast1 | method-fast2 | method-fast3 | method-medium |
-#             method-slow | hook-failure | latency
+#             method-slow | hidden-targets | no-window-manager | no-xtest | hook-failure | latency
 
 set -u
 
@@ -158,7 +158,58 @@ scenario_method() {
     expect_keys_delivered
 }
 
-# Without XTest the hooks cannot be installed: both boxes come, in order, and the program runs on.
+map_state() { xwininfo -id "$1" | awk '$1 == "Map" { print $3 }'; }
+is_viewable() { [[ "$(map_state "$1")" == IsViewable ]]; }
+
+# A minimised target is restored and activated by every method, and so is a target on another
+# workspace, whose workspace comes to the front with it.
+scenario_hidden_targets() {
+    local method
+    for method in 0 1 2 3 4; do
+        start_harness --method "$method"
+        activate "${game[0]}"
+        xdotool windowminimize "${game[1]}"
+        wait_for 2 sh -c "! xwininfo -id ${game[1]} | grep -q IsViewable" || fail "could not minimise ${game[1]}"
+        key space
+        expect_switch_to "${game[1]}" "method $method, minimised target"
+        wait_for 2 is_viewable "${game[1]}" || fail "method $method: the minimised target was not restored"
+
+        xdotool set_desktop_for_window "${game[0]}" 1
+        activate "${game[2]}"
+        key space
+        expect_switch_to "${game[0]}" "method $method, target on the second workspace"
+        [[ "$(xdotool get_desktop)" == 1 ]] || fail "method $method: the target's workspace is not shown"
+        xdotool set_desktop_for_window "${game[0]}" 0
+        xdotool set_desktop 0
+        stop_harness
+    done
+}
+
+# With no window manager the window in front is the one with the input focus, and the switch
+# gives the focus itself: the next key arrives in the new window.
+scenario_no_window_manager() {
+    start_harness
+    has_focus() { [[ $(($(xdotool getwindowfocus))) == $(($1)) ]]; }
+    xdotool windowfocus "${game[0]}"
+    wait_for 2 has_focus "${game[0]}" || fail "could not focus ${game[0]}"
+    key space
+    wait_for 2 has_focus "${game[1]}" || fail "SPACE without a window manager: focus on $(xdotool getwindowfocus)"
+    key a
+    sleep 0.2
+    grep -q "^${game[1]} key press" "$work/game.out" || fail "the key typed after the switch did not reach ${game[1]}"
+    stop_harness
+}
+
+# Without XTest only the synthesised Alt of "Fast 3" is lost: the hooks install without a box.
+scenario_no_xtest() {
+    start_harness --method 2
+    sleep 0.5
+    ! grep -q Error "$work/harness.err" || fail "a box without XTest: $(cat "$work/harness.err")"
+    stop_harness
+}
+
+# Without XInput2's events the hooks cannot be installed: both boxes come, in order, and the
+# program runs on.
 scenario_hook_failure() {
     "$harness" >"$work/harness.out" 2>"$work/harness.err" &
     harness_pid=$!
@@ -170,7 +221,6 @@ scenario_hook_failure() {
         box=
         wait_for 5 box_shown
         [[ -n "$box" ]] || { fail "no window for the box \"$text\""; return; }
-        # Without XTest xdotool can neither type nor click, so the box is closed from outside.
         # The next box, or the program going on, shows that this one was closed.
         xdotool windowclose "$box" 2>/dev/null
     done
@@ -197,7 +247,9 @@ scenario_latency() {
 }
 
 case $scenario in
-    hook-failure) start_desktop -extension XTEST ;;
+    hook-failure) start_desktop -extension "Generic Event Extension" ;;
+    no-xtest) start_desktop -extension XTEST ;;
+    no-window-manager) window_manager=none start_desktop ;;
     *) start_desktop ;;
 esac
 open_game_and_foreign_windows
@@ -210,6 +262,9 @@ case $scenario in
     method-fast3) scenario_method 2 ;;
     method-medium) scenario_method 3 ;;
     method-slow) scenario_method 4 ;;
+    hidden-targets) scenario_hidden_targets ;;
+    no-window-manager) scenario_no_window_manager ;;
+    no-xtest) scenario_no_xtest ;;
     hook-failure) scenario_hook_failure ;;
     latency) scenario_latency ;;
     *) echo "unknown scenario $scenario" >&2; exit 2 ;;
