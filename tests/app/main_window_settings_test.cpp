@@ -10,6 +10,13 @@ namespace {
 
 using MainWindowSettingsTest = MainWindowTest;
 
+// Linux desktops take Ctrl+Alt+F-keys for themselves; Windows leaves them to programs.
+#ifdef _WIN32
+const QString kFirstRunNthKey = QStringLiteral("alt control F1");
+#else
+const QString kFirstRunNthKey = QStringLiteral("shift control F1");
+#endif
+
 QColor TextColor(const QWidget* widget) {
     return widget->palette().color(QPalette::Text);
 }
@@ -20,7 +27,7 @@ TEST_F(MainWindowSettingsTest, FirstRunShowsTheDefaultsAndTheFirstCloseStoresAll
     EXPECT_FALSE(Find<QCheckBox>("moveMouseCheckBox")->isChecked());
     EXPECT_EQ(Find<QTextEdit>("switchKeysTextEdit")->toPlainText(), QStringLiteral("MOUSEWHEEL\nSPACE\n"));
     EXPECT_EQ(Find<QComboBox>("switchMethodComboBox")->currentText(), QStringLiteral("Slow"));
-    EXPECT_EQ(Find<QLineEdit>("switchToNthLineEdit")->text(), QStringLiteral("alt control F1"));
+    EXPECT_EQ(Find<QLineEdit>("switchToNthLineEdit")->text(), kFirstRunNthKey);
     EXPECT_EQ(TextColor(Find<QTextEdit>("switchKeysTextEdit")), QColor(Qt::black));
     EXPECT_TRUE(Store().allKeys().isEmpty());  // nothing is written before the close
 
@@ -31,7 +38,7 @@ TEST_F(MainWindowSettingsTest, FirstRunShowsTheDefaultsAndTheFirstCloseStoresAll
     EXPECT_EQ(store.value("moveMouse").toBool(), false);
     EXPECT_EQ(store.value("switchKeys").toString(), QStringLiteral("MOUSEWHEEL\nSPACE\n"));
     EXPECT_EQ(store.value("switchMethod").toInt(), 4);
-    EXPECT_EQ(store.value("switchToNthKey").toString(), QStringLiteral("alt control F1"));
+    EXPECT_EQ(store.value("switchToNthKey").toString(), kFirstRunNthKey);
     EXPECT_EQ(store.value("lastVersion_TW").toString(), QStringLiteral("1.2d"));
 }
 

@@ -68,7 +68,7 @@ expect_stored switchClickWithMod true
 expect_stored moveMouse false
 expect_stored switchKeys 'MOUSEWHEEL\nSPACE\n'  # the ini file's escaped line feeds
 expect_stored switchMethod 4
-expect_stored switchToNthKey 'alt control F1'
+expect_stored switchToNthKey 'shift control F1'  # Linux's own first-run chord
 expect_stored lastVersion_TW 1.2d
 
 # "Fast 2" stored: the combo box comes up on it, which the next close writes back unchanged.

@@ -40,27 +40,15 @@ point_into() {
 
 keys_received() { cat "$work"/*.out | grep -c ' key \(press\|release\) '; }
 
-# Typed key by key, as a player's fingers would: xdotool's "key alt+ctrl+F2" lets go of the
+# Typed key by key, as a player's fingers would: xdotool's "key shift+ctrl+F2" lets go of the
 # modifiers before F2.
-type_alt_control() {
-    key_down alt
+type_shift_control() {
+    key_down shift
     key_down ctrl
     key_down "$1"
     key_up "$1"
     key_up ctrl
-    key_up alt
-}
-
-# The X server keeps Ctrl+Alt+F1..F12 for switching virtual terminals and passes the function
-# key's press to no window, with or without this program. Measured before the program runs, so
-# that only what the program itself might take away counts.
-measure_keys_the_server_keeps() {
-    local before
-    before=$(keys_received)
-    type_alt_control F2
-    sleep 0.3
-    server_keeps=$((before + 6 - $(keys_received)))
-    injected_keys=$((injected_keys - server_keeps))
+    key_up shift
 }
 
 # Every injected key event reached a window: each test window reports what it received.
@@ -81,8 +69,6 @@ open_game_and_foreign_windows() {
 }
 
 scenario_switching() {
-    activate "${game[2]}"
-    measure_keys_the_server_keeps
     start_harness
     point_into "${game[0]}" 50 50
     activate "${game[0]}"
@@ -110,9 +96,8 @@ scenario_switching() {
     xdotool click 4
     expect_switch_to "${game[2]}" "wheel up"
 
-    type_alt_control F2
-    injected_keys=$((injected_keys - server_keeps))
-    expect_switch_to "${game[1]}" "alt+control+F2"
+    type_shift_control F2
+    expect_switch_to "${game[1]}" "shift+control+F2, the first-run chord on Linux"
 
     point_into "${game[1]}" 50 50
     xdotool click 2

@@ -4,7 +4,7 @@
 // a real desktop.
 //
 // Usage: tarnwhistle_x11_harness [--method 0..4] [--move-mouse] [--keys "MOUSEWHEEL,SPACE"]
-//                                 [--nth "ALT CONTROL F1"] [--click-with-mod]
+//                                 [--nth "SHIFT CONTROL F1"] [--click-with-mod]
 // Key texts are upper-case entries separated by commas, each of words separated by spaces:
 // modifier words (ALT, SHIFT, CONTROL, WHATEVER) and one key name. Prints "ready" once the hooks
 // are installed.
@@ -63,11 +63,12 @@ std::vector<KeyBinding> ParseKeyList(const std::string& text) {
     return bindings;
 }
 
-// The defaults of a first start: key list "MOUSEWHEEL, SPACE", N-th window "alt control F1".
+// The defaults of a first start on Linux: key list "MOUSEWHEEL, SPACE", N-th window
+// "shift control F1".
 SwitchConfig ParseOptions(int argc, char** argv) {
     SwitchConfig config;
     config.switchKeys = ParseKeyList("MOUSEWHEEL,SPACE");
-    config.switchToNthKey = ParseEntry("ALT CONTROL F1");
+    config.switchToNthKey = ParseEntry("SHIFT CONTROL F1");
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const bool hasValue = i + 1 < argc;
