@@ -1,12 +1,14 @@
-// Stand-in game clients for the program's end-to-end test under Wine or on Windows: opens
+// Stand-in game clients for the program's end-to-end tests under Wine or on Windows: opens
 // top-level windows of the game's class, titled "Game 1", "Game 2", ..., and reports on standard
-// output which of them Windows activates and how many key messages each has received. It counts
-// key messages; which keys they were it does not keep.
-//   win32_game_windows [count]    (default 3)
+// output which of them Windows activates and which key messages each has received. Under Wine,
+// X11 sees the windows under the executable's name: run it as Wow.exe and the like to stand in
+// for the game's clients as a Linux player runs them.
+//   win32_game_windows [count [first]]    (default 3 windows, numbered from 1)
 //
 // Output lines: "window N HANDLE" for each window (the handle in hex, which orders the game's
 // windows), then "ready"; later "active N" when window N becomes the active one, and
-// "keys N TOTAL" after each key message that window N has received.
+// "keys N TOTAL VK" after each key message that window N has received: the count so far and the
+// message's virtual-key code in hex.
 
 #include <fcntl.h>
 #include <io.h>
@@ -20,7 +22,8 @@ namespace {
 
 constexpr char kGameWindowClass[] = "GxWindowClass";
 
-std::vector<int> g_keyMessages;  // per window, indexed by its number - 1
+std::vector<int> g_keyMessages;  // per window, indexed by its number - first
+int g_firstNumber = 1;
 int g_openWindows = 0;
 
 template <typename... Numbers>
@@ -50,7 +53,8 @@ LRESULT CALLBACK GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_SYSKEYDOWN:
         case WM_SYSKEYUP: {
             const int number = WindowNumber(window);
-            Report("keys %d %d\n", number, ++g_keyMessages[number - 1]);
+            Report("keys %d %d 0x%02x\n", number, ++g_keyMessages[number - g_firstNumber],
+                   static_cast<unsigned>(wParam));
             return 0;
         }
         case WM_SYSCOMMAND:
@@ -75,8 +79,9 @@ int main(int argc, char* argv[]) {
     // Plain line feeds: the test reads the lines with Unix tools.
     _setmode(_fileno(stdout), _O_BINARY);
     const int count = argc > 1 ? std::atoi(argv[1]) : 3;
-    if (count < 1) {
-        std::fprintf(stderr, "usage: win32_game_windows [count >= 1]\n");
+    g_firstNumber = argc > 2 ? std::atoi(argv[2]) : 1;
+    if (count < 1 || g_firstNumber < 1) {
+        std::fprintf(stderr, "usage: win32_game_windows [count >= 1 [first >= 1]]\n");
         return 2;
     }
     WNDCLASSA windowClass{};
@@ -91,7 +96,7 @@ int main(int argc, char* argv[]) {
     }
 
     g_keyMessages.assign(count, 0);
-    for (int number = 1; number <= count; ++number) {
+    for (int number = g_firstNumber; number < g_firstNumber + count; ++number) {
         char title[32];
         std::snprintf(title, sizeof title, "Game %d", number);
         // Small and one above the other at the right, so that a window manager that places

@@ -16,7 +16,7 @@ out=$build/program-under-wine
 package=$build/tarnwhistle-windows-x64
 games_tool=$build/tests/win32/win32_game_windows.exe
 
-"$root/scripts/ensure-packages.sh" wine64 xvfb openbox xdotool x11-utils imagemagick || exit 1
+"$root/scripts/ensure-packages.sh" wine wine64 xvfb openbox xdotool x11-utils imagemagick || exit 1
 cmake --build "$build" --parallel "$(nproc)" --target windows_package win32_game_windows >"$build/program-under-wine.build.log" ||
     { tail -n 40 "$build/program-under-wine.build.log" >&2; exit 1; }
 

@@ -18,7 +18,7 @@ tests=(
     tests/win32/$gui_tests.exe
 )
 
-"$root/scripts/ensure-packages.sh" wine64 xvfb openbox
+"$root/scripts/ensure-packages.sh" wine wine64 xvfb openbox  # wine: the wine, wineboot and wineserver commands
 cmake --build "$build" --parallel "$(nproc)" \
     --target engine_tests win32_platform_tests win32_engine_tests $gui_tests
 

@@ -1,0 +1,203 @@
+#!/usr/bin/env bash
+# The native program with game clients under Wine, as a Linux player runs them: three Windows
+# stand-in clients in two Wine prefixes (win32_game_windows.exe run as Wow.exe twice in one prefix
+# and as WowClassic.exe in the other), on a private X display with openbox. Each client reports
+# when Wine activates it and every key message it receives.
+#
+# The real program, on its first-run settings, switches across the prefixes on SPACE release and
+# by the N-th window chord; then the harness does it with each of the five methods, once to a
+# minimised client. After every switch a key typed with xdotool must arrive in the new client,
+# and the SPACE that switched must still have reached the old one.
+#
+#   tests/x11/wine_clients.sh [native-build-dir] [windows-build-dir]   (default: build, build-win)
+# With LATENCY_SWITCHES=N it also prints the median switch latency over N switches between the
+# Wine clients and, in the same run, between native stand-in windows.
+# Leaves the logs in <native-build-dir>/wine-clients/.
+set -u
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+native=$(cd "${1:-$root/build}" && pwd) || exit 1
+windows=$(cd "${2:-$root/build-win}" && pwd) || exit 1
+out=$native/wine-clients
+
+"$root/scripts/ensure-packages.sh" wine wine64 xvfb openbox xdotool x11-utils || exit 1
+cmake --build "$native" --parallel "$(nproc)" --target tarnwhistle tarnwhistle_x11_harness \
+    tarnwhistle_latency_probe tarnwhistle_test_windows >"$out.build.log" 2>&1 &&
+    cmake --build "$windows" --parallel "$(nproc)" --target win32_game_windows >>"$out.build.log" 2>&1 ||
+    { tail -n 40 "$out.build.log" >&2; exit 1; }
+
+rm -rf "$out"
+mkdir -p "$out/a" "$out/b"
+cp "$windows/tests/win32/win32_game_windows.exe" "$out/a/Wow.exe"
+cp "$windows/tests/win32/win32_game_windows.exe" "$out/b/WowClassic.exe"
+export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export XDG_CONFIG_HOME=$out/config  # the program's settings store, fresh: first-run defaults
+
+first_display=110
+test_windows=$native/tools/tarnwhistle_test_windows
+source "$root/tests/x11/desktop_session.sh"
+end_wine() {
+    local prefix
+    for prefix in a b; do
+        WINEPREFIX=$out/$prefix/prefix wineserver -k >/dev/null 2>&1
+    done
+}
+trap 'end_wine; cleanup' EXIT
+
+client_of_game=([1]=a/Wow.exe [2]=a/Wow.exe [3]=b/WowClassic.exe)
+
+# Wine's output goes to files only: its helper processes inherit a pipe and keep it open.
+start_client() {
+    local number=$1 client=${client_of_game[$1]}
+    WINEPREFIX=$out/${client%%/*}/prefix wine "$out/$client" 1 "$number" \
+        >"$out/game$number.out" 2>"$out/game$number.err" &
+    started+=($!)
+}
+
+show_log() {
+    echo "--- $out/$1:" >&2
+    tail -n 30 "$out/$1" >&2
+}
+
+x_window_of() { xdotool search --name "^Game $1\$" 2>/dev/null | head -n 1; }
+has_x_windows() { [[ -n "$(x_window_of 1)" && -n "$(x_window_of 2)" && -n "$(x_window_of 3)" ]]; }
+activations_of() { grep -c '^active ' "$out/game$1.out"; }
+# Key messages of one virtual-key code (hex, as the client prints it) that game N has received.
+key_messages_of() { awk -v vk="$2" '$1 == "keys" && $4 == vk { n++ } END { print n + 0 }' "$out/game$1.out"; }
+activated_since() { (($(activations_of "$1") > $2)); }
+has_key_messages() { (($(key_messages_of "$1" "$2") >= $3)); }
+game_in_front() {
+    local number front
+    front=$(active_window)
+    for number in 1 2 3; do
+        (($(x_window_of "$number") == front)) && { echo "Game $number"; return; }
+    done
+    echo "$front"
+}
+
+# Brings a client in front as a click on it would, and waits until Wine has activated it.
+put_in_front() {
+    [[ "$(game_in_front)" == "Game $1" ]] && return
+    local before
+    before=$(activations_of "$1")
+    activate "$(x_window_of "$1")"
+    wait_for 5 activated_since "$1" "$before" || fail "Wine did not activate Game $1"
+}
+
+# `trigger` (a command that types the switching input) in game `from` must bring game `to` in
+# front, Wine must activate it, and a key typed next must arrive there; `vk` is the code of the
+# trigger's key, whose messages must all have reached `from`.
+expect_switch() {
+    local from=$1 to=$2 vk=$3 what=$4
+    shift 4
+    local activations keys_before a_before
+    activations=$(activations_of "$to")
+    keys_before=$(key_messages_of "$from" "$vk")
+    "$@"
+    wait_for 3 activated_since "$to" "$activations" ||
+        { fail "$what: Game $to was not activated (in front: $(game_in_front))"; return; }
+    (($(key_messages_of "$from" "$vk") == keys_before + 2)) ||
+        fail "$what: Game $from received $(($(key_messages_of "$from" "$vk") - keys_before)) of the trigger's 2 key messages"
+    a_before=$(key_messages_of "$to" 0x41)
+    xdotool key a
+    wait_for 3 has_key_messages "$to" 0x41 $((a_before + 2)) ||
+        fail "$what: the A typed after the switch did not arrive in Game $to"
+}
+
+press_space() { xdotool key space; }
+
+# Held key by key, as a player's fingers do: xdotool's "key shift+ctrl+F3" lets go of the modifiers
+# before F3.
+press_shift_control() {
+    xdotool keydown shift keydown ctrl keydown "$1" keyup "$1" keyup ctrl keyup shift
+}
+
+program_window() { xdotool search --name '^Tarnwhistle 1\.2d$' 2>/dev/null | head -n 1; }
+has_program_window() { [[ -n "$(program_window)" ]]; }
+
+# The real program on its first-run settings: SPACE in the key list, "shift control F1" for the
+# N-th window, the method "Slow".
+with_the_program() {
+    "$native/app/tarnwhistle" >"$out/program.out" 2>&1 &
+    local pid=$!
+    started+=($pid)
+    wait_for 10 has_program_window || { show_log program.out; fail "the program's window did not open"; return; }
+    sleep 0.5  # the first status tick publishes the settings to the engine
+    put_in_front "${cycle[0]}"
+    local step
+    for step in 0 1 2; do
+        expect_switch "${cycle[step]}" "${cycle[(step + 1) % 3]}" 0x20 "program, SPACE" press_space
+    done
+    expect_switch "${cycle[0]}" "${cycle[2]}" 0x72 "program, shift+control+F3" press_shift_control F3
+    expect_switch "${cycle[2]}" "${cycle[1]}" 0x71 "program, shift+control+F2" press_shift_control F2
+    kill -TERM "$pid"
+    wait "$pid" 2>/dev/null
+}
+
+# Each method switches across the prefixes, and restores and activates a minimised client.
+with_each_method() {
+    local method harness
+    for method in 0 1 2 3 4; do
+        "$native/tests/x11/tarnwhistle_x11_harness" --method "$method" >"$out/harness$method.out" 2>&1 &
+        harness=$!
+        started+=($harness)
+        wait_for 10 file_has_line "$out/harness$method.out" ready ||
+            { show_log "harness$method.out"; fail "harness not ready"; return; }
+        put_in_front "${cycle[1]}"
+        expect_switch "${cycle[1]}" "${cycle[2]}" 0x20 "method $method, SPACE" press_space
+        xdotool windowminimize "$(x_window_of "${cycle[0]}")"
+        sleep 0.3
+        expect_switch "${cycle[2]}" "${cycle[0]}" 0x20 "method $method, SPACE to a minimised client" press_space
+        kill -TERM "$harness"
+        wait "$harness" 2>/dev/null
+    done
+}
+
+# The median time from a SPACE release to the new active window, for the Wine clients and then,
+# with the clients closed, for three native stand-in windows.
+measure_latency() {
+    local harness probe=$native/tests/x11/tarnwhistle_latency_probe
+    "$native/tests/x11/tarnwhistle_x11_harness" >"$out/harness-latency.out" 2>&1 &
+    harness=$!
+    started+=($harness)
+    wait_for 10 file_has_line "$out/harness-latency.out" ready || { fail "harness not ready"; return; }
+    put_in_front "${cycle[0]}"
+    echo "Wine clients: $("$probe" "$LATENCY_SWITCHES")"
+    end_wine
+    open_windows native --count 3 --class GxWindowClass --size 240x160 --origin 1000,40
+    activate "${window_ids[0]}"
+    echo "Native stand-ins: $("$probe" "$LATENCY_SWITCHES")"
+    kill -TERM "$harness"
+}
+
+start_desktop
+started_at=$SECONDS
+pids=()
+for prefix in a b; do
+    (export WINEPREFIX=$out/$prefix/prefix; wineboot -i >"$out/$prefix/wineboot.log" 2>&1; wineserver -w) &
+    pids+=($!)
+done
+wait "${pids[@]}"
+echo "Two Wine prefixes in $((SECONDS - started_at)) s on display $DISPLAY"
+
+for number in 1 2 3; do
+    start_client "$number"
+done
+for number in 1 2 3; do
+    wait_for 30 file_has_line "$out/game$number.out" ready ||
+        { show_log "game$number.err"; echo "Game $number did not open" >&2; exit 1; }
+done
+wait_for 10 has_x_windows || { echo "the game windows did not appear on the X display" >&2; exit 1; }
+for number in 1 2 3; do
+    echo "Game $number (${client_of_game[$number]}): $(xprop -id "$(x_window_of "$number")" WM_CLASS)"
+done
+# The program visits the windows in ascending order of their X window ids.
+mapfile -t cycle < <(for number in 1 2 3; do echo "$(($(x_window_of "$number"))) $number"; done |
+    sort -n | cut -d ' ' -f 2)
+
+with_the_program
+with_each_method
+[[ -z "${LATENCY_SWITCHES:-}" ]] || measure_latency
+
+((failures == 0)) || { echo "$failures failure(s)" >&2; exit 1; }
+echo "Wine clients: passed in $((SECONDS - started_at)) s"
