@@ -3,7 +3,13 @@
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
 #include "platform/os_codes.h"
+#include "platform/x11/layout_translation.h"
 
 namespace platform::x11 {
 namespace {
@@ -25,33 +31,89 @@ int SideSpecific(int virtualKey) {
     }
 }
 
-VirtualKey KeyAtLevel(Display* display, int keycode, unsigned level) {
-    const KeySym keysym = XkbKeycodeToKeysym(display, static_cast<KeyCode>(keycode), 0, level);
-    return VirtualKeyFromKeysym(static_cast<std::uint32_t>(keysym));
+// The group a key types with while `group` is in use: keys with fewer groups (the function keys
+// of "ru,us" have one) wrap, clamp or redirect the group as their description says.
+int KeyGroup(XkbDescPtr xkb, int keycode, int group) {
+    const int groups = XkbKeyNumGroups(xkb, keycode);
+    if (groups == 0) {
+        return -1;
+    }
+    if (group < groups) {
+        return group;
+    }
+    const unsigned char info = XkbKeyGroupInfo(xkb, keycode);
+    switch (XkbOutOfRangeGroupAction(info)) {
+        case XkbClampIntoRange:
+            return groups - 1;
+        case XkbRedirectIntoRange: {
+            const int target = XkbOutOfRangeGroupNumber(info);
+            return target < groups ? target : 0;
+        }
+        default:
+            return group % groups;
+    }
+}
+
+KeySym KeysymAt(XkbDescPtr xkb, int keycode, int group, int level) {
+    if (group < 0 || level >= XkbKeyGroupWidth(xkb, keycode, group)) {
+        return NoSymbol;
+    }
+    return XkbKeySymEntry(xkb, keycode, level, group);
+}
+
+std::string_view KeyName(XkbDescPtr xkb, int keycode) {
+    if (xkb->names == nullptr || xkb->names->keys == nullptr) {
+        return {};
+    }
+    const char* name = xkb->names->keys[keycode].name;
+    return {name, strnlen(name, XkbKeyNameLength)};
 }
 
 }  // namespace
 
 void KeyboardMap::Load(Display* display) {
-    int first = 0;
-    int last = 0;
-    XDisplayKeycodes(display, &first, &last);
-    plain_.fill({});
-    withNumLock_.fill({});
-    for (int keycode = first; keycode <= last && keycode < static_cast<int>(plain_.size()); ++keycode) {
-        const std::size_t index = static_cast<std::size_t>(keycode);
-        plain_[index] = KeyAtLevel(display, keycode, 0);
-        const KeySym numLockSym = XkbKeycodeToKeysym(display, static_cast<KeyCode>(keycode), 0, 1);
-        withNumLock_[index] = IsKeypadNumber(numLockSym) ? KeyAtLevel(display, keycode, 1) : plain_[index];
+    layouts_.fill({});
+    XkbDescPtr xkb = XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
+    if (xkb == nullptr) {
+        return;
     }
+    // Without key names every key is read by its keysym alone, as on a US layout.
+    XkbGetNames(display, XkbKeyNamesMask, xkb);
+    const int first = xkb->min_key_code;
+    const int last = std::min<int>(xkb->max_key_code, static_cast<int>(layouts_[0].plain.size()) - 1);
+    std::vector<LayoutKey> keys;
+    std::vector<KeySym> secondLevel;
+    for (int group = 0; group < kLayouts; ++group) {
+        keys.clear();
+        secondLevel.clear();
+        for (int keycode = first; keycode <= last; ++keycode) {
+            const int keyGroup = KeyGroup(xkb, keycode, group);
+            keys.push_back(
+                {KeyName(xkb, keycode), static_cast<std::uint32_t>(KeysymAt(xkb, keycode, keyGroup, 0))});
+            secondLevel.push_back(KeysymAt(xkb, keycode, keyGroup, 1));
+        }
+        const std::vector<VirtualKey> virtualKeys = VirtualKeysOfLayout(keys);
+        Layout& layout = layouts_[static_cast<std::size_t>(group)];
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const std::size_t keycode = static_cast<std::size_t>(first) + i;
+            layout.plain[keycode] = virtualKeys[i];
+            layout.withNumLock[keycode] =
+                IsKeypadNumber(secondLevel[i])
+                    ? VirtualKeyFromKeysym(static_cast<std::uint32_t>(secondLevel[i]))
+                    : virtualKeys[i];
+        }
+    }
+    XkbFreeKeyboard(xkb, XkbAllComponentsMask, True);
 }
 
-VirtualKey KeyboardMap::Translate(int keycode, bool numLockOn) const noexcept {
-    if (keycode < 0 || keycode >= static_cast<int>(plain_.size())) {
+VirtualKey KeyboardMap::Translate(int keycode, int layout, bool numLockOn) const noexcept {
+    if (keycode < 0 || keycode >= static_cast<int>(layouts_[0].plain.size()) || layout < 0 ||
+        layout >= kLayouts) {
         return {};
     }
+    const Layout& keys = layouts_[static_cast<std::size_t>(layout)];
     const std::size_t index = static_cast<std::size_t>(keycode);
-    return numLockOn ? withNumLock_[index] : plain_[index];
+    return numLockOn ? keys.withNumLock[index] : keys.plain[index];
 }
 
 KeyCode KeycodeForVirtualKey(Display* display, int virtualKey) {
@@ -60,7 +122,8 @@ KeyCode KeycodeForVirtualKey(Display* display, int virtualKey) {
     int last = 0;
     XDisplayKeycodes(display, &first, &last);
     for (int keycode = first; keycode <= last; ++keycode) {
-        if (KeyAtLevel(display, keycode, 0).code == wanted) {
+        const KeySym keysym = XkbKeycodeToKeysym(display, static_cast<KeyCode>(keycode), 0, 0);
+        if (VirtualKeyFromKeysym(static_cast<std::uint32_t>(keysym)).code == wanted) {
             return static_cast<KeyCode>(keycode);
         }
     }

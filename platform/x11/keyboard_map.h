@@ -1,7 +1,7 @@
 #pragma once
 
-// The virtual key of every X keycode of the current keyboard mapping, looked up once per mapping
-// so that translating a key event is one array read.
+// The virtual key of every X keycode in every layout (XKB group) of the current keyboard
+// description, worked out once per description so that translating a key event is one array read.
 //
 // Threading model: loaded and read on the thread that reads the input events only.
 
@@ -16,18 +16,26 @@ namespace platform::x11 {
 
 class KeyboardMap {
 public:
-    // (Re)reads the mapping of the first group, the US layout that the key language assumes.
+    // XKB has at most four layouts (groups) at a time.
+    static constexpr int kLayouts = 4;
+
+    // (Re)reads the keys of all layouts and the keys' positions. Every X server of this century
+    // has the XKB extension; without it no key has a code.
     void Load(Display* display);
 
-    // The keypad gives its digits only while Num Lock is on, as on Windows.
-    VirtualKey Translate(int keycode, bool numLockOn) const noexcept;
+    // `layout` is XKB's effective group, the layout that the keyboard types with now. The keypad
+    // gives its digits only while Num Lock is on, as on Windows.
+    VirtualKey Translate(int keycode, int layout, bool numLockOn) const noexcept;
 
 private:
-    std::array<VirtualKey, 256> plain_{};
-    std::array<VirtualKey, 256> withNumLock_{};
+    struct Layout {
+        std::array<VirtualKey, 256> plain{};
+        std::array<VirtualKey, 256> withNumLock{};
+    };
+    std::array<Layout, kLayouts> layouts_{};
 };
 
-// The keycode that types `virtualKey` in the current mapping of `display`, 0 when none does. The
+// The keycode that types `virtualKey` in the first layout of `display`, 0 when none does. The
 // generic Shift, Control and Alt codes are typed with their left-hand keys.
 KeyCode KeycodeForVirtualKey(Display* display, int virtualKey);
 

@@ -9,6 +9,7 @@ struct KeysymEntry {
     std::uint32_t keysym;
     std::uint8_t code;
     bool extended;
+    bool altGr = false;
 };
 
 // Named keys, the OEM punctuation of a US layout and the keypad. Letters, digits and function
@@ -46,9 +47,10 @@ constexpr KeysymEntry kNamedKeys[] = {
     {XK_Meta_L, 0xA4, false},
     {XK_Alt_R, 0xA5, true},
     {XK_Meta_R, 0xA5, true},
-    {XK_ISO_Level3_Shift, 0xA5, true},  // AltGr: Windows reports it as the right Alt
+    {XK_ISO_Level3_Shift, 0xA5, true, true},  // AltGr: Windows reports it as the right Alt
     {XK_semicolon, 0xBA, false},
     {XK_equal, 0xBB, false},
+    {XK_plus, 0xBB, false},  // the German layout's key right of Ü, which Windows names so too
     {XK_comma, 0xBC, false},
     {XK_minus, 0xBD, false},
     {XK_period, 0xBE, false},
@@ -112,7 +114,7 @@ VirtualKey VirtualKeyFromKeysym(std::uint32_t keysym) noexcept {
     }
     for (const KeysymEntry& entry : kNamedKeys) {
         if (entry.keysym == keysym) {
-            return {entry.code, entry.extended};
+            return {entry.code, entry.extended, entry.altGr};
         }
     }
     return {};

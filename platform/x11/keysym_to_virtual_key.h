@@ -12,10 +12,14 @@ namespace platform::x11 {
 struct VirtualKey {
     std::uint8_t code = 0;
     bool extended = false;
+    // AltGr: Windows reports a left Control press before it and that Control's release before
+    // its own, on the layouts that have an AltGr key.
+    bool altGr = false;
 };
 
-// `keysym` is the key's unshifted keysym (level 0 of the US group), as Windows codes name keys,
-// not characters: shift+1 is still the 1 key.
+// `keysym` is the key's unshifted keysym (the first level of its layout), as Windows codes name
+// keys, not characters: shift+1 is still the 1 key. Which typing key is which code also depends on
+// the layout as a whole: see layout_translation.h.
 VirtualKey VirtualKeyFromKeysym(std::uint32_t keysym) noexcept;
 
 }  // namespace platform::x11

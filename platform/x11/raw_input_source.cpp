@@ -19,7 +19,8 @@ constexpr std::uint32_t kKeyUp = 0x80;          // LLKHF_UP
 constexpr std::uint32_t kMouseInjected = 0x01;  // LLMHF_INJECTED
 
 constexpr int kF10 = 0x79;
-constexpr std::int16_t kWheelDelta = 120;  // WHEEL_DELTA: one notch
+constexpr std::uint32_t kAltGrControlScanCode = 0x21D;  // the left Control Windows adds to AltGr
+constexpr std::int16_t kWheelDelta = 120;               // WHEEL_DELTA: one notch
 constexpr int kXInputMajor = 2;
 constexpr int kXInputMinor = 2;  // 2.1 and later deliver raw events even while a client grabs
 
@@ -71,25 +72,38 @@ RawInputSource::RawInputSource(Display* display, KeyState& keyState, FrontWindow
     // so the cache never answers for an event with a window that came to the front after it.
     XSelectInput(display_, root_, PropertyChangeMask);
     xinputOpcode_ = QueryXInputOpcode(display_);
-    keyboardMap_.Load(display_);
-    WatchNumLock();
+    WatchKeyboard();
     FindInjectingDevices();
 }
 
-void RawInputSource::WatchNumLock() {
+void RawInputSource::WatchKeyboard() {
     int opcode = 0;
     int firstError = 0;
     int major = XkbMajorVersion;
     int minor = XkbMinorVersion;
-    if (!XkbQueryExtension(display_, &opcode, &xkbEventBase_, &firstError, &major, &minor)) {
+    if (XkbQueryExtension(display_, &opcode, &xkbEventBase_, &firstError, &major, &minor)) {
+        constexpr unsigned kState = XkbModifierLockMask | XkbGroupStateMask;
+        XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbStateNotify, kState, kState);
+        // A new layout list (setxkbmap) comes as a new keyboard, a new map or new names.
+        constexpr unsigned kDescription = XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbNamesNotifyMask;
+        XkbSelectEvents(display_, XkbUseCoreKbd, kDescription, kDescription);
+    } else {
         xkbEventBase_ = -1;
+    }
+    ReloadKeyboard();
+}
+
+void RawInputSource::ReloadKeyboard() {
+    keyboardMap_.Load(display_);
+    keyboardMapStale_ = false;
+    if (xkbEventBase_ < 0) {
         return;
     }
     numLockMask_ = XkbKeysymToModifiers(display_, XK_Num_Lock);
-    XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbStateNotify, XkbModifierLockMask, XkbModifierLockMask);
     XkbStateRec state{};
     if (XkbGetState(display_, XkbUseCoreKbd, &state) == Success) {
         numLockOn_ = (state.locked_mods & numLockMask_) != 0;
+        layout_ = state.group;
     }
 }
 
@@ -157,11 +171,14 @@ void RawInputSource::ProcessPendingEvents() noexcept {
             }
         } else if (event.type == MappingNotify) {
             XRefreshKeyboardMapping(&event.xmapping);
-            keyboardMap_.Load(display_);
+            keyboardMapStale_ = true;
         } else if (xkbEventBase_ >= 0 && event.type == xkbEventBase_) {
             const auto& xkb = reinterpret_cast<const XkbEvent&>(event);
             if (xkb.any.xkb_type == XkbStateNotify) {
                 numLockOn_ = (xkb.state.locked_mods & numLockMask_) != 0;
+                layout_ = xkb.state.group;
+            } else {
+                keyboardMapStale_ = true;  // one reading serves the several events of one change
             }
         }
     }
@@ -194,16 +211,32 @@ void RawInputSource::HandleRawEvent(const XGenericEventCookie& cookie) {
 }
 
 void RawInputSource::DeliverKey(int keycode, bool press, std::uint32_t time, bool injected) noexcept {
-    const VirtualKey key = keyboardMap_.Translate(keycode, numLockOn_);
+    if (keyboardMapStale_) {
+        ReloadKeyboard();
+    }
+    const VirtualKey key = keyboardMap_.Translate(keycode, layout_, numLockOn_);
     if (key.code == 0) {
         return;  // a key that Windows has no code for would match no binding
     }
+    // Windows types AltGr as a left Control and the right Alt, the Control first both ways. A
+    // Control the player holds already stays the player's.
+    const bool controlFirst = key.altGr && (press ? keyState_.Query(vk::LControl) >= 0 : altGrControl_);
+    if (controlFirst) {
+        altGrControl_ = press;
+        ReportKey({static_cast<std::uint8_t>(vk::LControl)}, kAltGrControlScanCode, press, time, injected);
+    }
+    ReportKey(key, static_cast<std::uint32_t>(keycode - 8) & 0xFF, press, time,
+              injected);  // evdev = set-1 scan code
+}
+
+void RawInputSource::ReportKey(VirtualKey key, std::uint32_t scanCode, bool press, std::uint32_t time,
+                               bool injected) noexcept {
     const bool altHeld = keyState_.Query(vk::Menu) < 0;
     const bool controlHeld = keyState_.Query(vk::Control) < 0;
     if (keyboardProcedure_ != nullptr) {
         KeyboardRecord record;
         record.vkCode = key.code;
-        record.scanCode = static_cast<std::uint32_t>(keycode - 8) & 0xFF;  // evdev code = set-1 scan code
+        record.scanCode = scanCode;
         record.flags = (key.extended ? kKeyExtended : 0) | (injected ? kKeyInjected : 0) |
                        (altHeld || (press && IsAltKey(key.code)) ? kKeyAltDown : 0) | (press ? 0 : kKeyUp);
         record.time = time;

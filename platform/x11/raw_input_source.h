@@ -47,10 +47,13 @@ public:
 
 private:
     void SelectRawEvents();
-    void WatchNumLock();
+    void WatchKeyboard();
+    void ReloadKeyboard();
     void FindInjectingDevices();
     void HandleRawEvent(const XGenericEventCookie& cookie);
     void DeliverKey(int keycode, bool press, std::uint32_t time, bool injected) noexcept;
+    void ReportKey(VirtualKey key, std::uint32_t scanCode, bool press, std::uint32_t time,
+                   bool injected) noexcept;
     void DeliverButton(int button, bool press, std::uint32_t time, bool injected) noexcept;
     void DeliverMouse(std::uintptr_t messageKind, std::uint32_t mouseData, std::uint32_t time,
                       bool injected) noexcept;
@@ -64,6 +67,12 @@ private:
     std::atomic<std::thread::id> eventThread_{};
     std::atomic<Time> lastEventTime_{0};
     KeyboardMap keyboardMap_;
+    // Set by a change of the keyboard description; the map is read again before the next key.
+    bool keyboardMapStale_ = false;
+    int layout_ = 0;  // XKB's effective group
+    // Whether the left Control reported with AltGr's press was this program's own report, and so
+    // is reported released with AltGr.
+    bool altGrControl_ = false;
     int xinputOpcode_ = -1;
     int xkbEventBase_ = -1;
     unsigned numLockMask_ = 0;

@@ -1,0 +1,134 @@
+#include "platform/x11/layout_translation.h"
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace platform::x11 {
+namespace {
+
+struct Position {
+    std::string_view name;
+    std::uint8_t usCode;  // what the key is on the US layout
+};
+
+// The typing keys, named by position, with their codes on the US layout.
+constexpr Position kTypingKeys[] = {
+    {"TLDE", 0xC0}, {"AE01", '1'},  {"AE02", '2'}, {"AE03", '3'},  {"AE04", '4'},  {"AE05", '5'},
+    {"AE06", '6'},  {"AE07", '7'},  {"AE08", '8'}, {"AE09", '9'},  {"AE10", '0'},  {"AE11", 0xBD},
+    {"AE12", 0xBB}, {"AD01", 'Q'},  {"AD02", 'W'}, {"AD03", 'E'},  {"AD04", 'R'},  {"AD05", 'T'},
+    {"AD06", 'Y'},  {"AD07", 'U'},  {"AD08", 'I'}, {"AD09", 'O'},  {"AD10", 'P'},  {"AD11", 0xDB},
+    {"AD12", 0xDD}, {"AC01", 'A'},  {"AC02", 'S'}, {"AC03", 'D'},  {"AC04", 'F'},  {"AC05", 'G'},
+    {"AC06", 'H'},  {"AC07", 'J'},  {"AC08", 'K'}, {"AC09", 'L'},  {"AC10", 0xBA}, {"AC11", 0xDE},
+    {"BKSL", 0xDC}, {"AC12", 0xDC}, {"AB01", 'Z'}, {"AB02", 'X'},  {"AB03", 'C'},  {"AB04", 'V'},
+    {"AB05", 'B'},  {"AB06", 'N'},  {"AB07", 'M'}, {"AB08", 0xBC}, {"AB09", 0xBE}, {"AB10", 0xBF},
+    {"LSGT", 0xE2},
+};
+
+// The codes Windows gives punctuation keys (VK_OEM_1..VK_OEM_8, VK_OEM_PLUS.., VK_OEM_102), in
+// the order a key that finds its US code taken is given one.
+constexpr std::uint8_t kPunctuationCodes[] = {0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0xC0,
+                                              0xDB, 0xDC, 0xDD, 0xDE, 0xDF, 0xE2};
+
+std::optional<std::uint8_t> UsCodeAt(std::string_view name) {
+    for (const Position& position : kTypingKeys) {
+        if (position.name == name) {
+            return position.usCode;
+        }
+    }
+    return std::nullopt;
+}
+
+bool IsDigitRow(std::string_view name) {
+    return name.size() == 4 && name.substr(0, 2) == "AE" && name >= "AE01" && name <= "AE10";
+}
+
+bool IsLatinLetter(std::uint32_t keysym) {
+    return (keysym >= XK_a && keysym <= XK_z) || (keysym >= XK_A && keysym <= XK_Z);
+}
+
+bool IsLetterCode(std::uint8_t code) {
+    return code >= 'A' && code <= 'Z';
+}
+
+// Keys that type nothing (Shift, Backspace, AltGr...) keep their own codes wherever they sit.
+// Dead keys (0xFE50 on) are typing keys.
+bool TypesNothing(std::uint32_t keysym) {
+    return (keysym >= 0xFF00 && keysym <= 0xFFFF) || (keysym >= 0xFE00 && keysym < XK_dead_grave);
+}
+
+bool IsPunctuationCode(std::uint8_t code) {
+    return std::find(std::begin(kPunctuationCodes), std::end(kPunctuationCodes), code) !=
+           std::end(kPunctuationCodes);
+}
+
+}  // namespace
+
+std::vector<VirtualKey> VirtualKeysOfLayout(const std::vector<LayoutKey>& keys) {
+    std::vector<VirtualKey> result(keys.size());
+    std::array<bool, 256> taken{};
+    bool latin = false;
+    for (const LayoutKey& key : keys) {
+        const std::optional<std::uint8_t> usCode = UsCodeAt(key.name);
+        latin = latin || (usCode && IsLetterCode(*usCode) && IsLatinLetter(key.keysym));
+    }
+
+    // Keys whose code is settled by what they are: everything outside the typing block, keys that
+    // type nothing, the digit row and the letters. The rest waits for the codes left over.
+    std::vector<std::size_t> punctuation;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const LayoutKey& key = keys[i];
+        const std::optional<std::uint8_t> usCode = UsCodeAt(key.name);
+        if (!usCode || TypesNothing(key.keysym)) {
+            result[i] = VirtualKeyFromKeysym(key.keysym);
+        } else if (IsDigitRow(key.name) || !latin) {
+            result[i] = {*usCode, false};
+        } else if (IsLatinLetter(key.keysym)) {
+            result[i] = VirtualKeyFromKeysym(key.keysym);
+        } else {
+            punctuation.push_back(i);
+            continue;
+        }
+        taken[result[i].code] = result[i].code != 0;
+    }
+
+    // Windows' Latin layouts mostly give a key carrying one of the US punctuation marks that
+    // mark's code (German +, -, comma and period; the Dvorak layouts).
+    auto give = [&](std::size_t index, std::uint8_t code) {
+        result[index] = {code, false};
+        taken[code] = true;
+    };
+    std::vector<std::size_t> unsettled;
+    for (std::size_t index : punctuation) {
+        const std::uint8_t code = VirtualKeyFromKeysym(keys[index].keysym).code;
+        if (IsPunctuationCode(code) && !taken[code]) {
+            give(index, code);
+        } else {
+            unsettled.push_back(index);
+        }
+    }
+    // The others (French ù, German ß, dead accents) take their US code where it is free, and then
+    // the first punctuation code still free.
+    std::vector<std::size_t> displaced;
+    for (std::size_t index : unsettled) {
+        const std::uint8_t code = *UsCodeAt(keys[index].name);
+        if (IsPunctuationCode(code) && !taken[code]) {
+            give(index, code);
+        } else {
+            displaced.push_back(index);
+        }
+    }
+    for (std::size_t index : displaced) {
+        for (std::uint8_t code : kPunctuationCodes) {
+            if (!taken[code]) {
+                give(index, code);
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+}  // namespace platform::x11
