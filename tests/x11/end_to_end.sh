@@ -5,7 +5,8 @@
 #
 # Usage: end_to_end.sh SCENARIO FIRST_DISPLAY HARNESS TEST_WINDOWS
 #   SCENARIO: switching | cursor | method-fast1 | method-fast2 | method-fast3 | method-medium |
-#             method-slow | hidden-targets | no-window-manager | no-xtest | hook-failure | latency
+#             method-slow | hidden-targets | no-window-manager | no-xtest | hook-failure | latency |
+#             layouts
 
 set -u
 
@@ -143,6 +144,42 @@ scenario_method() {
     expect_keys_delivered
 }
 
+# Keys are numbered from the layout in use, as Windows numbers them for that layout, and layouts
+# set or switched while the program runs are followed.
+scenario_layouts() {
+    start_harness --keys "A" --nth "ALT CONTROL 1"
+    point_into "${game[0]}" 50 50
+    activate "${game[0]}"
+    setxkbmap fr
+    key q
+    expect_no_switch_from "${game[0]}" "AZERTY's Q key, where the US layout has its A"
+    key a
+    expect_switch_to "${game[1]}" "AZERTY's A key"
+    key_down alt
+    key_down ctrl
+    key ampersand
+    key_up ctrl
+    key_up alt
+    expect_switch_to "${game[0]}" "alt+control and AZERTY's 1 key, which types &"
+    # Windows reports AltGr as the right Alt with a left Control.
+    key_down ISO_Level3_Shift
+    key quotedbl
+    key_up ISO_Level3_Shift
+    expect_switch_to "${game[2]}" "AltGr and AZERTY's 3 key"
+
+    # Caps Lock locks the next layout of the list.
+    setxkbmap -option "" -option grp:caps_toggle -layout ru,fr
+    key Cyrillic_ef
+    expect_switch_to "${game[0]}" "the Russian layout's key in the US layout's A place"
+    key ISO_Next_Group
+    key q
+    expect_no_switch_from "${game[0]}" "the same key after a switch to the French layout"
+    key a
+    expect_switch_to "${game[1]}" "the French layout's A key"
+    stop_harness
+    expect_keys_delivered
+}
+
 map_state() { xwininfo -id "$1" | awk '$1 == "Map" { print $3 }'; }
 is_viewable() { [[ "$(map_state "$1")" == IsViewable ]]; }
 
@@ -252,6 +289,7 @@ case $scenario in
     no-xtest) scenario_no_xtest ;;
     hook-failure) scenario_hook_failure ;;
     latency) scenario_latency ;;
+    layouts) scenario_layouts ;;
     *) echo "unknown scenario $scenario" >&2; exit 2 ;;
 esac
 
