@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,13 @@ int SideSpecific(int virtualKey) {
         default:
             return virtualKey;
     }
+}
+
+// Digits, letters and punctuation, whose keys depend on the layout.
+bool IsTypingKeyCode(int virtualKey) {
+    return (virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z') ||
+           (virtualKey >= 0xBA && virtualKey <= 0xC0) || (virtualKey >= 0xDB && virtualKey <= 0xDF) ||
+           virtualKey == 0xE2;
 }
 
 // The group a key types with while `group` is in use: keys with fewer groups (the function keys
@@ -81,9 +89,13 @@ void KeyboardMap::Load(Display* display) {
     XkbGetNames(display, XkbKeyNamesMask, xkb);
     const int first = xkb->min_key_code;
     const int last = std::min<int>(xkb->max_key_code, static_cast<int>(layouts_[0].plain.size()) - 1);
+    int groups = 1;
+    for (int keycode = first; keycode <= last; ++keycode) {
+        groups = std::max(groups, static_cast<int>(XkbKeyNumGroups(xkb, keycode)));
+    }
     std::vector<LayoutKey> keys;
     std::vector<KeySym> secondLevel;
-    for (int group = 0; group < kLayouts; ++group) {
+    for (int group = 0; group < groups; ++group) {
         keys.clear();
         secondLevel.clear();
         for (int keycode = first; keycode <= last; ++keycode) {
@@ -103,17 +115,23 @@ void KeyboardMap::Load(Display* display) {
                     : virtualKeys[i];
         }
     }
+    // The server keeps the group in use below the number of groups; the rest are never selected.
+    for (int group = groups; group < kLayouts; ++group) {
+        layouts_[static_cast<std::size_t>(group)] = layouts_[static_cast<std::size_t>(group % groups)];
+    }
     XkbFreeKeyboard(xkb, XkbAllComponentsMask, True);
 }
 
-VirtualKey KeyboardMap::Translate(int keycode, int layout, bool numLockOn) const noexcept {
-    if (keycode < 0 || keycode >= static_cast<int>(layouts_[0].plain.size()) || layout < 0 ||
-        layout >= kLayouts) {
+void KeyboardMap::SelectLayout(int layout) noexcept {
+    selected_ = &layouts_[static_cast<std::size_t>(layout >= 0 && layout < kLayouts ? layout : 0)];
+}
+
+VirtualKey KeyboardMap::Translate(int keycode, bool numLockOn) const noexcept {
+    if (keycode < 0 || keycode >= static_cast<int>(selected_->plain.size())) {
         return {};
     }
-    const Layout& keys = layouts_[static_cast<std::size_t>(layout)];
     const std::size_t index = static_cast<std::size_t>(keycode);
-    return numLockOn ? keys.withNumLock[index] : keys.plain[index];
+    return numLockOn ? selected_->withNumLock[index] : selected_->plain[index];
 }
 
 KeyCode KeycodeForVirtualKey(Display* display, int virtualKey) {
@@ -121,9 +139,25 @@ KeyCode KeycodeForVirtualKey(Display* display, int virtualKey) {
     int first = 0;
     int last = 0;
     XDisplayKeycodes(display, &first, &last);
+    if (!IsTypingKeyCode(wanted)) {
+        // Shift, Alt and the like sit where they sit in every layout: no need to read them all.
+        for (int keycode = first; keycode <= last; ++keycode) {
+            const KeySym keysym = XkbKeycodeToKeysym(display, static_cast<KeyCode>(keycode), 0, 0);
+            if (VirtualKeyFromKeysym(static_cast<std::uint32_t>(keysym)).code == wanted) {
+                return static_cast<KeyCode>(keycode);
+            }
+        }
+        return 0;
+    }
+    // Typing keys are numbered by the layout in use: VK_1 is AZERTY's & key.
+    auto map = std::make_unique<KeyboardMap>();
+    map->Load(display);
+    XkbStateRec state{};
+    if (XkbGetState(display, XkbUseCoreKbd, &state) == Success) {
+        map->SelectLayout(state.group);
+    }
     for (int keycode = first; keycode <= last; ++keycode) {
-        const KeySym keysym = XkbKeycodeToKeysym(display, static_cast<KeyCode>(keycode), 0, 0);
-        if (VirtualKeyFromKeysym(static_cast<std::uint32_t>(keysym)).code == wanted) {
+        if (map->Translate(keycode, false).code == wanted) {
             return static_cast<KeyCode>(keycode);
         }
     }

@@ -16,6 +16,10 @@ namespace platform::x11 {
 
 class KeyboardMap {
 public:
+    KeyboardMap() = default;
+    KeyboardMap(const KeyboardMap&) = delete;  // would point into the other map's layouts
+    KeyboardMap& operator=(const KeyboardMap&) = delete;
+
     // XKB has at most four layouts (groups) at a time.
     static constexpr int kLayouts = 4;
 
@@ -23,9 +27,11 @@ public:
     // has the XKB extension; without it no key has a code.
     void Load(Display* display);
 
-    // `layout` is XKB's effective group, the layout that the keyboard types with now. The keypad
-    // gives its digits only while Num Lock is on, as on Windows.
-    VirtualKey Translate(int keycode, int layout, bool numLockOn) const noexcept;
+    // `layout` is XKB's effective group, the layout that the keyboard types with now.
+    void SelectLayout(int layout) noexcept;
+
+    // The keypad gives its digits only while Num Lock is on, as on Windows.
+    VirtualKey Translate(int keycode, bool numLockOn) const noexcept;
 
 private:
     struct Layout {
@@ -33,9 +39,10 @@ private:
         std::array<VirtualKey, 256> withNumLock{};
     };
     std::array<Layout, kLayouts> layouts_{};
+    const Layout* selected_ = &layouts_[0];
 };
 
-// The keycode that types `virtualKey` in the first layout of `display`, 0 when none does. The
+// The keycode that types `virtualKey` in the layout in use on `display`, 0 when none does. The
 // generic Shift, Control and Alt codes are typed with their left-hand keys.
 KeyCode KeycodeForVirtualKey(Display* display, int virtualKey);
 

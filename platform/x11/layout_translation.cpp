@@ -68,11 +68,12 @@ bool IsPunctuationCode(std::uint8_t code) {
 
 std::vector<VirtualKey> VirtualKeysOfLayout(const std::vector<LayoutKey>& keys) {
     std::vector<VirtualKey> result(keys.size());
+    std::vector<std::optional<std::uint8_t>> usCodes(keys.size());
     std::array<bool, 256> taken{};
     bool latin = false;
-    for (const LayoutKey& key : keys) {
-        const std::optional<std::uint8_t> usCode = UsCodeAt(key.name);
-        latin = latin || (usCode && IsLetterCode(*usCode) && IsLatinLetter(key.keysym));
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        usCodes[i] = UsCodeAt(keys[i].name);
+        latin = latin || (usCodes[i] && IsLetterCode(*usCodes[i]) && IsLatinLetter(keys[i].keysym));
     }
 
     // Keys whose code is settled by what they are: everything outside the typing block, keys that
@@ -80,11 +81,10 @@ std::vector<VirtualKey> VirtualKeysOfLayout(const std::vector<LayoutKey>& keys) 
     std::vector<std::size_t> punctuation;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const LayoutKey& key = keys[i];
-        const std::optional<std::uint8_t> usCode = UsCodeAt(key.name);
-        if (!usCode || TypesNothing(key.keysym)) {
+        if (!usCodes[i] || TypesNothing(key.keysym)) {
             result[i] = VirtualKeyFromKeysym(key.keysym);
         } else if (IsDigitRow(key.name) || !latin) {
-            result[i] = {*usCode, false};
+            result[i] = {*usCodes[i], false};
         } else if (IsLatinLetter(key.keysym)) {
             result[i] = VirtualKeyFromKeysym(key.keysym);
         } else {
@@ -113,7 +113,7 @@ std::vector<VirtualKey> VirtualKeysOfLayout(const std::vector<LayoutKey>& keys) 
     // the first punctuation code still free.
     std::vector<std::size_t> displaced;
     for (std::size_t index : unsettled) {
-        const std::uint8_t code = *UsCodeAt(keys[index].name);
+        const std::uint8_t code = *usCodes[index];
         if (IsPunctuationCode(code) && !taken[code]) {
             give(index, code);
         } else {

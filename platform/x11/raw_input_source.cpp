@@ -103,7 +103,7 @@ void RawInputSource::ReloadKeyboard() {
     XkbStateRec state{};
     if (XkbGetState(display_, XkbUseCoreKbd, &state) == Success) {
         numLockOn_ = (state.locked_mods & numLockMask_) != 0;
-        layout_ = state.group;
+        keyboardMap_.SelectLayout(state.group);
     }
 }
 
@@ -176,7 +176,7 @@ void RawInputSource::ProcessPendingEvents() noexcept {
             const auto& xkb = reinterpret_cast<const XkbEvent&>(event);
             if (xkb.any.xkb_type == XkbStateNotify) {
                 numLockOn_ = (xkb.state.locked_mods & numLockMask_) != 0;
-                layout_ = xkb.state.group;
+                keyboardMap_.SelectLayout(xkb.state.group);
             } else {
                 keyboardMapStale_ = true;  // one reading serves the several events of one change
             }
@@ -214,7 +214,7 @@ void RawInputSource::DeliverKey(int keycode, bool press, std::uint32_t time, boo
     if (keyboardMapStale_) {
         ReloadKeyboard();
     }
-    const VirtualKey key = keyboardMap_.Translate(keycode, layout_, numLockOn_);
+    const VirtualKey key = keyboardMap_.Translate(keycode, numLockOn_);
     if (key.code == 0) {
         return;  // a key that Windows has no code for would match no binding
     }

@@ -69,7 +69,6 @@ private:
     KeyboardMap keyboardMap_;
     // Set by a change of the keyboard description; the map is read again before the next key.
     bool keyboardMapStale_ = false;
-    int layout_ = 0;  // XKB's effective group
     // Whether the left Control reported with AltGr's press was this program's own report, and so
     // is reported released with AltGr.
     bool altGrControl_ = false;

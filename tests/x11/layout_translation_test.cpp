@@ -5,6 +5,7 @@
 // Before the X headers, whose None macro would clash with GoogleTest's own.
 #include <gtest/gtest.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -31,13 +32,13 @@ enum Keycode : int {
     AD01 = 24, AD02, AD03, AD04, AD05, AD06, AD07, AD08, AD09, AD10, AD11, AD12,
     AC01 = 38, AC02, AC03, AC04, AC05, AC06, AC07, AC08, AC09, AC10, AC11, TLDE,
     BKSL = 51, AB01, AB02, AB03, AB04, AB05, AB06, AB07, AB08, AB09, AB10,
-    FK01 = 67, KP1 = 87, LSGT = 94, RALT = 108,
+    LALT = 64, FK01 = 67, KP1 = 87, LSGT = 94, RALT = 108,
 };
 // clang-format on
 
 constexpr int kOem1 = 0xBA, kOemPlus = 0xBB, kOemComma = 0xBC, kOemMinus = 0xBD, kOemPeriod = 0xBE,
               kOem2 = 0xBF, kOem3 = 0xC0, kOem5 = 0xDC, kOem7 = 0xDE, kOem102 = 0xE2;
-constexpr int kRightAlt = 0xA5, kF1 = 0x70, kNumpad1 = 0x61;
+constexpr int kLeftAlt = 0xA4, kRightAlt = 0xA5, kF1 = 0x70, kNumpad1 = 0x61;
 
 // An X server of the test's own, found through -displayfd so that parallel tests never collide.
 class PrivateServer {
@@ -188,11 +189,12 @@ TEST_F(RealLayouts, KeysAreNumberedAsWindowsNumbersThem) {
         ASSERT_TRUE(server_->SetLayouts(layout.setxkbmap));
         KeyboardMap map;
         map.Load(server_->display());
+        map.SelectLayout(layout.layout);
         for (const auto& [keycode, code] : layout.codes) {
-            EXPECT_EQ(map.Translate(keycode, layout.layout, false).code, code) << "keycode " << keycode;
+            EXPECT_EQ(map.Translate(keycode, false).code, code) << "keycode " << keycode;
         }
-        EXPECT_EQ(map.Translate(RALT, layout.layout, false).altGr, layout.altGr);
-        EXPECT_EQ(map.Translate(KP1, layout.layout, true).code, kNumpad1);
+        EXPECT_EQ(map.Translate(RALT, false).altGr, layout.altGr);
+        EXPECT_EQ(map.Translate(KP1, true).code, kNumpad1);
     }
 }
 
@@ -213,11 +215,26 @@ TEST_F(RealLayouts, EveryTypingKeyHasACodeOfItsOwn) {
         }
         std::set<int> codes;
         for (int keycode : typingKeys) {
-            codes.insert(map.Translate(keycode, 0, false).code);
+            codes.insert(map.Translate(keycode, false).code);
         }
         EXPECT_EQ(codes.count(0), 0u);
         EXPECT_EQ(codes.size(), typingKeys.size());
     }
+}
+
+// Typed input goes to the key that the layout in use numbers so.
+TEST_F(RealLayouts, InputIsTypedOnTheKeyOfTheLayoutInUse) {
+    ASSERT_TRUE(server_->SetLayouts("-layout us,fr"));
+    XkbLockGroup(server_->display(), XkbUseCoreKbd, 1);
+    XSync(server_->display(), False);
+    EXPECT_EQ(KeycodeForVirtualKey(server_->display(), '1'), AE01);
+    EXPECT_EQ(KeycodeForVirtualKey(server_->display(), 'A'), AD01);
+    EXPECT_EQ(KeycodeForVirtualKey(server_->display(), 'Q'), AC01);
+    EXPECT_EQ(KeycodeForVirtualKey(server_->display(), kOemComma), AB07);
+    EXPECT_EQ(KeycodeForVirtualKey(server_->display(), kLeftAlt), LALT);
+    XkbLockGroup(server_->display(), XkbUseCoreKbd, 0);
+    XSync(server_->display(), False);
+    EXPECT_EQ(KeycodeForVirtualKey(server_->display(), 'A'), AC01);
 }
 
 // A server that names no keys still gives every key the code of its keysym.
