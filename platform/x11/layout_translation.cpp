@@ -32,6 +32,46 @@ constexpr Position kTypingKeys[] = {
 constexpr std::uint8_t kPunctuationCodes[] = {0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0xC0,
                                               0xDB, 0xDC, 0xDD, 0xDE, 0xDF, 0xE2};
 
+// Punctuation keys as Windows numbers them on its French (AZERTY) and German (QWERTZ) layouts,
+// by position and mark. Marks that are US punctuation are left to the general rule.
+struct KnownKey {
+    std::string_view name;
+    std::uint32_t keysym;
+    std::uint8_t code;
+};
+constexpr KnownKey kKnownPunctuation[] = {
+    // French
+    {"TLDE", XK_twosuperior, 0xDE},      // VK_OEM_7
+    {"AE11", XK_parenright, 0xDB},       // VK_OEM_4
+    {"AD11", XK_dead_circumflex, 0xDD},  // VK_OEM_6
+    {"AD11", XK_asciicircum, 0xDD},      // the same without dead keys
+    {"AD12", XK_dollar, 0xBA},           // VK_OEM_1
+    {"AC11", XK_ugrave, 0xC0},           // VK_OEM_3
+    {"BKSL", XK_asterisk, 0xDC},         // VK_OEM_5
+    {"AB08", XK_semicolon, 0xBE},        // VK_OEM_PERIOD
+    {"AB09", XK_colon, 0xBF},            // VK_OEM_2
+    {"AB10", XK_exclam, 0xDF},           // VK_OEM_8
+    // German
+    {"TLDE", XK_dead_circumflex, 0xDC},  // VK_OEM_5
+    {"TLDE", XK_asciicircum, 0xDC},
+    {"AE11", XK_ssharp, 0xDB},      // VK_OEM_4
+    {"AE12", XK_dead_acute, 0xDD},  // VK_OEM_6
+    {"AE12", XK_acute, 0xDD},
+    {"AD11", XK_udiaeresis, 0xBA},  // VK_OEM_1
+    {"AC10", XK_odiaeresis, 0xC0},  // VK_OEM_3
+    {"AC11", XK_adiaeresis, 0xDE},  // VK_OEM_7
+    {"BKSL", XK_numbersign, 0xBF},  // VK_OEM_2
+};
+
+std::uint8_t KnownPunctuationCode(const LayoutKey& key) {
+    for (const KnownKey& known : kKnownPunctuation) {
+        if (known.name == key.name && known.keysym == key.keysym) {
+            return known.code;
+        }
+    }
+    return 0;
+}
+
 std::optional<std::uint8_t> UsCodeAt(std::string_view name) {
     for (const Position& position : kTypingKeys) {
         if (position.name == name) {
@@ -94,39 +134,30 @@ std::vector<VirtualKey> VirtualKeysOfLayout(const std::vector<LayoutKey>& keys) 
         taken[result[i].code] = result[i].code != 0;
     }
 
-    // Windows' Latin layouts mostly give a key carrying one of the US punctuation marks that
-    // mark's code (German +, -, comma and period; the Dvorak layouts).
-    auto give = [&](std::size_t index, std::uint8_t code) {
-        result[index] = {code, false};
-        taken[code] = true;
-    };
-    std::vector<std::size_t> unsettled;
-    for (std::size_t index : punctuation) {
-        const std::uint8_t code = VirtualKeyFromKeysym(keys[index].keysym).code;
-        if (IsPunctuationCode(code) && !taken[code]) {
-            give(index, code);
-        } else {
-            unsettled.push_back(index);
-        }
-    }
-    // The others (French ù, German ß, dead accents) take their US code where it is free, and then
-    // the first punctuation code still free.
-    std::vector<std::size_t> displaced;
-    for (std::size_t index : unsettled) {
-        const std::uint8_t code = *usCodes[index];
-        if (IsPunctuationCode(code) && !taken[code]) {
-            give(index, code);
-        } else {
-            displaced.push_back(index);
-        }
-    }
-    for (std::size_t index : displaced) {
-        for (std::uint8_t code : kPunctuationCodes) {
-            if (!taken[code]) {
-                give(index, code);
-                break;
+    // Then each rule in turn gives the punctuation keys still without a code the code it names,
+    // where that code is still free.
+    auto give = [&](const auto& rule) {
+        std::vector<std::size_t> left;
+        for (std::size_t index : punctuation) {
+            const std::uint8_t code = rule(index);
+            if (IsPunctuationCode(code) && !taken[code]) {
+                result[index] = {code, false};
+                taken[code] = true;
+            } else {
+                left.push_back(index);
             }
         }
+        punctuation.swap(left);
+    };
+    // The keys of the French and German layouts that Windows numbers its own way.
+    give([&](std::size_t index) { return KnownPunctuationCode(keys[index]); });
+    // Windows' Latin layouts mostly give a key carrying one of the US punctuation marks that
+    // mark's code (German +, -, comma and period; the Dvorak layouts).
+    give([&](std::size_t index) { return VirtualKeyFromKeysym(keys[index].keysym).code; });
+    // The others take their US code where it is free, and then the first code still free.
+    give([&](std::size_t index) { return *usCodes[index]; });
+    for (std::uint8_t code : kPunctuationCodes) {
+        give([code](std::size_t) { return code; });
     }
     return result;
 }

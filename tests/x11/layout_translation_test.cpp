@@ -37,7 +37,8 @@ enum Keycode : int {
 // clang-format on
 
 constexpr int kOem1 = 0xBA, kOemPlus = 0xBB, kOemComma = 0xBC, kOemMinus = 0xBD, kOemPeriod = 0xBE,
-              kOem2 = 0xBF, kOem3 = 0xC0, kOem5 = 0xDC, kOem7 = 0xDE, kOem102 = 0xE2;
+              kOem2 = 0xBF, kOem3 = 0xC0, kOem4 = 0xDB, kOem5 = 0xDC, kOem6 = 0xDD, kOem7 = 0xDE,
+              kOem8 = 0xDF, kOem102 = 0xE2;
 constexpr int kLeftAlt = 0xA4, kRightAlt = 0xA5, kF1 = 0x70, kNumpad1 = 0x61;
 
 // An X server of the test's own, found through -displayfd so that parallel tests never collide.
@@ -101,70 +102,47 @@ struct LayoutCase {
     std::map<int, int> codes;  // keycode -> the code Windows gives the key on this layout
 };
 
+// One key a pair, a keyboard row a line.
+// clang-format off
 const std::vector<LayoutCase>& Cases() {
     static const std::vector<LayoutCase> cases = {
-        {"us",
-         0,
-         false,
-         {{AE01, '1'},
-          {AE10, '0'},
-          {AE11, kOemMinus},
-          {AD01, 'Q'},
-          {AC01, 'A'},
-          {AB01, 'Z'},
-          {AB07, 'M'},
-          {TLDE, kOem3},
-          {AC10, kOem1},
-          {AC11, kOem7},
-          {AB08, kOemComma},
-          {AB10, kOem2},
-          {LSGT, kOem102},
+        {"us", 0, false,
+         {{TLDE, kOem3}, {AE01, '1'}, {AE10, '0'}, {AE11, kOemMinus},
+          {AD01, 'Q'}, {AD11, kOem4}, {AD12, kOem6},
+          {AC01, 'A'}, {AC10, kOem1}, {AC11, kOem7}, {BKSL, kOem5},
+          {LSGT, kOem102}, {AB01, 'Z'}, {AB07, 'M'}, {AB08, kOemComma}, {AB10, kOem2},
           {RALT, kRightAlt}}},
-        // QWERTZ: Y and Z trade places; +, -, comma and period keep their marks' codes.
-        {"de",
-         0,
-         true,
-         {{AE01, '1'},
-          {AE10, '0'},
-          {AD06, 'Z'},
-          {AB01, 'Y'},
-          {AD12, kOemPlus},
-          {AB08, kOemComma},
-          {AB09, kOemPeriod},
-          {AB10, kOemMinus},
-          {LSGT, kOem102},
+        // QWERTZ: Y and Z trade places, and every punctuation key is what Windows makes it.
+        {"de", 0, true,
+         {{TLDE, kOem5}, {AE01, '1'}, {AE10, '0'}, {AE11, kOem4}, {AE12, kOem6},
+          {AD01, 'Q'}, {AD06, 'Z'}, {AD11, kOem1}, {AD12, kOemPlus},
+          {AC01, 'A'}, {AC10, kOem3}, {AC11, kOem7}, {BKSL, kOem2},
+          {LSGT, kOem102}, {AB01, 'Y'}, {AB08, kOemComma}, {AB09, kOemPeriod}, {AB10, kOemMinus},
           {RALT, kRightAlt}}},
         // AZERTY: the digit row types & é " ' ( - è _ ç à without Shift and is still VK_1..VK_0.
-        {"fr", 0, true, {{AE01, '1'},      {AE02, '2'},   {AE03, '3'},     {AE04, '4'},
-                         {AE05, '5'},      {AE06, '6'},   {AE07, '7'},     {AE08, '8'},
-                         {AE09, '9'},      {AE10, '0'},   {AD01, 'A'},     {AD02, 'Z'},
-                         {AC01, 'Q'},      {AC10, 'M'},   {AB01, 'W'},     {AB07, kOemComma},
-                         {AE12, kOemPlus}, {BKSL, kOem5}, {LSGT, kOem102}, {RALT, kRightAlt}}},
+        {"fr", 0, true,
+         {{TLDE, kOem7}, {AE01, '1'}, {AE02, '2'}, {AE03, '3'}, {AE04, '4'}, {AE05, '5'}, {AE06, '6'},
+          {AE07, '7'}, {AE08, '8'}, {AE09, '9'}, {AE10, '0'}, {AE11, kOem4}, {AE12, kOemPlus},
+          {AD01, 'A'}, {AD02, 'Z'}, {AD11, kOem6}, {AD12, kOem1},
+          {AC01, 'Q'}, {AC10, 'M'}, {AC11, kOem3}, {BKSL, kOem5},
+          {LSGT, kOem102}, {AB01, 'W'}, {AB07, kOemComma}, {AB08, kOemPeriod}, {AB09, kOem2}, {AB10, kOem8},
+          {RALT, kRightAlt}}},
         // Cyrillic: every typing key is what it is on the US layout, punctuation included.
-        {"-layout ru,us",
-         0,
-         false,
-         {{AE01, '1'},
-          {AD01, 'Q'},
-          {AC01, 'A'},
-          {AB01, 'Z'},
-          {AB07, 'M'},
-          {TLDE, kOem3},
-          {AC10, kOem1},
-          {AC11, kOem7},
-          {AB08, kOemComma},
-          {AB09, kOemPeriod},
-          {AB10, kOem2},
+        {"-layout ru,us", 0, false,
+         {{TLDE, kOem3}, {AE01, '1'}, {AE11, kOemMinus},
+          {AD01, 'Q'}, {AD11, kOem4}, {AD12, kOem6},
+          {AC01, 'A'}, {AC10, kOem1}, {AC11, kOem7}, {BKSL, kOem5},
+          {AB01, 'Z'}, {AB07, 'M'}, {AB08, kOemComma}, {AB09, kOemPeriod}, {AB10, kOem2},
           {FK01, kF1}}},
         // The second layout of the list; keys that only the first defines (F1) are read from it.
-        {"-layout ru,us",
-         1,
-         false,
-         {{AE01, '1'}, {AD01, 'Q'}, {AC01, 'A'}, {AB07, 'M'}, {AB10, kOem2}, {AC10, kOem1}, {FK01, kF1}}},
-        {"-layout us,fr", 1, true, {{AE01, '1'}, {AE04, '4'}, {AE06, '6'}, {AD01, 'A'}, {AC01, 'Q'}}},
+        {"-layout ru,us", 1, false,
+         {{AE01, '1'}, {AD01, 'Q'}, {AC01, 'A'}, {AC10, kOem1}, {AB07, 'M'}, {AB10, kOem2}, {FK01, kF1}}},
+        {"-layout us,fr", 1, true,
+         {{AE01, '1'}, {AE04, '4'}, {AE06, '6'}, {AD01, 'A'}, {AC01, 'Q'}, {AB08, kOemPeriod}}},
     };
     return cases;
 }
+// clang-format on
 
 class RealLayouts : public ::testing::Test {
 protected:
@@ -201,7 +179,8 @@ TEST_F(RealLayouts, KeysAreNumberedAsWindowsNumbersThem) {
 // Two keys with one code would leave a binding to it firing on either, and the key state would
 // take one key's release for the other's.
 TEST_F(RealLayouts, EveryTypingKeyHasACodeOfItsOwn) {
-    for (const char* layouts : {"us", "de", "fr", "-layout ru,us", "gr", "dvorak", "tr", "be", "ch"}) {
+    for (const char* layouts :
+         {"us", "de", "de -variant nodeadkeys", "fr", "-layout ru,us", "gr", "dvorak", "tr", "be", "ch"}) {
         SCOPED_TRACE(layouts);
         ASSERT_TRUE(server_->SetLayouts(layouts));
         KeyboardMap map;
