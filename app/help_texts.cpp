@@ -48,10 +48,14 @@ const char kNthKeyHelpText[] =
     "Press F1..F12 or 1..0 with modifiers to switch to concrete WoW window.\n\n"
     "In this option you can set only F1 or 1. The modifiers are up to you.";
 
-QString StatusText(std::size_t gameWindowCount) {
-    return QStringLiteral(
-               "<a href='%1'>Starting Guide</a>, <a href='%2'>Switching Guide</a><BR>"
-               "<font color=black>WoW instances found: %3.</font>")
-        .arg(QLatin1String(kStartingGuideAddress), QLatin1String(kSwitchingGuideAddress))
-        .arg(static_cast<qulonglong>(gameWindowCount));
+QString StatusText(std::size_t gameWindowCount, const QString& desktopNotice) {
+    QString text = QStringLiteral(
+                       "<a href='%1'>Starting Guide</a>, <a href='%2'>Switching Guide</a><BR>"
+                       "<font color=black>WoW instances found: %3.</font>")
+                       .arg(QLatin1String(kStartingGuideAddress), QLatin1String(kSwitchingGuideAddress))
+                       .arg(static_cast<qulonglong>(gameWindowCount));
+    if (!desktopNotice.isEmpty()) {
+        text += QStringLiteral("<BR><font color=red>%1</font>").arg(desktopNotice.toHtmlEscaped());
+    }
+    return text;
 }

@@ -16,5 +16,6 @@ extern const char kMoveMouseHelpText[];
 extern const char kSwitchMethodHelpText[];
 extern const char kNthKeyHelpText[];
 
-// The rich text under the settings: the two guide links and the number of game windows.
-QString StatusText(std::size_t gameWindowCount);
+// The rich text under the settings: the two guide links and the number of game windows, and a
+// notice about the desktop when there is one.
+QString StatusText(std::size_t gameWindowCount, const QString& desktopNotice = QString());

@@ -39,6 +39,10 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::setDesktopNotice(std::function<QString()> notice) {
+    desktopNotice = std::move(notice);
+}
+
 void MainWindow::switchKeysTextChanged() {
     const KeyListParseResult result = ParseKeyBindingList(ui->switchKeysTextEdit->toPlainText());
     const bool accepted = IsAcceptedKeyList(result);
@@ -83,7 +87,8 @@ void MainWindow::showUsageInfo(const QString& text) {
 
 void MainWindow::timerEvent(QTimerEvent*) {
     applySwitchConfig();
-    ui->statusBar->setText(StatusText(CollectGameWindows().size()));
+    ui->statusBar->setText(
+        StatusText(CollectGameWindows().size(), desktopNotice ? desktopNotice() : QString()));
 }
 
 void MainWindow::applySwitchConfig() {

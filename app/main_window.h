@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QSettings>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,9 @@ class MainWindow : public QMainWindow {
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // Asked at every tick for a notice about the desktop to show in the status line.
+    void setDesktopNotice(std::function<QString()> notice);
 
 protected:
     void timerEvent(QTimerEvent* event) override;
@@ -48,4 +52,5 @@ private:
     QSettings settings;
     std::vector<KeyBinding> acceptedSwitchKeys;
     KeyBinding acceptedNthKey;
+    std::function<QString()> desktopNotice;
 };

@@ -4,6 +4,7 @@
 // loop deliver its input events to the hook procedures.
 
 #include <QObject>
+#include <QString>
 #include <memory>
 
 // Installs the platform of this build; throws std::runtime_error when the desktop cannot be reached.
@@ -12,3 +13,7 @@ void InstallNativePlatform();
 // Whatever must live while the event loop runs for the hooks to see input (null when the system
 // delivers hook calls through the message loop by itself).
 std::unique_ptr<QObject> ConnectNativeInput();
+
+// What the player should know about the desktop for switching to work, shown in the status line;
+// empty when all is well. Asked on the GUI thread.
+QString NativeDesktopNotice();

@@ -9,3 +9,7 @@ void InstallNativePlatform() {
 std::unique_ptr<QObject> ConnectNativeInput() {
     return nullptr;  // Windows calls the hooks from the Qt message loop on its own
 }
+
+QString NativeDesktopNotice() {
+    return {};
+}

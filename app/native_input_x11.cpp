@@ -26,3 +26,12 @@ std::unique_ptr<QObject> ConnectNativeInput() {
     g_x11->ProcessPendingEvents();
     return notifier;
 }
+
+QString NativeDesktopNotice() {
+    if (g_x11 != nullptr && g_x11->ActivationRequestsRefused()) {
+        return QStringLiteral(
+            "The desktop does not switch windows when asked (sway marks them \"urgent\" "
+            "instead): see the Switching Guide.");
+    }
+    return {};
+}

@@ -28,6 +28,7 @@ void RunApplication(int& argc, char** argv) {
 #endif
     const std::unique_ptr<QObject> input = ConnectNativeInput();
     g_mainWindow.reset(new MainWindow());
+    g_mainWindow->setDesktopNotice(NativeDesktopNotice);
     g_mainWindow->show();
     application.exec();
     // Nothing uses the window once its loop has ended; widgets must go before the application.

@@ -1,6 +1,7 @@
 #include "platform/x11/ewmh.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cstring>
@@ -182,13 +183,15 @@ Atoms InternAtoms(Display* display) {
                            "_NET_SUPPORTED",
                            "_NET_WM_DESKTOP",
                            "_NET_WM_PID",
+                           "_NET_WM_STATE",
+                           "_NET_WM_STATE_DEMANDS_ATTENTION",
                            "_NET_WM_WINDOW_TYPE",
                            "_NET_WM_WINDOW_TYPE_NORMAL",
                            "WM_STATE"};
     Atom atoms[std::size(names)] = {};
     XInternAtoms(display, const_cast<char**>(names), static_cast<int>(std::size(names)), False, atoms);
-    return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5],
-            atoms[6], atoms[7], atoms[8], atoms[9], atoms[10]};
+    return {atoms[0], atoms[1], atoms[2], atoms[3],  atoms[4],  atoms[5], atoms[6],
+            atoms[7], atoms[8], atoms[9], atoms[10], atoms[11], atoms[12]};
 }
 
 std::vector<Window> ReadTopLevelWindows(Display* display, const Atoms& atoms) {
@@ -257,6 +260,22 @@ FrameExtents ReadFrameExtents(Display* display, const Atoms& atoms, Window windo
     }
     const long* values = extents.As<long>();
     return {values[0], values[1], values[2], values[3]};
+}
+
+bool IsDemandingAttention(Display* display, const Atoms& atoms, Window window) {
+    constexpr long kMaxStates = 64;
+    const Property state = ReadProperty(display, window, atoms.netWmState, XA_ATOM, kMaxStates);
+    const long* states = state.As<long>();
+    if (std::find(states, states + state.items, static_cast<long>(atoms.netWmStateDemandsAttention)) !=
+        states + state.items) {
+        return true;
+    }
+    XWMHints* hints = XGetWMHints(display, window);
+    const bool urgent = hints != nullptr && (hints->flags & XUrgencyHint) != 0;
+    if (hints != nullptr) {
+        XFree(hints);
+    }
+    return urgent;
 }
 
 std::uint32_t ReadProcessId(Display* display, const Atoms& atoms, Window window) {

@@ -22,6 +22,8 @@ struct Atoms {
     Atom netSupported;
     Atom netWmDesktop;
     Atom netWmPid;
+    Atom netWmState;
+    Atom netWmStateDemandsAttention;
     Atom netWmWindowType;
     Atom netWmWindowTypeNormal;
     Atom wmState;
@@ -55,6 +57,10 @@ struct FrameExtents {
     long bottom = 0;
 };
 FrameExtents ReadFrameExtents(Display* display, const Atoms& atoms, Window window);
+
+// Whether the window asks for the user's attention: the urgency hint of WM_HINTS or
+// _NET_WM_STATE_DEMANDS_ATTENTION. Some compositors mark a window so instead of activating it.
+bool IsDemandingAttention(Display* display, const Atoms& atoms, Window window);
 
 // _NET_WM_PID, 0 when unknown.
 std::uint32_t ReadProcessId(Display* display, const Atoms& atoms, Window window);

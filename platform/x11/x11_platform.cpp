@@ -115,6 +115,31 @@ public:
     int ConnectionFd() const noexcept override { return input_.ConnectionFd(); }
     void ProcessPendingEvents() noexcept override { input_.ProcessPendingEvents(); }
 
+    bool ActivationRequestsRefused() noexcept override {
+        constexpr std::uint32_t kJudgeAfterMs = 500;
+        ActivationRequest request;
+        {
+            std::lock_guard<std::mutex> lock(lastRequestMutex_);
+            request = lastRequest_;
+        }
+        if (request.sentAtMs == judgedRequestAtMs_ || GetTickCount() - request.sentAtMs < kJudgeAfterMs) {
+            return requestsRefused_;
+        }
+        judgedRequestAtMs_ = request.sentAtMs;
+        WithDisplay([&](Display* d) {
+            bool fromWindowManager = false;
+            const Window front = ReadActiveWindow(d, atoms_, fromWindowManager);
+            if (front == request.target) {
+                requestsRefused_ = false;
+            } else if (front == request.frontBefore || IsDemandingAttention(d, atoms_, request.target)) {
+                // Nothing changed in front, or the target was marked instead: not something that
+                // happens when the player merely moved on to another window meanwhile.
+                requestsRefused_ = Exists(d, request.target);
+            }
+        });
+        return requestsRefused_;
+    }
+
     bool EnumWindows(EnumWindowsProc callback, std::intptr_t context) override {
         // Copied out first: the callback calls back into this platform.
         const std::vector<Window> windows =
@@ -168,14 +193,13 @@ public:
             if (!IsShownOrMinimised(d, atoms_, ToWindow(window))) {
                 return false;
             }
-            RequestActivation(d, atoms_, ToWindow(window), input_.LastEventTime());
+            Activate(d, window);
             return true;
         });
     }
 
     void SwitchToThisWindow(WindowHandle window, bool) override {
-        WithDisplay(
-            [&](Display* d) { RequestActivation(d, atoms_, ToWindow(window), input_.LastEventTime()); });
+        WithDisplay([&](Display* d) { Activate(d, window); });
     }
 
     bool BringWindowToTop(WindowHandle window) override {
@@ -184,7 +208,7 @@ public:
                 return false;
             }
             RequestRaise(d, atoms_, ToWindow(window));
-            RequestActivation(d, atoms_, ToWindow(window), input_.LastEventTime());
+            Activate(d, window);
             return true;
         });
     }
@@ -196,7 +220,7 @@ public:
         return WithDisplay([&](Display* d) {
             const bool wasVisible = IsOnScreen(d, ToWindow(window));
             XMapWindow(d, ToWindow(window));
-            RequestActivation(d, atoms_, ToWindow(window), input_.LastEventTime());
+            Activate(d, window);
             return wasVisible;
         });
     }
@@ -378,6 +402,16 @@ private:
         return exchange(requests_);
     }
 
+    // Called with the display held.
+    void Activate(Display* d, WindowHandle window) {
+        bool fromWindowManager = false;
+        ActivationRequest request{ToWindow(window), ReadActiveWindow(d, atoms_, fromWindowManager), 0};
+        RequestActivation(d, atoms_, request.target, input_.LastEventTime());
+        request.sentAtMs = GetTickCount();
+        std::lock_guard<std::mutex> lock(lastRequestMutex_);
+        lastRequest_ = request;
+    }
+
     bool OffsetByClientOrigin(WindowHandle window, Point& point, int direction) {
         Point origin;
         if (!WithDisplay([&](Display* d) { return ReadClientOrigin(d, ToWindow(window), origin); })) {
@@ -394,6 +428,15 @@ private:
     bool hasXTest_;
     KeyState keyState_;
     FrontWindowCache frontWindow_;  // before input_, which is given it
+    struct ActivationRequest {
+        Window target = 0;
+        Window frontBefore = 0;
+        std::uint32_t sentAtMs = 0;
+    };
+    std::mutex lastRequestMutex_;  // taken after requestsMutex_, never before
+    ActivationRequest lastRequest_;
+    std::uint32_t judgedRequestAtMs_ = 0;  // GUI thread only, as is the answer
+    bool requestsRefused_ = false;
     RawInputSource input_;
 };
 

@@ -22,6 +22,12 @@ public:
 
     virtual int ConnectionFd() const noexcept = 0;
     virtual void ProcessPendingEvents() noexcept = 0;
+
+    // Whether the window manager left the last activation request unanswered: half a second later
+    // the target is not in front, and either nothing changed in front or the target was marked as
+    // demanding attention. sway does so by default, turning each switch into an "urgent" hint.
+    // Judged once per request; the answer holds until a later request is judged. GUI thread only.
+    virtual bool ActivationRequestsRefused() noexcept = 0;
 };
 
 }  // namespace platform::x11
