@@ -41,7 +41,8 @@ file_has_line() { grep -qx "$2" "$1" 2>/dev/null; }
 owns_display() { [[ "$(tr -d ' ' 2>/dev/null </tmp/.X$1-lock)" == "$2" ]] && xdpyinfo >/dev/null 2>&1; }
 
 # -noreset: without it the server starts over whenever its last client leaves, and the probe
-# that waits for it is such a client. With window_manager=none, the desktop has no window manager.
+# that waits for it is such a client. $window_manager names another window manager to start than
+# openbox (e.g. xfwm4, to try a desktop by hand), or "none".
 start_desktop() {
     local display=$first_display xvfb
     for ((display = first_display; ; display++)); do
@@ -59,11 +60,13 @@ start_desktop() {
         started+=("$xvfb")
         break
     done
-    [[ ${window_manager:-openbox} == none ]] && return
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    local manager=${window_manager:-openbox}
+    [[ $manager == none ]] && return
+    [[ $manager == openbox ]] && manager="openbox --sm-disable"
+    $manager >"$work/window-manager.log" 2>&1 &
     started+=($!)
     wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-        { cat "$work/openbox.log" >&2; echo "openbox did not start" >&2; exit 1; }
+        { cat "$work/window-manager.log" >&2; echo "$manager did not start" >&2; exit 1; }
 }
 
 # Starts the test-window tool; sets `window_ids` to the ids it reports, in ascending order.
