@@ -79,8 +79,9 @@ open_windows() {
     mapfile -t window_ids < <(awk '$1 == "window" { print $3 }' "$work/$name.out" | sort)
 }
 
+# The first value: xfwm4 stores a second one after it.
 active_window() {
-    xprop -root _NET_ACTIVE_WINDOW | awk '{ print $NF }'
+    xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-fA-F]*\).*/\1/p'
 }
 
 is_active() { (($(active_window) == $1)); }

@@ -184,7 +184,7 @@ map_state() { xwininfo -id "$1" | awk '$1 == "Map" { print $3 }'; }
 is_viewable() { [[ "$(map_state "$1")" == IsViewable ]]; }
 
 # A minimised target is restored and activated by every method, and so is a target on another
-# workspace, whose workspace comes to the front with it.
+# workspace: shown with its workspace (or, by window managers that do so, brought to this one).
 scenario_hidden_targets() {
     local method
     for method in 0 1 2 3 4; do
@@ -200,7 +200,7 @@ scenario_hidden_targets() {
         activate "${game[2]}"
         key space
         expect_switch_to "${game[0]}" "method $method, target on the second workspace"
-        [[ "$(xdotool get_desktop)" == 1 ]] || fail "method $method: the target's workspace is not shown"
+        is_viewable "${game[0]}" || fail "method $method: the target on the second workspace is not shown"
         xdotool set_desktop_for_window "${game[0]}" 0
         xdotool set_desktop 0
         stop_harness
