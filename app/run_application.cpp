@@ -6,12 +6,6 @@
 #include "app/main_window.h"
 #include "app/native_input.h"
 
-namespace {
-
-std::unique_ptr<MainWindow> g_mainWindow;
-
-}  // namespace
-
 void RunApplication(int& argc, char** argv) {
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     // Qt 6 always scales for high resolution screens.
@@ -27,10 +21,10 @@ void RunApplication(int& argc, char** argv) {
     QApplication::setFont(font);
 #endif
     const std::unique_ptr<QObject> input = ConnectNativeInput();
-    g_mainWindow.reset(new MainWindow());
-    g_mainWindow->setDesktopNotice(NativeDesktopNotice);
-    g_mainWindow->show();
+    // Owned here, after the application: widgets must go before it, also when an exception
+    // escapes the event loop. Nothing uses the window once its loop has ended.
+    const auto mainWindow = std::make_unique<MainWindow>();
+    mainWindow->setDesktopNotice(NativeDesktopNotice);
+    mainWindow->show();
     application.exec();
-    // Nothing uses the window once its loop has ended; widgets must go before the application.
-    g_mainWindow.reset();
 }

@@ -42,7 +42,8 @@ std::intptr_t ObserveAndPassOn(HookHandle hook, int code, std::uintptr_t message
     if (code >= 0) {
         try {
             const Record event = *reinterpret_cast<const Record*>(record);
-            if (IsGameInFront()) {
+            // The program's own keys (the Alt of "Fast 3") would otherwise ask for switches in turn.
+            if (event.extraInfo != os::OwnInputSignature && IsGameInFront()) {
                 Handle(messageKind, event);
             }
         } catch (...) {

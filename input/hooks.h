@@ -1,6 +1,8 @@
 #pragma once
 
 // The two system-wide low-level hooks. They only observe: every event is passed on unchanged.
+// Events that this program synthesised itself (marked with os::OwnInputSignature) are passed on
+// without being looked at, so they never ask for a switch.
 //
 // Threading model: installed, run and removed on the GUI thread, which must pump messages for the
 // procedures to be called.

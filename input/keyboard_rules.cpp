@@ -32,6 +32,9 @@ bool ModifiersMatch(const KeyBinding& binding) {
 }
 
 bool IsNthWindowChord(std::uint32_t virtualKey, const KeyBinding& nthWindowBinding) {
+    if (nthWindowBinding.code == 0) {
+        return false;  // no chord accepted (yet): the bare digits are the game's own keys
+    }
     const bool functionKeys = nthWindowBinding.code == vk::F1;
     const std::uint32_t first = functionKeys ? vk::F1 : vk::Digit0;
     const std::uint32_t last = functionKeys ? vk::F12 : vk::Digit9;

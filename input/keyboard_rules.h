@@ -13,6 +13,7 @@ void HandleKeyEvent(std::uintptr_t messageKind, const platform::KeyboardRecord& 
 // Whether Alt, Shift and Control are down exactly as the binding's modifier set says.
 bool ModifiersMatch(const KeyBinding& binding);
 
+// Always false for a binding with no key (code 0): that is no chord at all.
 bool IsNthWindowChord(std::uint32_t virtualKey, const KeyBinding& nthWindowBinding);
 
 // The first binding of `bindings` with this code whose modifiers fit, or null.

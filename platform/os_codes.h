@@ -52,4 +52,7 @@ inline constexpr int ShowCommandShow = 5;                    // SW_SHOW
 inline constexpr std::uint64_t WindowTop = 0;                // HWND_TOP
 inline constexpr std::uint32_t MonitorDefaultToPrimary = 1;  // MONITOR_DEFAULTTOPRIMARY
 inline constexpr int ClassNameBufferSize = 1024;
+// The extra information of every input record that this program synthesises (dwExtraInfo), by
+// which the hook procedures know the program's own input from anyone else's.
+inline constexpr std::uintptr_t OwnInputSignature = 0x7457'6869;
 }  // namespace os

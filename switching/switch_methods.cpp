@@ -1,6 +1,7 @@
 #include "switching/switch_methods.h"
 
 #include "platform/os_codes.h"
+#include "switching/synthesised_keys.h"
 
 using platform::Os;
 using platform::ThreadId;
@@ -13,20 +14,21 @@ bool HasElapsed(std::uint32_t since, std::uint32_t milliseconds) {
     return Os().GetTickCount() - since >= milliseconds;
 }
 
-void SendAltKey(std::uint32_t flags) {
-    platform::KeyboardInput alt;
-    alt.virtualKey = vk::Menu;
-    alt.flags = flags;
-    Os().SendInput(alt);
-}
-
-// An Alt press that is always followed by its release, whatever happens in between.
+// An Alt press that is always followed by its release, whatever happens in between. Once the
+// program is ending no press is made at all.
 class AltTap {
 public:
-    AltTap() { SendAltKey(0); }
-    ~AltTap() { SendAltKey(os::KeyEventKeyUp); }
+    AltTap() : pressed_(OwnKeys().Press(vk::Menu)) {}
+    ~AltTap() {
+        if (pressed_) {
+            OwnKeys().Release(vk::Menu);
+        }
+    }
     AltTap(const AltTap&) = delete;
     AltTap& operator=(const AltTap&) = delete;
+
+private:
+    bool pressed_;
 };
 
 // Thread-input attachment that is always detached again with the same two ids.
@@ -50,6 +52,7 @@ void ActivateFast1(WindowHandle target) {
         if (!Os().IsWindow(target) || HasElapsed(start, kFast1GiveUpMs)) {
             return;
         }
+        Os().Sleep(kFast1RetryPauseMs);
     }
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 
 // The five techniques that bring another program's window to the front. Run on switch threads
-// only, never on the GUI thread: "Fast 1" and "Medium" retry without pause.
+// only, never on the GUI thread: "Fast 1" and "Medium" retry, and "Fast 1" sleeps between tries.
 
 #include "keys/switch_config.h"
 #include "platform/platform.h"
 
 // "Fast 1" gives up after this long, or as soon as its target no longer exists.
 inline constexpr std::uint32_t kFast1GiveUpMs = 1000;
+// "Fast 1" gives the processor away this long between failed tries.
+inline constexpr std::uint32_t kFast1RetryPauseMs = 1;
 // "Medium" retries its set-foreground for this long.
 inline constexpr std::uint32_t kMediumRetryMs = 100;
 

@@ -88,7 +88,8 @@ void PerformSwitch(WindowHandle target, std::uint32_t delayMs, SwitchMethod meth
         if (front != 0) {
             Os().ScreenToClient(front, cursor);
         }
-        const std::optional<CursorPoint> destination = MapCursorToWindow(target, ToCursorPoint(cursor));
+        const std::optional<CursorPoint> destination =
+            MapCursorToWindow(front, target, ToCursorPoint(cursor));
 
         ActivateWindow(target, method);
 
@@ -115,8 +116,7 @@ WindowHandle QueryForegroundWindow() {
     return 0;
 }
 
-std::optional<CursorPoint> MapCursorToWindow(WindowHandle target, CursorPoint point) {
-    const WindowHandle front = QueryForegroundWindow();
+std::optional<CursorPoint> MapCursorToWindow(WindowHandle front, WindowHandle target, CursorPoint point) {
     if (front == 0) {
         return point;
     }

@@ -32,10 +32,12 @@ void PerformSwitch(platform::WindowHandle target, std::uint32_t delayMs, SwitchM
 // The window in front, asked up to three times 10 ms apart; 0 when there is none.
 platform::WindowHandle QueryForegroundWindow();
 
-// The screen point in `target` that matches `point`, a point in the client area of the window in
-// front (or a screen point when no window is in front, returned as it is). Empty when the scale
-// cannot be known: the window in front has no width or height, or the target is gone.
-std::optional<CursorPoint> MapCursorToWindow(platform::WindowHandle target, CursorPoint point);
+// The screen point in `target` that matches `point`, a point in the client area of `front`, the
+// window in front as the caller read it (or a screen point when `front` is 0, returned as it is).
+// The caller's one reading serves both the client point and the scale. Empty when the scale cannot
+// be known: the window in front has no width or height, or the target is gone.
+std::optional<CursorPoint> MapCursorToWindow(platform::WindowHandle front, platform::WindowHandle target,
+                                             CursorPoint point);
 
 // Whether the window's outer rectangle is exactly its monitor's.
 bool IsFullScreenWindow(platform::WindowHandle window);

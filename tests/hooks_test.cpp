@@ -36,6 +36,43 @@ TEST_F(HooksTest, EveryEventIsPassedOnInOrderWhetherItSwitchesOrNot) {
                             PassedEvent{os::HookKeyboardLowLevel, 0, wm::KeyUp, 0x41}));
 }
 
+// "Fast 3" taps Alt itself: with Alt in the key list, each switch's own Alt asked for the next
+// switch, without end. The program's own keys are passed on but never judged; anyone else's are.
+TEST_F(HooksTest, OwnInputRetriggersTheProgram) {
+    const struct {
+        KeyBinding altEntry;
+        bool altHeld;
+    } cases[] = {
+        {Binding(vk::LMenu, {}, true), false},        // WHATEVER LALT
+        {Binding(vk::LMenu, {Modifier::Alt}), true},  // ALT LALT
+    };
+    InstallHooks();
+    for (const auto& c : cases) {
+        SwitchConfig config;
+        config.switchKeys = {c.altEntry};
+        config.switchMethod = SwitchMethod::Fast3;
+        SetSwitchConfig(config);
+        desktop.SetKeyDown(vk::Menu, c.altHeld);
+        desktop.ClearCalls();
+        const std::size_t passedBefore = desktop.PassedOn().size();
+        desktop.SendKey(wm::KeyDown, vk::LMenu);  // one physical tap
+        desktop.SendKey(wm::KeyUp, vk::LMenu);
+        std::size_t delivered = 0;
+        for (int round = 0; round < 5; ++round) {
+            desktop.RunQueuedThreads();
+            delivered += desktop.DeliverSentInput();
+        }
+        EXPECT_EQ(desktop.CountCalls("SetForegroundWindow"), 1u);
+        EXPECT_EQ(delivered, c.altHeld ? 0u : 2u);  // Fast 3 taps Alt only when it is up
+        EXPECT_EQ(desktop.PassedOn().size() - passedBefore, 2u + delivered);
+
+        desktop.SendKey(wm::KeyUp, vk::LMenu, 0x1234);  // another tool's synthesised Alt
+        EXPECT_EQ(desktop.RunQueuedThreads(), 1u);
+        desktop.DeliverSentInput();
+        EXPECT_EQ(desktop.QueuedThreads(), 0u);
+    }
+}
+
 TEST_F(HooksTest, OnlyAGameClientWindowInFrontArmsTheTriggers) {
     desktop.AddWindow(0x40, "triuiScreen");
     InstallHooks();

@@ -129,12 +129,15 @@ TEST_F(KeyboardRulesTest, DigitChordRunsFromZeroToNine) {
     EXPECT_EQ(desktop.CountCalls("EnumWindows"), 2u);
 }
 
-TEST_F(KeyboardRulesTest, DefaultNthBindingCountsAsTheDigitFamilyWithNoModifiers) {
-    Tap(vk::Digit1 + 1);
-    EXPECT_THAT(RunSwitches(), ElementsAre(0x20));
-    Hold({vk::Control});
-    Tap(vk::Digit1 + 1);
-    EXPECT_THAT(RunSwitches(), IsEmpty());
+// Until an N-th text is accepted the binding has no key at all: the game's bare action-bar digits
+// must not switch windows.
+TEST_F(KeyboardRulesTest, BareDigitKeysSwitchWindows) {
+    for (std::uint32_t key = vk::Digit0; key <= vk::Digit9; ++key) {
+        Tap(key);
+    }
+    Tap(vk::F1);
+    EXPECT_EQ(desktop.QueuedThreads(), 0u);
+    EXPECT_EQ(desktop.CountCalls("EnumWindows"), 0u);
 }
 
 TEST_F(KeyboardRulesTest, WhateverNthChordIgnoresModifiers) {

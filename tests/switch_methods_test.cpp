@@ -1,7 +1,10 @@
 #include "switching/switch_methods.h"
 
+#include <thread>
 #include "engine_fixture.h"
+
 #include "platform/os_codes.h"
+#include "switching/synthesised_keys.h"
 
 using fake::FakeDesktop;
 using testing::ElementsAre;
@@ -24,15 +27,24 @@ protected:
                                 "BringWindowToTop", "ShowWindow", "GetWindowThreadProcessId"});
     }
 
+    static std::string AltPress() {
+        return "SendInput(18, 0, 0, 0, " + std::to_string(os::OwnInputSignature) + ")";
+    }
+    static std::string AltRelease() {
+        return "SendInput(18, 0, 2, 0, " + std::to_string(os::OwnInputSignature) + ")";
+    }
+
     static constexpr platform::WindowHandle kTarget = 0x20;
     static constexpr platform::WindowHandle kFront = 0x10;
 };
 
-TEST_F(SwitchMethodsTest, Fast1RetriesWithoutPauseUntilItTakes) {
+// Retrying without a pause kept a core busy for the whole second of a refused switch.
+TEST_F(SwitchMethodsTest, Fast1BurnsACore) {
     desktop.FailSetForeground(3);
     ActivateWindow(kTarget, SwitchMethod::Fast1);
-    EXPECT_EQ(desktop.CountCalls("SetForegroundWindow"), 4u);
-    EXPECT_EQ(desktop.CountCalls("Sleep"), 0u);
+    EXPECT_THAT(desktop.CallsTo({"SetForegroundWindow", "Sleep"}),
+                ElementsAre("SetForegroundWindow(32)", "Sleep(1)", "SetForegroundWindow(32)", "Sleep(1)",
+                            "SetForegroundWindow(32)", "Sleep(1)", "SetForegroundWindow(32)"));
     EXPECT_EQ(desktop.Foreground(), kTarget);
 }
 
@@ -57,11 +69,41 @@ TEST_F(SwitchMethodsTest, Fast2SwitchesOnceWithTheAltTabFlag) {
     EXPECT_THAT(ActivationCalls(), ElementsAre("SwitchToThisWindow(32, 1)"));
 }
 
-TEST_F(SwitchMethodsTest, Fast3WrapsOneSetForegroundInAnAltTap) {
+TEST_F(SwitchMethodsTest, Fast3WrapsOneSetForegroundInAnAltTapMarkedAsItsOwn) {
     desktop.FailSetForeground(1);  // the release follows even a refused switch
     ActivateWindow(kTarget, SwitchMethod::Fast3);
-    EXPECT_THAT(ActivationCalls(), ElementsAre("SendInput(18, 0, 0, 0, 0)", "SetForegroundWindow(32)",
-                                               "SendInput(18, 0, 2, 0, 0)"));
+    EXPECT_THAT(ActivationCalls(), ElementsAre(AltPress(), "SetForegroundWindow(32)", AltRelease()));
+}
+
+// At exit the program lets go of the keys it still holds, and a switch thread still under way
+// presses nothing after that.
+TEST_F(SwitchMethodsTest, AltLeftHeldDownAfterExit) {
+    SynthesisedKeys keys;
+    ASSERT_TRUE(keys.Press(vk::Menu));
+    keys.Close();
+    EXPECT_FALSE(keys.Press(vk::Menu));
+    keys.Release(vk::Menu);  // the switch thread's own release, after the closing
+    EXPECT_THAT(desktop.CallsTo({"SendInput"}), ElementsAre(AltPress(), AltRelease()));
+}
+
+TEST_F(SwitchMethodsTest, ClosingDuringAStormOfAltTapsLeavesAltUp) {
+    SynthesisedKeys keys;
+    std::vector<std::thread> switchThreads;
+    for (int i = 0; i < 4; ++i) {
+        switchThreads.emplace_back([&keys] {
+            while (keys.Press(vk::Menu)) {
+                keys.Release(vk::Menu);
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    keys.Close();
+    for (std::thread& thread : switchThreads) {
+        thread.join();
+    }
+    const auto sent = desktop.CallsTo({"SendInput"});
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), AltRelease());
 }
 
 TEST_F(SwitchMethodsTest, Fast3WithAltHeldSendsNoKeys) {

@@ -176,8 +176,17 @@ TEST_F(CursorMoveTest, NoWindowInFrontLeavesTheCursorWhereItIs) {
     desktop.SetForeground(0);
     SwitchWithCursorAt({640, 480});
     EXPECT_THAT(desktop.CallsTo({"Sleep", "SetCursorPos"}),
-                ElementsAre("Sleep(50)", "Sleep(10)", "Sleep(10)", "Sleep(10)", "Sleep(10)", "Sleep(10)",
-                            "Sleep(10)", "SetCursorPos(640, 480)"));
+                ElementsAre("Sleep(50)", "Sleep(10)", "Sleep(10)", "Sleep(10)", "SetCursorPos(640, 480)"));
+}
+
+// The client point and the scale must come from one reading of the window in front: a window that
+// comes to the front in between (here a 500 x 400 one) would scale the point wrongly.
+TEST_F(CursorMoveTest, CursorLandsOutsideTheTarget) {
+    desktop.AddWindow(0x99, "ForeignWindowClass", {0, 0, 500, 400});
+    desktop.ChangeForegroundBefore(0x99, "ScreenToClient");
+    SwitchWithCursorAt({510, 430});
+    EXPECT_EQ(desktop.Cursor().x, 2250);
+    EXPECT_EQ(desktop.Cursor().y, 300);
 }
 
 TEST_F(CursorMoveTest, ZeroSizedWindowInFrontLeavesTheCursorAlone) {

@@ -131,6 +131,11 @@ void FakeDesktop::RemoveWindowBefore(WindowHandle handle, std::string operation)
     removals_.emplace(std::move(operation), handle);
 }
 
+void FakeDesktop::ChangeForegroundBefore(WindowHandle handle, std::string operation) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    foregroundChanges_.emplace(std::move(operation), handle);
+}
+
 void FakeDesktop::FailHookInstall(int hookType) {
     std::lock_guard<std::mutex> lock(mutex_);
     failingHookTypes_.push_back(hookType);
@@ -194,9 +199,10 @@ void FakeDesktop::ReleaseSleepers() {
     sleepersChanged_.notify_all();
 }
 
-bool FakeDesktop::SendKey(std::uintptr_t messageKind, std::uint32_t vkCode) {
+bool FakeDesktop::SendKey(std::uintptr_t messageKind, std::uint32_t vkCode, std::uintptr_t extraInfo) {
     platform::KeyboardRecord record;
     record.vkCode = vkCode;
+    record.extraInfo = extraInfo;
     if (!HookInstalled(os::HookKeyboardLowLevel)) {
         return false;
     }
@@ -212,6 +218,19 @@ bool FakeDesktop::SendMouse(std::uintptr_t messageKind, std::uint32_t mouseData)
     }
     CallHook(os::HookMouseLowLevel, 0, messageKind, reinterpret_cast<std::intptr_t>(&record));
     return true;
+}
+
+std::size_t FakeDesktop::DeliverSentInput() {
+    std::vector<platform::KeyboardInput> sent;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        sent.swap(sentInput_);
+    }
+    for (const platform::KeyboardInput& input : sent) {
+        const std::uint32_t key = input.virtualKey == vk::Menu ? vk::LMenu : input.virtualKey;
+        SendKey((input.flags & os::KeyEventKeyUp) != 0 ? wm::KeyUp : wm::KeyDown, key, input.extraInfo);
+    }
+    return sent.size();
 }
 
 bool FakeDesktop::HookInstalled(int hookType) const {
@@ -291,6 +310,10 @@ void FakeDesktop::Record(const char* operation, std::initializer_list<std::int64
             }
         }
         removals_.erase(range.first, range.second);
+    }
+    if (const auto change = foregroundChanges_.find(operation); change != foregroundChanges_.end()) {
+        foreground_ = change->second;
+        foregroundChanges_.erase(change);
     }
     if (logging_) {
         calls_.push_back(Format(operation, arguments));
@@ -488,6 +511,7 @@ std::int16_t FakeDesktop::GetKeyState(int virtualKey) {
 std::uint32_t FakeDesktop::SendInput(const platform::KeyboardInput& input) {
     std::lock_guard<std::mutex> lock(mutex_);
     Record("SendInput", {input.virtualKey, input.scanCode, input.flags, input.time, Arg(input.extraInfo)});
+    sentInput_.push_back(input);
     return 1;
 }
 

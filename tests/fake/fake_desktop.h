@@ -99,6 +99,8 @@ public:
     void FailSetForeground(int times);
     // The window disappears just before the first later call of the named operation.
     void RemoveWindowBefore(WindowHandle handle, std::string operation);
+    // Another window comes to the front just before the first later call of the named operation.
+    void ChangeForegroundBefore(WindowHandle handle, std::string operation);
     void FailHookInstall(int hookType);
     // The next call of the named operation throws, as an allocation deep in the system might.
     void ThrowBefore(std::string operation);
@@ -115,8 +117,13 @@ public:
 
     // Feeds one event to the installed hook procedure, as the system would (code 0, HC_ACTION).
     // Returns false when no such hook is installed.
-    bool SendKey(std::uintptr_t messageKind, std::uint32_t vkCode);
+    // `extraInfo` is the record's dwExtraInfo: what the sender of a synthesised key put there.
+    bool SendKey(std::uintptr_t messageKind, std::uint32_t vkCode, std::uintptr_t extraInfo = 0);
     bool SendMouse(std::uintptr_t messageKind, std::uint32_t mouseData = 0);
+    // Feeds every key sent with SendInput since the last call to the keyboard hook, as the system
+    // feeds synthesised input to it, with the extra information that the sender gave. Alt sent as
+    // VK_MENU arrives as VK_LMENU, as on Windows. Returns how many were fed.
+    std::size_t DeliverSentInput();
     bool HookInstalled(int hookType) const;
     std::intptr_t CallHook(int hookType, int code, std::uintptr_t messageKind, std::intptr_t record);
 
@@ -187,6 +194,7 @@ private:
     std::map<HookHandle, Hook> hooks_;
     std::vector<int> failingHookTypes_;
     std::multimap<std::string, WindowHandle> removals_;
+    std::multimap<std::string, WindowHandle> foregroundChanges_;
     std::vector<std::string> throwing_;
     WindowHandle foreground_ = 0;
     WindowHandle console_ = 0;
@@ -205,6 +213,7 @@ private:
     bool logging_ = true;
     std::vector<std::string> calls_;
     std::vector<PassedEvent> passedOn_;
+    std::vector<platform::KeyboardInput> sentInput_;
     std::vector<MessageBox> messageBoxes_;
 };
 

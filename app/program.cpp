@@ -1,0 +1,20 @@
+#include "app/program.h"
+
+#include "app/exit_guard.h"
+#include "app/native_input.h"
+#include "app/run_application.h"
+#include "input/hooks.h"
+#include "switching/synthesised_keys.h"
+
+int RunProgram(int& argc, char** argv) {
+    const int status = RunWithExitGuard([&] {
+        InstallNativePlatform();
+        InstallHooks();
+        RunApplication(argc, argv);
+        RemoveHooks();
+    });
+    // A "Fast 3" switch may be holding Alt at this moment; left down, it would come with every key
+    // the player types after the program has gone. Switch threads still asleep are simply dropped.
+    OwnKeys().Close();
+    return status;
+}
