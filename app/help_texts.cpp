@@ -48,6 +48,11 @@ const char kNthKeyHelpText[] =
     "Press F1..F12 or 1..0 with modifiers to switch to concrete WoW window.\n\n"
     "In this option you can set only F1 or 1. The modifiers are up to you.";
 
+const char kSettingsNotSavedText[] =
+    "Your settings (switch keys, method and options) could not be saved to\n\n%1\n\n"
+    "The changes made since the program started are lost. Make sure that this place exists and "
+    "can be written to, then set them again.";
+
 QString StatusText(std::size_t gameWindowCount, const QString& desktopNotice) {
     QString text = QStringLiteral(
                        "<a href='%1'>Starting Guide</a>, <a href='%2'>Switching Guide</a><BR>"

@@ -1,6 +1,6 @@
 #pragma once
 
-// The texts that the window shows: the status line and the five help boxes.
+// The texts that the window shows: the status line, the five help boxes and the one warning.
 
 #include <QString>
 #include <cstddef>
@@ -15,6 +15,8 @@ extern const char kClickWithModHelpText[];
 extern const char kMoveMouseHelpText[];
 extern const char kSwitchMethodHelpText[];
 extern const char kNthKeyHelpText[];
+// Shown once at close when the settings store cannot be written; %1 is where it lives.
+extern const char kSettingsNotSavedText[];
 
 // The rich text under the settings: the two guide links and the number of game windows, and a
 // notice about the desktop when there is one.

@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "app/help_texts.h"
@@ -14,6 +16,22 @@ namespace {
 
 constexpr int kStatusTickMs = 200;
 
+// A text as the store holds it. Qt reads a hand-written line such as "switchKeys=SPACE, Q" as a
+// list of texts; joined again with ", " it keeps its meaning, as a comma separates entries.
+QString StoredText(const QVariant& value) {
+    if (value.userType() == QMetaType::QStringList) {
+        return value.toStringList().join(QStringLiteral(", "));
+    }
+    return value.toString();
+}
+
+// A store file that its owner made read-only. Asked as root, the system calls it writable, and
+// Qt's save would then replace it with a new file of another mode.
+bool IsReadOnlyFile(const QString& path) {
+    const QFileInfo file(path);
+    return file.exists() && (file.permissions() & QFileDevice::WriteOwner) == 0;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -21,6 +39,8 @@ MainWindow::MainWindow(QWidget* parent)
       ui(std::make_unique<Ui::UI>()),
       settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Morvantile"), QString()) {
     ui->setupUi(this);
+    // A pasted colour would cover the red of a rejected list; key lists are plain text.
+    ui->switchKeysTextEdit->setAcceptRichText(false);
     setWindowTitle(QStringLiteral("Tarnwhistle %1").arg(QLatin1String(kProgramVersion)));
     for (const char* method : {"Fast 1", "Fast 2", "Fast 3", "Medium", "Slow"}) {
         ui->switchMethodComboBox->addItem(QLatin1String(method));
@@ -107,29 +127,36 @@ void MainWindow::loadSettings() {
             .toBool());
     ui->moveMouseCheckBox->setChecked(
         settings.value(settings_keys::kMoveMouse, settings_keys::kMoveMouseDefault).toBool());
-    ui->switchKeysTextEdit->setText(
-        settings.value(settings_keys::kSwitchKeys, QLatin1String(settings_keys::kSwitchKeysDefault))
-            .toString());
+    ui->switchKeysTextEdit->setText(StoredText(
+        settings.value(settings_keys::kSwitchKeys, QLatin1String(settings_keys::kSwitchKeysDefault))));
     ui->switchMethodComboBox->setCurrentIndex(
         settings.value(settings_keys::kSwitchMethod, settings_keys::kSwitchMethodDefault).toInt());
-    ui->switchToNthLineEdit->setText(
-        settings.value(settings_keys::kSwitchToNthKey, QLatin1String(settings_keys::kSwitchToNthKeyDefault))
-            .toString());
+    ui->switchToNthLineEdit->setText(StoredText(settings.value(
+        settings_keys::kSwitchToNthKey, QLatin1String(settings_keys::kSwitchToNthKeyDefault))));
     switchKeysTextChanged();
     switchToNthKeyTextChanged();
 }
 
-void MainWindow::saveSettings() {
+bool MainWindow::saveSettings() {
+    if (IsReadOnlyFile(settings.fileName())) {
+        return false;
+    }
     settings.setValue(settings_keys::kSwitchClickWithMod, ui->switchByClickModCheckBox->isChecked());
     settings.setValue(settings_keys::kMoveMouse, ui->moveMouseCheckBox->isChecked());
     settings.setValue(settings_keys::kSwitchKeys, ui->switchKeysTextEdit->toPlainText());
     settings.setValue(settings_keys::kSwitchMethod, ui->switchMethodComboBox->currentIndex());
     settings.setValue(settings_keys::kSwitchToNthKey, ui->switchToNthLineEdit->text());
     settings.setValue(settings_keys::kLastVersion, QLatin1String(kProgramVersion));
+    settings.sync();
+    // A store that could not be read well (FormatError) has still been written.
+    return settings.status() != QSettings::AccessError;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    saveSettings();
-    settings.sync();
+    if (!saveSettings()) {
+        QMessageBox::warning(
+            this, QStringLiteral("Settings not saved"),
+            QLatin1String(kSettingsNotSavedText).arg(QDir::toNativeSeparators(settings.fileName())));
+    }
     event->accept();
 }

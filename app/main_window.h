@@ -44,7 +44,8 @@ private slots:
 
 private:
     void loadSettings();
-    void saveSettings();
+    // False when the store could not be written; nothing is then changed on disk.
+    bool saveSettings();
     void showUsageInfo(const QString& text);
     void applySwitchConfig();
 

@@ -1,8 +1,17 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QPalette>
+#include <QPushButton>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "main_window_fixture.h"
 
@@ -133,6 +142,101 @@ TEST_F(MainWindowSettingsTest, TypedNthChordIsAcceptedOnlyForF1OrOne) {
     EXPECT_EQ(TextColor(nth), QColor(Qt::black));
     WaitForTick([] { return GetSwitchConfig().switchToNthKey.whatever; });
     EXPECT_EQ(GetSwitchConfig().switchToNthKey.code, 49);
+}
+
+// Qt reads "switchKeys=SPACE, Q", as a player writes it by hand in the store file, as a list of
+// two texts; it must load as the text it was, and be saved back as text.
+TEST_F(MainWindowSettingsTest, HandEditedKeyListIsLost) {
+    QFile file(Store().fileName());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[General]\nswitchKeys=SPACE, Q\n");
+    file.close();
+    Open();
+    auto* keys = Find<QTextEdit>("switchKeysTextEdit");
+    EXPECT_EQ(keys->toPlainText(), QStringLiteral("SPACE, Q"));
+    EXPECT_EQ(TextColor(keys), QColor(Qt::black));
+    WaitForTick([] { return GetSwitchConfig().switchKeys.size() == 2; });
+    window->close();
+    const QVariant saved = Store().value("switchKeys");
+    EXPECT_EQ(saved.userType(), QMetaType::QString);
+    EXPECT_EQ(saved.toString(), QStringLiteral("SPACE, Q"));
+}
+
+// A rejected list pasted with a colour of its own used to show in that colour instead of red.
+TEST_F(MainWindowSettingsTest, PastedFormattingHidesTheRedVerdict) {
+    Open();
+    auto* keys = Find<QTextEdit>("switchKeysTextEdit");
+    keys->clear();
+    auto* pasted = new QMimeData();
+    pasted->setHtml(QStringLiteral("<span style=\"color:#000000; font-weight:700\">Q, nosuchkey</span>"));
+    pasted->setText(QStringLiteral("Q, nosuchkey"));
+    QApplication::clipboard()->setMimeData(pasted);
+    keys->paste();
+    EXPECT_EQ(keys->toPlainText(), QStringLiteral("Q, nosuchkey"));
+    EXPECT_EQ(TextColor(keys), QColor(Qt::red));
+    for (QTextBlock block = keys->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            EXPECT_FALSE(fragment.fragment().charFormat().hasProperty(QTextFormat::ForegroundBrush));
+        }
+    }
+}
+
+// The store could not be written, and the player's changes were lost without a word; as root,
+// Qt even replaced a read-only store file, mode and all.
+class SettingsNotSavedTest : public MainWindowSettingsTest {
+protected:
+    // Closes the window and answers the one box that may come up; returns its title and text.
+    QStringList CloseAndAnswer() {
+        QStringList seen;
+        QTimer::singleShot(0, [&seen] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen << box->windowTitle() << box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        window->close();
+        return seen;
+    }
+};
+
+TEST_F(SettingsNotSavedTest, SettingsSilentlyNotSaved) {
+    const QString readOnlyFile = Store().fileName();
+    {
+        QFile file(readOnlyFile);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nswitchMethod=1\n");
+    }
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(readOnlyFile, readOnly));
+    Open();
+    Find<QComboBox>("switchMethodComboBox")->setCurrentIndex(2);
+    QStringList seen = CloseAndAnswer();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[0], QStringLiteral("Settings not saved"));
+    EXPECT_TRUE(seen[1].contains(QDir::toNativeSeparators(readOnlyFile))) << seen[1].toStdString();
+    window.reset();  // the store must not write on its way out either
+    constexpr int kModeBits = 0x7077;  // owner, group and others; not what the current user may do
+    EXPECT_EQ(QFileInfo(readOnlyFile).permissions() & kModeBits, readOnly);
+    QFile file(readOnlyFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("[General]\nswitchMethod=1\n"));
+
+    // A folder that cannot be made: a plain file stands where it would be.
+    const QString blocker = storeFolder.filePath(QStringLiteral("blocker"));
+    QFile(blocker).open(QIODevice::WriteOnly);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, blocker + QStringLiteral("/config"));
+    Open();
+    seen = CloseAndAnswer();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen[1].contains(QDir::toNativeSeparators(Store().fileName()))) << seen[1].toStdString();
+}
+
+TEST_F(SettingsNotSavedTest, AWrittenStoreShowsNoBox) {
+    Open();
+    EXPECT_TRUE(CloseAndAnswer().isEmpty());
+    EXPECT_EQ(Store().allKeys().size(), 6);
 }
 
 }  // namespace
