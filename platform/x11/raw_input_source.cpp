@@ -62,11 +62,13 @@ int QueryXInputOpcode(Display* display) {
 
 }  // namespace
 
-RawInputSource::RawInputSource(Display* display, KeyState& keyState, FrontWindowCache& frontWindow)
+RawInputSource::RawInputSource(Display* display, KeyState& keyState, FrontWindowCache& frontWindow,
+                               InjectionMarker& injectionMarker)
     : display_(display),
       root_(DefaultRootWindow(display)),
       keyState_(keyState),
       frontWindow_(frontWindow),
+      injectionMarker_(injectionMarker),
       activeWindowAtom_(XInternAtom(display, "_NET_ACTIVE_WINDOW", False)) {
     // The window manager's changes of the window in front arrive in order with the input events,
     // so the cache never answers for an event with a window that came to the front after it.
@@ -161,7 +163,7 @@ void RawInputSource::ProcessPendingEvents() noexcept {
         XEvent event;
         XNextEvent(display_, &event);
         if (event.type == PropertyNotify) {
-            if (event.xproperty.atom == activeWindowAtom_) {
+            if (!injectionMarker_.Observe(event.xproperty) && event.xproperty.atom == activeWindowAtom_) {
                 frontWindow_.Forget();
             }
         } else if (event.type == GenericEvent && event.xcookie.extension == xinputOpcode_) {
@@ -195,7 +197,8 @@ void RawInputSource::HandleRawEvent(const XGenericEventCookie& cookie) {
         case XI_RawKeyPress:
         case XI_RawKeyRelease:
             lastEventTime_.store(raw->time, std::memory_order_relaxed);
-            DeliverKey(raw->detail, cookie.evtype == XI_RawKeyPress, time, injected);
+            DeliverKey(raw->detail, cookie.evtype == XI_RawKeyPress, time, injected,
+                       injected ? injectionMarker_.ExtraInfoOfInjectedKey() : 0);
             break;
         case XI_RawButtonPress:
         case XI_RawButtonRelease:
@@ -210,7 +213,8 @@ void RawInputSource::HandleRawEvent(const XGenericEventCookie& cookie) {
     }
 }
 
-void RawInputSource::DeliverKey(int keycode, bool press, std::uint32_t time, bool injected) noexcept {
+void RawInputSource::DeliverKey(int keycode, bool press, std::uint32_t time, bool injected,
+                                std::uintptr_t extraInfo) noexcept {
     if (keyboardMapStale_) {
         ReloadKeyboard();
     }
@@ -223,14 +227,15 @@ void RawInputSource::DeliverKey(int keycode, bool press, std::uint32_t time, boo
     const bool controlFirst = key.altGr && (press ? keyState_.Query(vk::LControl) >= 0 : altGrControl_);
     if (controlFirst) {
         altGrControl_ = press;
-        ReportKey({static_cast<std::uint8_t>(vk::LControl)}, kAltGrControlScanCode, press, time, injected);
+        ReportKey({static_cast<std::uint8_t>(vk::LControl)}, kAltGrControlScanCode, press, time, injected,
+                  extraInfo);
     }
-    ReportKey(key, static_cast<std::uint32_t>(keycode - 8) & 0xFF, press, time,
-              injected);  // evdev = set-1 scan code
+    ReportKey(key, static_cast<std::uint32_t>(keycode - 8) & 0xFF, press, time, injected,
+              extraInfo);  // evdev = set-1 scan code
 }
 
 void RawInputSource::ReportKey(VirtualKey key, std::uint32_t scanCode, bool press, std::uint32_t time,
-                               bool injected) noexcept {
+                               bool injected, std::uintptr_t extraInfo) noexcept {
     const bool altHeld = keyState_.Query(vk::Menu) < 0;
     const bool controlHeld = keyState_.Query(vk::Control) < 0;
     if (keyboardProcedure_ != nullptr) {
@@ -240,6 +245,7 @@ void RawInputSource::ReportKey(VirtualKey key, std::uint32_t scanCode, bool pres
         record.flags = (key.extended ? kKeyExtended : 0) | (injected ? kKeyInjected : 0) |
                        (altHeld || (press && IsAltKey(key.code)) ? kKeyAltDown : 0) | (press ? 0 : kKeyUp);
         record.time = time;
+        record.extraInfo = extraInfo;
         keyboardProcedure_(0, KeyMessageKind(key.code, press, altHeld, controlHeld),
                            reinterpret_cast<std::intptr_t>(&record));
     }

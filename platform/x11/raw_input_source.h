@@ -17,6 +17,7 @@
 
 #include "platform/platform.h"
 #include "platform/x11/front_window_cache.h"
+#include "platform/x11/injection_marker.h"
 #include "platform/x11/key_state.h"
 #include "platform/x11/keyboard_map.h"
 
@@ -24,7 +25,8 @@ namespace platform::x11 {
 
 class RawInputSource {
 public:
-    RawInputSource(Display* display, KeyState& keyState, FrontWindowCache& frontWindow);
+    RawInputSource(Display* display, KeyState& keyState, FrontWindowCache& frontWindow,
+                   InjectionMarker& injectionMarker);
     RawInputSource(const RawInputSource&) = delete;
     RawInputSource& operator=(const RawInputSource&) = delete;
 
@@ -51,9 +53,10 @@ private:
     void ReloadKeyboard();
     void FindInjectingDevices();
     void HandleRawEvent(const XGenericEventCookie& cookie);
-    void DeliverKey(int keycode, bool press, std::uint32_t time, bool injected) noexcept;
-    void ReportKey(VirtualKey key, std::uint32_t scanCode, bool press, std::uint32_t time,
-                   bool injected) noexcept;
+    void DeliverKey(int keycode, bool press, std::uint32_t time, bool injected,
+                    std::uintptr_t extraInfo) noexcept;
+    void ReportKey(VirtualKey key, std::uint32_t scanCode, bool press, std::uint32_t time, bool injected,
+                   std::uintptr_t extraInfo) noexcept;
     void DeliverButton(int button, bool press, std::uint32_t time, bool injected) noexcept;
     void DeliverMouse(std::uintptr_t messageKind, std::uint32_t mouseData, std::uint32_t time,
                       bool injected) noexcept;
@@ -63,6 +66,7 @@ private:
     Window root_;
     KeyState& keyState_;
     FrontWindowCache& frontWindow_;
+    InjectionMarker& injectionMarker_;
     Atom activeWindowAtom_;
     std::atomic<std::thread::id> eventThread_{};
     std::atomic<Time> lastEventTime_{0};

@@ -31,6 +31,7 @@
 // | GetCursorPos/SetCursorPos | XQueryPointer / XWarpPointer on the root                             |
 // | GetKeyState               | state tracked from the observed raw key events                      |
 // | SendInput (keyboard)      | XTestFakeKeyEvent of the key's keycode (Alt: Alt_L); 0 without XTest |
+// |                           | its extra information reaches the hook's record (InjectionMarker)    |
 // | SetWindowsHookExA (13/14) | XInput2 raw key / button+motion events on the root; fails without    |
 // |                           | XInput2                                                              |
 // | UnhookWindowsHookEx       | deselects the raw events                                             |
@@ -110,7 +111,8 @@ public:
         : requests_(requests),
           atoms_(InternAtoms(requests)),
           hasXTest_(HasXTest(requests)),
-          input_(events, keyState_, frontWindow_) {}
+          injectionMarker_(requests, events),
+          input_(events, keyState_, frontWindow_, injectionMarker_) {}
 
     int ConnectionFd() const noexcept override { return input_.ConnectionFd(); }
     void ProcessPendingEvents() noexcept override { input_.ProcessPendingEvents(); }
@@ -317,9 +319,7 @@ public:
             if (keycode == 0) {
                 return 0;
             }
-            const bool press = (key.flags & os::KeyEventKeyUp) == 0;
-            XTestFakeKeyEvent(d, keycode, press ? True : False, CurrentTime);
-            XFlush(d);
+            injectionMarker_.FakeKey(d, keycode, (key.flags & os::KeyEventKeyUp) == 0, key.extraInfo);
             return 1;
         });
     }
@@ -427,7 +427,8 @@ private:
     Atoms atoms_;
     bool hasXTest_;
     KeyState keyState_;
-    FrontWindowCache frontWindow_;  // before input_, which is given it
+    FrontWindowCache frontWindow_;     // before input_, which is given it
+    InjectionMarker injectionMarker_;  // likewise
     struct ActivationRequest {
         Window target = 0;
         Window frontBefore = 0;

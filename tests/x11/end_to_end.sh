@@ -6,7 +6,7 @@
 # Usage: end_to_end.sh SCENARIO FIRST_DISPLAY HARNESS TEST_WINDOWS
 #   SCENARIO: switching | cursor | method-fast1 | method-fast2 | method-fast3 | method-medium |
 #             method-slow | hidden-targets | no-window-manager | no-xtest | hook-failure | latency |
-#             layouts
+#             layouts | own-input
 
 set -u
 
@@ -268,6 +268,42 @@ scenario_latency() {
     [[ -n "$median" ]] && awk -v m="$median" 'BEGIN { exit !(m < 250) }' || fail "median latency ${median:-?} ms"
 }
 
+# The windows that came to the front, one per change, within `seconds` of running `command`.
+fronts_after() {
+    local seconds=$1
+    shift
+    xprop -spy -root _NET_ACTIVE_WINDOW >"$work/active.spy" 2>/dev/null &
+    local spy=$!
+    wait_for 2 test -s "$work/active.spy"
+    "$@"
+    sleep "$seconds"
+    kill "$spy"
+    wait "$spy" 2>/dev/null
+    # The window manager repeats itself, and shows no window in front for a moment on the way.
+    awk '$NF != "0x0" { print $NF }' "$work/active.spy" | uniq | tail -n +2
+}
+
+# "Fast 3" taps Alt around each switch. With Alt in the key list, those taps must not ask for
+# switches in turn: one Alt tap from another client is one switch, and the program's own Alt still
+# reaches the windows. Afterwards nothing that the program pressed is down.
+scenario_own_input() {
+    local probe keys fronts
+    probe=$(dirname "$harness")/tarnwhistle_x11_probe
+    for keys in "WHATEVER LALT" "ALT LALT"; do
+        start_harness --method 2 --keys "$keys"
+        activate "${game[0]}"
+        fronts=$(fronts_after 1.5 "$probe" tap Alt_L)
+        [[ "$fronts" == "${game[1]}" ]] ||
+            fail "$keys: one Alt tap brought forward: $(echo $fronts) (expected only ${game[1]})"
+        stop_harness
+        injected_keys=$((injected_keys + 2 + 2))  # the tap, and the switch's own Alt
+    done
+    expect_keys_delivered
+    local down
+    down=$("$probe" keys-down)
+    [[ -z "$down" ]] || fail "keys left down (X keycodes): $(echo $down)"
+}
+
 case $scenario in
     hook-failure) start_desktop -extension "Generic Event Extension" ;;
     no-xtest) start_desktop -extension XTEST ;;
@@ -290,6 +326,7 @@ case $scenario in
     hook-failure) scenario_hook_failure ;;
     latency) scenario_latency ;;
     layouts) scenario_layouts ;;
+    own-input) scenario_own_input ;;
     *) echo "unknown scenario $scenario" >&2; exit 2 ;;
 esac
 

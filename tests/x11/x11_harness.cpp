@@ -21,6 +21,7 @@
 #include "keys/key_names.h"
 #include "keys/switch_config.h"
 #include "platform/x11/x11_platform.h"
+#include "switching/synthesised_keys.h"
 
 namespace {
 
@@ -116,5 +117,6 @@ int main(int argc, char** argv) {
         poll(&connection, 1, 100);
     }
     RemoveHooks();
+    OwnKeys().Close();  // as the program does: nothing that a switch pressed stays down
     return 0;
 }
