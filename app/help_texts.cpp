@@ -46,7 +46,8 @@ const char kSwitchMethodHelpText[] =
 
 const char kNthKeyHelpText[] =
     "Press F1..F12 or 1..0 with modifiers to switch to concrete WoW window.\n\n"
-    "In this option you can set only F1 or 1. The modifiers are up to you.";
+    "In this option you can set only F1 or 1. The modifiers are up to you.\n\n"
+    "While this field is empty or red, no key switches to a concrete window.";
 
 const char kSettingsNotSavedText[] =
     "Your settings (switch keys, method and options) could not be saved to\n\n%1\n\n"

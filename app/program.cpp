@@ -11,8 +11,10 @@ int RunProgram(int& argc, char** argv) {
         InstallNativePlatform();
         InstallHooks();
         RunApplication(argc, argv);
-        RemoveHooks();
     });
+    // On every path, also after an exception: a synthesised key waits for the low-level hooks of
+    // the desktop, and these would no longer be run by any message loop.
+    RemoveHooks();
     // A "Fast 3" switch may be holding Alt at this moment; left down, it would come with every key
     // the player types after the program has gone. Switch threads still asleep are simply dropped.
     OwnKeys().Close();

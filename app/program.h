@@ -2,5 +2,6 @@
 
 // The program from start to end: the platform of this build, the hooks, the window's event loop,
 // and the hooks removed again. Returns the exit status (see RunWithExitGuard). On every path the
-// keys that the program itself pressed are released before it returns.
+// hooks are removed and then the keys that the program itself pressed are released before it
+// returns.
 int RunProgram(int& argc, char** argv);

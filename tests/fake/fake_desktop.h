@@ -122,7 +122,8 @@ public:
     bool SendMouse(std::uintptr_t messageKind, std::uint32_t mouseData = 0);
     // Feeds every key sent with SendInput since the last call to the keyboard hook, as the system
     // feeds synthesised input to it, with the extra information that the sender gave. Alt sent as
-    // VK_MENU arrives as VK_LMENU, as on Windows. Returns how many were fed.
+    // VK_MENU arrives as the left Alt key (VK_LMENU), as the X11 seam reports it. Returns how many
+    // were fed.
     std::size_t DeliverSentInput();
     bool HookInstalled(int hookType) const;
     std::intptr_t CallHook(int hookType, int code, std::uintptr_t messageKind, std::intptr_t record);

@@ -1,0 +1,98 @@
+// The program's own synthesised keys on the real Win32 seam: the Alt that "Fast 3" sends with the
+// real SendInput carries the program's mark to the hook and never asks for a switch, and whatever
+// the program still holds down when it ends is let go of.
+
+#include <thread>
+
+#include "engine_on_win32_fixture.h"
+#include "injected_input.h"
+#include "input/hooks.h"
+#include "platform/os_codes.h"
+#include "switching/game_windows.h"
+#include "switching/synthesised_keys.h"
+#include "test_window.h"
+#include "watched_window.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct AltEntryCase {
+    const char* name;
+    KeyBinding entry;
+    WORD tappedKey;  // what another program taps
+};
+
+bool IsAltDown() {
+    return (GetAsyncKeyState(VK_MENU) & 0x8000) != 0;
+}
+
+}  // namespace
+
+class OwnInputOnWin32Test : public EngineOnWin32Test, public testing::WithParamInterface<AltEntryCase> {};
+
+// With Alt in the key list, each "Fast 3" switch's own Alt asked for the next switch, without end.
+TEST_P(OwnInputOnWin32Test, OwnInputRetriggersTheProgram) {
+    WatchedWindow first("GxWindowClass", Slot(0));
+    WatchedWindow second("GxWindowClass", Slot(1));
+    WatchedWindow third("GxWindowClass", Slot(2));
+    const GameWindowList cycle = CollectGameWindows();
+    ASSERT_EQ(cycle.size(), 3u);
+    SwitchConfig config;
+    config.switchKeys = {GetParam().entry};
+    config.switchMethod = SwitchMethod::Fast3;
+    SetSwitchConfig(config);
+    ASSERT_TRUE(BringToFront(cycle[0]));
+    InstallHooks();
+    const int threadsBefore = os().switchThreadsStarted();
+
+    // Another program's Alt tap (the tests' own mark, not the program's).
+    const WORD alt = GetParam().tappedKey;
+    ASSERT_EQ(InjectWhilePumping({KeyPress(alt), KeyRelease(alt)}).inserted, 2u);
+    EXPECT_TRUE(WaitForForeground(cycle[1], 2s));
+    ASSERT_TRUE(WaitForSwitchThreads());
+    PumpMessagesUntil([] { return false; }, 500ms);  // time for any switch that should not come
+    RemoveHooks();
+
+    EXPECT_EQ(os().switchThreadsStarted() - threadsBefore, 1);
+    EXPECT_EQ(GetForegroundWindow(), reinterpret_cast<HWND>(cycle[1]));
+    EXPECT_FALSE(IsAltDown());
+}
+
+// The hook may see a synthesised VK_MENU as itself (Wine) or as the left Alt key.
+INSTANTIATE_TEST_SUITE_P(
+    AltEntries, OwnInputOnWin32Test,
+    testing::Values(AltEntryCase{"WhateverLeftAlt", KeyBinding{VK_LMENU, {}, true}, VK_LMENU},
+                    AltEntryCase{"AltLeftAlt", KeyBinding{VK_LMENU, {Modifier::Alt}, false}, VK_LMENU},
+                    AltEntryCase{"WhateverAlt", KeyBinding{VK_MENU, {}, true}, VK_MENU}),
+    NameOfCase());
+
+using SynthesisedKeysOnWin32Test = EngineOnWin32Test;
+
+// Switch threads keep tapping Alt with the real SendInput while the program ends: once closed, Alt
+// is up and stays up.
+TEST_F(SynthesisedKeysOnWin32Test, AltLeftHeldDownAfterExit) {
+    SynthesisedKeys keys;
+    std::vector<std::thread> switchThreads;
+    for (int i = 0; i < 4; ++i) {
+        switchThreads.emplace_back([&keys] {
+            while (keys.Press(VK_MENU)) {
+                keys.Release(VK_MENU);
+            }
+        });
+    }
+    PumpMessagesUntil([] { return false; }, 50ms);
+    keys.Close();
+    for (std::thread& thread : switchThreads) {
+        thread.join();
+    }
+    PumpMessagesUntil([] { return false; }, 100ms);
+    EXPECT_FALSE(IsAltDown());
+
+    EXPECT_FALSE(keys.Press(VK_MENU));
+    SynthesisedKeys held;
+    ASSERT_TRUE(held.Press(VK_MENU));
+    EXPECT_TRUE(PumpMessagesUntil(IsAltDown, 1s));
+    held.Close();
+    EXPECT_TRUE(PumpMessagesUntil([] { return !IsAltDown(); }, 1s));
+}
