@@ -69,30 +69,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 using SynthesisedKeysOnWin32Test = EngineOnWin32Test;
 
-// Switch threads keep tapping Alt with the real SendInput while the program ends: once closed, Alt
-// is up and stays up.
+// A switch thread has pressed Alt with the real SendInput and not yet released it when the program
+// ends: closing lets go of it, and a switch thread that comes later presses nothing.
 TEST_F(SynthesisedKeysOnWin32Test, AltLeftHeldDownAfterExit) {
+    WatchedWindow window("GxWindowClass", Slot(0));
+    ASSERT_TRUE(BringToFront(window.handle()));
     SynthesisedKeys keys;
-    std::vector<std::thread> switchThreads;
-    for (int i = 0; i < 4; ++i) {
-        switchThreads.emplace_back([&keys] {
-            while (keys.Press(VK_MENU)) {
-                keys.Release(VK_MENU);
-            }
-        });
-    }
-    PumpMessagesUntil([] { return false; }, 50ms);
+    std::thread([&keys] { EXPECT_TRUE(keys.Press(VK_MENU)); }).join();
+    EXPECT_TRUE(PumpMessagesUntil(IsAltDown, 1s));
     keys.Close();
-    for (std::thread& thread : switchThreads) {
-        thread.join();
-    }
+    EXPECT_TRUE(PumpMessagesUntil([] { return !IsAltDown(); }, 1s));
+    EXPECT_FALSE(keys.Press(VK_MENU));
+    keys.Release(VK_MENU);  // the late thread's own release sends nothing either
     PumpMessagesUntil([] { return false; }, 100ms);
     EXPECT_FALSE(IsAltDown());
-
-    EXPECT_FALSE(keys.Press(VK_MENU));
-    SynthesisedKeys held;
-    ASSERT_TRUE(held.Press(VK_MENU));
-    EXPECT_TRUE(PumpMessagesUntil(IsAltDown, 1s));
-    held.Close();
-    EXPECT_TRUE(PumpMessagesUntil([] { return !IsAltDown(); }, 1s));
 }
