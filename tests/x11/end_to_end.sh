@@ -279,8 +279,9 @@ fronts_after() {
     sleep "$seconds"
     kill "$spy"
     wait "$spy" 2>/dev/null
-    # The window manager repeats itself, and shows no window in front for a moment on the way.
-    awk '$NF != "0x0" { print $NF }' "$work/active.spy" | uniq | tail -n +2
+    # The first value of each (see active_window); the window manager repeats itself, and shows
+    # no window in front for a moment on the way.
+    sed -n 's/.*# \(0x[0-9a-fA-F]*\).*/\1/p' "$work/active.spy" | grep -vx 0x0 | uniq | tail -n +2
 }
 
 # "Fast 3" taps Alt around each switch. With Alt in the key list, those taps must not ask for
