@@ -13,13 +13,20 @@ namespace {
 // Room for as many clients as players run side by side, so that listing them allocates once.
 constexpr std::size_t kTypicalGameWindows = 16;
 
-// Compares the whole class name, terminating zero included: a name that only begins with
-// `expected`, or differs in case, is another class.
-bool HasClassName(WindowHandle window, const char* expected) {
-    char name[os::ClassNameBufferSize] = {};
-    Os().GetClassNameA(window, name, os::ClassNameBufferSize);
-    return std::strcmp(name, expected) == 0;
-}
+// The window's class name, read once per question: on some desktops each read is a round trip
+// to another process, and the hook procedures ask for every event. A name that cannot be read
+// stays empty and matches no game class.
+struct ClassName {
+    explicit ClassName(WindowHandle window) { Os().GetClassNameA(window, text, os::ClassNameBufferSize); }
+
+    // The whole name, terminating zero included: a name that only begins with `expected`, or
+    // differs in case, is another class.
+    bool Is(const char* expected) const { return std::strcmp(text, expected) == 0; }
+    bool IsGx() const { return Is("GxWindowClass") || Is("GxWindowClassD3d"); }
+    bool IsTriui() const { return Is("triuiScreen"); }
+
+    char text[os::ClassNameBufferSize] = {};
+};
 
 bool CollectIfGameWindow(WindowHandle window, std::intptr_t context) noexcept {
     try {
@@ -35,15 +42,16 @@ bool CollectIfGameWindow(WindowHandle window, std::intptr_t context) noexcept {
 }  // namespace
 
 bool IsGxWindow(WindowHandle window) {
-    return HasClassName(window, "GxWindowClass") || HasClassName(window, "GxWindowClassD3d");
+    return ClassName(window).IsGx();
 }
 
 bool IsTriuiWindow(WindowHandle window) {
-    return HasClassName(window, "triuiScreen");
+    return ClassName(window).IsTriui();
 }
 
 bool IsGameWindow(WindowHandle window) {
-    return IsGxWindow(window) || IsTriuiWindow(window);
+    const ClassName name(window);
+    return name.IsGx() || name.IsTriui();
 }
 
 GameWindowList CollectGameWindows() {

@@ -38,6 +38,19 @@ std::int32_t Scale(std::int32_t coordinate, std::int32_t to, std::int32_t from) 
     return static_cast<std::int32_t>(std::int64_t{coordinate} * to / from);
 }
 
+// Waits until `delayMs` have passed since the tick `requestedAt`. The thread's first call to the
+// display is made before the wait, its answer unused: some systems charge a thread for its first
+// such call (under Wine it opens the thread's own display connection and input method, ~20 ms),
+// and that belongs in the delay, not after it. What the switch needs is read after the wait.
+void WaitOutDelay(std::uint32_t requestedAt, std::uint32_t delayMs) {
+    Point warmUp;
+    Os().GetCursorPos(warmUp);
+    const std::uint32_t elapsed = Os().GetTickCount() - requestedAt;  // wraps correctly
+    if (elapsed < delayMs) {
+        Os().Sleep(delayMs - elapsed);
+    }
+}
+
 bool ReadWindowSize(WindowHandle window, std::int32_t& width, std::int32_t& height) {
     Rect rect;
     if (!Os().GetWindowRect(window, rect)) {
@@ -71,17 +84,20 @@ void SwitchToNthWindow(std::uint32_t virtualKey) {
 
 void RequestSwitching(WindowHandle target, std::uint32_t delayMs) noexcept {
     try {
+        const std::uint32_t requestedAt = Os().GetTickCount();
         const SwitchMethod method = SharedSwitchConfig()->switchMethod;
         Os().AllowSetForegroundWindow(Os().GetCurrentProcessId());
         // A request whose thread cannot be started is dropped: there is nobody to tell.
-        Os().StartThread([target, delayMs, method] { PerformSwitch(target, delayMs, method); });
+        Os().StartThread(
+            [target, requestedAt, delayMs, method] { PerformSwitch(target, requestedAt, delayMs, method); });
     } catch (...) {
     }
 }
 
-void PerformSwitch(WindowHandle target, std::uint32_t delayMs, SwitchMethod method) noexcept {
+void PerformSwitch(WindowHandle target, std::uint32_t requestedAt, std::uint32_t delayMs,
+                   SwitchMethod method) noexcept {
     try {
-        Os().Sleep(delayMs);
+        WaitOutDelay(requestedAt, delayMs);
         Point cursor;
         Os().GetCursorPos(cursor);
         const WindowHandle front = QueryForegroundWindow();

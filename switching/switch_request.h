@@ -27,7 +27,9 @@ void SwitchToNextWindow();
 void SwitchToNthWindow(std::uint32_t virtualKey);
 
 void RequestSwitching(platform::WindowHandle target, std::uint32_t delayMs) noexcept;
-void PerformSwitch(platform::WindowHandle target, std::uint32_t delayMs, SwitchMethod method) noexcept;
+// `requestedAt` is the tick count when the switch was asked for: the delay runs from there.
+void PerformSwitch(platform::WindowHandle target, std::uint32_t requestedAt, std::uint32_t delayMs,
+                   SwitchMethod method) noexcept;
 
 // The window in front, asked up to three times 10 ms apart; 0 when there is none.
 platform::WindowHandle QueryForegroundWindow();

@@ -83,7 +83,8 @@ TEST_F(EngineTest, SwitchThreadsFinishAfterTheirRequesterHasReturned) {
     desktop.WaitForThreads();
     RemoveHooks();
     EXPECT_EQ(desktop.CountCalls("StartThread"), 50u);
-    EXPECT_GE(desktop.CountCalls("Sleep"), 50u);
+    // Every thread ran: each reads the cursor twice, once to warm up and once after its delay.
+    EXPECT_EQ(desktop.CountCalls("GetCursorPos"), 100u);
 }
 
 }  // namespace

@@ -50,11 +50,11 @@ TEST_F(GameWindowsTest, TriuiWindowTakesItsPlaceByHandle) {
     EXPECT_THAT(CollectGameWindows(), ElementsAre(0x10, 0x20, 0x30));
 }
 
-TEST_F(GameWindowsTest, ClassNameIsReadIntoAZeroFilledBufferOfOneKilobyte) {
+TEST_F(GameWindowsTest, ClassNameIsReadOnceIntoAZeroFilledBufferOfOneKilobyte) {
     desktop.AddWindow(0x10, std::string(2000, 'x'));
     EXPECT_FALSE(IsGameWindow(0x10));
-    EXPECT_THAT(desktop.CallsTo({"GetClassNameA"}),
-                ElementsAre("GetClassNameA(16)", "GetClassNameA(16)", "GetClassNameA(16)"));
+    EXPECT_FALSE(IsGxWindow(0x10));
+    EXPECT_THAT(desktop.CallsTo({"GetClassNameA"}), ElementsAre("GetClassNameA(16)", "GetClassNameA(16)"));
 }
 
 TEST_F(GameWindowsTest, NextWindowFollowsTheOneInFrontAndWraps) {

@@ -86,13 +86,13 @@ TEST_F(HooksTest, OnlyAGameClientWindowInFrontArmsTheTriggers) {
     EXPECT_EQ(desktop.PassedOn().size(), 6u);
 }
 
-TEST_F(HooksTest, ForeignWindowInFrontCostsOneForegroundQueryAndTheClassReads) {
+TEST_F(HooksTest, ForeignWindowInFrontCostsOneForegroundQueryAndOneClassRead) {
     InstallHooks();
     desktop.SetForeground(0x99);
     desktop.ClearCalls();
     desktop.SendMouse(wm::MouseMove);
-    EXPECT_THAT(desktop.Calls(), ElementsAre("GetForegroundWindow()", "GetClassNameA(153)",
-                                             "GetClassNameA(153)", "CallNextHookEx(257, 0, 512)"));
+    EXPECT_THAT(desktop.Calls(),
+                ElementsAre("GetForegroundWindow()", "GetClassNameA(153)", "CallNextHookEx(257, 0, 512)"));
 }
 
 TEST_F(HooksTest, NegativeCodeIsPassedOnWithoutLookingAtTheEvent) {

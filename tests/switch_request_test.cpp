@@ -11,6 +11,9 @@ namespace {
 
 class SwitchRequestTest : public EngineTest {
 protected:
+    // The clock stands still unless a test moves it, so a thread sleeps the whole delay.
+    SwitchRequestTest() { desktop.SetTickPerRead(0); }
+
     void AddGameWindows(int count) {
         for (int i = count; i >= 1; --i) {
             desktop.AddWindow(static_cast<platform::WindowHandle>(i * 0x10), "GxWindowClass");
@@ -71,12 +74,30 @@ TEST_F(SwitchRequestTest, RequestReturnsAtOnceAndTheThreadWaitsFiftyMilliseconds
     AddGameWindows(2);
     desktop.SetForeground(0x10);
     SwitchToNextWindow();
-    EXPECT_THAT(desktop.CallsTo({"AllowSetForegroundWindow", "StartThread", "Sleep"}),
-                ElementsAre("AllowSetForegroundWindow(4242)", "StartThread()"));
-    desktop.ClearCalls();
-    desktop.RunQueuedThreads();
-    EXPECT_EQ(desktop.Calls().front(), "Sleep(50)");
+    EXPECT_THAT(desktop.CallsTo({"GetTickCount", "AllowSetForegroundWindow", "StartThread", "Sleep"}),
+                ElementsAre("GetTickCount()", "AllowSetForegroundWindow(4242)", "StartThread()"));
+    const auto calls = (desktop.ClearCalls(), desktop.RunQueuedThreads(), desktop.Calls());
+    // The thread's first display call comes before the wait, so that its cost is part of it.
+    EXPECT_THAT(std::vector<std::string>(calls.begin(), calls.begin() + 3),
+                ElementsAre("GetCursorPos()", "GetTickCount()", "Sleep(50)"));
     EXPECT_EQ(desktop.Foreground(), 0x20u);
+}
+
+TEST_F(SwitchRequestTest, DelayRunsFromTheRequestNotFromTheThreadStart) {
+    AddGameWindows(2);
+    const struct {
+        std::uint32_t threadLateBy;
+        std::vector<std::string> sleeps;
+    } cases[] = {{20, {"Sleep(30)"}}, {49, {"Sleep(1)"}}, {50, {}}, {80, {}}};
+    for (const auto& c : cases) {
+        desktop.SetForeground(0x10);
+        SwitchToNextWindow();
+        desktop.Sleep(c.threadLateBy);
+        desktop.ClearCalls();
+        desktop.RunQueuedThreads();
+        EXPECT_EQ(desktop.CallsTo({"Sleep"}), c.sleeps) << "thread started " << c.threadLateBy << " ms late";
+        EXPECT_EQ(desktop.Foreground(), 0x20u);
+    }
 }
 
 TEST_F(SwitchRequestTest, ThreadThatCannotStartDropsTheRequestSilently) {
@@ -114,8 +135,9 @@ TEST_F(SwitchRequestTest, CursorAndFrontWindowAreReadAfterTheDelay) {
     SwitchToNextWindow();
     EXPECT_EQ(desktop.CountCalls("GetCursorPos"), 0u);
     const auto calls = (desktop.ClearCalls(), desktop.RunQueuedThreads(), desktop.Calls());
-    EXPECT_THAT(std::vector<std::string>(calls.begin(), calls.begin() + 3),
-                ElementsAre("Sleep(50)", "GetCursorPos()", "GetForegroundWindow()"));
+    EXPECT_THAT(std::vector<std::string>(calls.begin(), calls.begin() + 5),
+                ElementsAre("GetCursorPos()", "GetTickCount()", "Sleep(50)", "GetCursorPos()",
+                            "GetForegroundWindow()"));
 }
 
 // The worked example: a 1000 x 800 window with the cursor at client (500, 400), and a 500 x 400
