@@ -11,10 +11,9 @@
 
 #include <atomic>
 #include <cstddef>
-#include <new>
-#include <system_error>
-#include <thread>
 #include <utility>
+
+#include "platform/win32/thread_launcher.h"
 
 using platform::HookHandle;
 using platform::HookProcedure;
@@ -89,6 +88,10 @@ struct LowLevelHook {
 };
 
 }  // namespace
+
+Win32Platform::Win32Platform() {
+    platform::win32::StartThreadLauncher();
+}
 
 bool Win32Platform::EnumWindows(platform::EnumWindowsProc callback, std::intptr_t context) {
     EnumWindowsRequest request{callback, context};
@@ -277,12 +280,5 @@ void Win32Platform::Sleep(std::uint32_t milliseconds) {
 }
 
 bool Win32Platform::StartThread(std::function<void()> body) {
-    try {
-        std::thread(std::move(body)).detach();
-        return true;
-    } catch (const std::system_error&) {
-        return false;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    return platform::win32::LaunchDetached(std::move(body));
 }

@@ -10,6 +10,9 @@
 
 class Win32Platform final : public platform::Platform {
 public:
+    // Starts the thread that StartThread hands its bodies to (see thread_launcher.h).
+    Win32Platform();
+
     bool EnumWindows(platform::EnumWindowsProc callback, std::intptr_t context) override;
     int GetClassNameA(platform::WindowHandle window, char* buffer, int bufferSize) override;
     bool IsWindow(platform::WindowHandle window) override;
