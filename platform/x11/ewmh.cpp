@@ -194,15 +194,21 @@ Atoms InternAtoms(Display* display) {
             atoms[7], atoms[8], atoms[9], atoms[10], atoms[11], atoms[12]};
 }
 
-std::vector<Window> ReadTopLevelWindows(Display* display, const Atoms& atoms) {
+bool ReadClientList(Display* display, const Atoms& atoms, std::vector<Window>& clients) {
     constexpr long kMaxWindows = 4096;
     const Property list =
         ReadProperty(display, DefaultRootWindow(display), atoms.netClientList, XA_WINDOW, kMaxWindows);
     if (list.data == nullptr) {
-        return ClientsByWmState(display, atoms);
+        return false;
     }
     const long* windows = list.As<long>();
-    return std::vector<Window>(windows, windows + list.items);
+    clients.assign(windows, windows + list.items);
+    return true;
+}
+
+std::vector<Window> ReadTopLevelWindows(Display* display, const Atoms& atoms) {
+    std::vector<Window> clients;
+    return ReadClientList(display, atoms, clients) ? clients : ClientsByWmState(display, atoms);
 }
 
 Window ReadActiveWindow(Display* display, const Atoms& atoms, bool& fromWindowManager) {

@@ -31,6 +31,9 @@ struct Atoms {
 
 Atoms InternAtoms(Display* display);
 
+// _NET_CLIENT_LIST; false when the window manager keeps none.
+bool ReadClientList(Display* display, const Atoms& atoms, std::vector<Window>& clients);
+
 // The managed top-level windows: _NET_CLIENT_LIST, or without an EWMH window manager the client
 // windows (those with WM_STATE) among the root's children and grandchildren; with no window
 // manager at all, the root's mapped children that name a class.

@@ -63,16 +63,18 @@ int QueryXInputOpcode(Display* display) {
 }  // namespace
 
 RawInputSource::RawInputSource(Display* display, KeyState& keyState, FrontWindowCache& frontWindow,
-                               InjectionMarker& injectionMarker)
+                               InjectionMarker& injectionMarker, ClientListCache& clients)
     : display_(display),
       root_(DefaultRootWindow(display)),
       keyState_(keyState),
       frontWindow_(frontWindow),
       injectionMarker_(injectionMarker),
+      clients_(clients),
       activeWindowAtom_(XInternAtom(display, "_NET_ACTIVE_WINDOW", False)) {
     // The window manager's changes of the window in front arrive in order with the input events,
     // so the cache never answers for an event with a window that came to the front after it.
     XSelectInput(display_, root_, PropertyChangeMask);
+    clients_.Load();
     xinputOpcode_ = QueryXInputOpcode(display_);
     WatchKeyboard();
     FindInjectingDevices();
@@ -166,6 +168,7 @@ void RawInputSource::ProcessPendingEvents() noexcept {
             if (!injectionMarker_.Observe(event.xproperty) && event.xproperty.atom == activeWindowAtom_) {
                 frontWindow_.Forget();
             }
+            clients_.PropertyChanged(event.xproperty);
         } else if (event.type == GenericEvent && event.xcookie.extension == xinputOpcode_) {
             if (XGetEventData(display_, &event.xcookie)) {
                 HandleRawEvent(event.xcookie);

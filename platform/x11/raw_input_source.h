@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/x11/client_list_cache.h"
 #include "platform/x11/front_window_cache.h"
 #include "platform/x11/injection_marker.h"
 #include "platform/x11/key_state.h"
@@ -26,7 +27,7 @@ namespace platform::x11 {
 class RawInputSource {
 public:
     RawInputSource(Display* display, KeyState& keyState, FrontWindowCache& frontWindow,
-                   InjectionMarker& injectionMarker);
+                   InjectionMarker& injectionMarker, ClientListCache& clients);
     RawInputSource(const RawInputSource&) = delete;
     RawInputSource& operator=(const RawInputSource&) = delete;
 
@@ -67,6 +68,7 @@ private:
     KeyState& keyState_;
     FrontWindowCache& frontWindow_;
     InjectionMarker& injectionMarker_;
+    ClientListCache& clients_;
     Atom activeWindowAtom_;
     std::atomic<std::thread::id> eventThread_{};
     std::atomic<Time> lastEventTime_{0};

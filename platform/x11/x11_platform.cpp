@@ -49,7 +49,8 @@
 // with the server at a time; no callback runs while the mutex is held. The raw input events arrive
 // on a second connection that only the GUI thread touches, so reading input never waits for a
 // switch thread. On that thread the window in front and its class come from FrontWindowCache,
-// so a hook procedure does not wait for the server on every event.
+// so a hook procedure does not wait for the server on every event, and the window list and the
+// classes from ClientListCache, so a switch request or a status tick does not wait for it either.
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -112,7 +113,8 @@ public:
           atoms_(InternAtoms(requests)),
           hasXTest_(HasXTest(requests)),
           injectionMarker_(requests, events),
-          input_(events, keyState_, frontWindow_, injectionMarker_) {}
+          clients_(events, atoms_),
+          input_(events, keyState_, frontWindow_, injectionMarker_, clients_) {}
 
     int ConnectionFd() const noexcept override { return input_.ConnectionFd(); }
     void ProcessPendingEvents() noexcept override { input_.ProcessPendingEvents(); }
@@ -144,8 +146,10 @@ public:
 
     bool EnumWindows(EnumWindowsProc callback, std::intptr_t context) override {
         // Copied out first: the callback calls back into this platform.
-        const std::vector<Window> windows =
-            WithDisplay([&](Display* d) { return ReadTopLevelWindows(d, atoms_); });
+        std::vector<Window> windows;
+        if (!input_.OnEventThread() || !clients_.Clients(windows)) {
+            windows = WithDisplay([&](Display* d) { return ReadTopLevelWindows(d, atoms_); });
+        }
         for (Window window : windows) {
             if (!callback(window, context)) {
                 break;
@@ -157,6 +161,9 @@ public:
     int GetClassNameA(WindowHandle window, char* buffer, int bufferSize) override {
         const bool onEventThread = input_.OnEventThread();
         if (onEventThread) {
+            if (const int cached = clients_.CopyClassName(ToWindow(window), buffer, bufferSize); cached >= 0) {
+                return cached;
+            }
             if (const int cached = frontWindow_.CopyClassName(window, buffer, bufferSize); cached >= 0) {
                 return cached;
             }
@@ -429,6 +436,7 @@ private:
     KeyState keyState_;
     FrontWindowCache frontWindow_;     // before input_, which is given it
     InjectionMarker injectionMarker_;  // likewise
+    ClientListCache clients_;          // likewise
     struct ActivationRequest {
         Window target = 0;
         Window frontBefore = 0;

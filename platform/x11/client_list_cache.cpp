@@ -1,0 +1,79 @@
+#include "platform/x11/client_list_cache.h"
+
+#include <X11/Xatom.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+#include "platform/os_codes.h"
+
+namespace platform::x11 {
+
+ClientListCache::ClientListCache(Display* events, const Atoms& atoms) : display_(events), atoms_(atoms) {}
+
+// The properties that the class answer is read from: WM_CLASS, and for a game client's window
+// whether it is owned or typed as anything but a normal window.
+bool ClientListCache::AffectsClassName(Atom property) const {
+    return property == XA_WM_CLASS || property == XA_WM_TRANSIENT_FOR || property == atoms_.netWmWindowType;
+}
+
+void ClientListCache::Load() {
+    std::vector<Window> clients;
+    listKnown_ = ReadClientList(display_, atoms_, clients);
+    if (!listKnown_) {
+        clients_.clear();
+        classNames_.clear();
+        return;
+    }
+    const std::unordered_set<Window> listed(clients.begin(), clients.end());
+    for (auto known = classNames_.begin(); known != classNames_.end();) {
+        known = listed.count(known->first) != 0 ? std::next(known) : classNames_.erase(known);
+    }
+    for (Window client : clients) {
+        if (classNames_.count(client) == 0) {
+            // Watched before it is read, so that no change falls between the two.
+            XSelectInput(display_, client, PropertyChangeMask);
+            ReadClass(client);
+        }
+    }
+    clients_ = std::move(clients);
+}
+
+void ClientListCache::PropertyChanged(const XPropertyEvent& change) {
+    if (change.window == DefaultRootWindow(display_)) {
+        if (change.atom == atoms_.netClientList) {
+            Load();
+        }
+    } else if (AffectsClassName(change.atom) && classNames_.count(change.window) != 0) {
+        ReadClass(change.window);
+    }
+}
+
+bool ClientListCache::Clients(std::vector<Window>& clients) const {
+    if (listKnown_) {
+        clients = clients_;
+    }
+    return listKnown_;
+}
+
+int ClientListCache::CopyClassName(Window window, char* buffer, int bufferSize) const noexcept {
+    const auto known = classNames_.find(window);
+    if (known == classNames_.end() || bufferSize <= 0) {
+        return -1;
+    }
+    const std::string& name = known->second;
+    const auto length = std::min<std::size_t>(name.size(), static_cast<std::size_t>(bufferSize - 1));
+    std::memcpy(buffer, name.data(), length);
+    buffer[length] = '\0';
+    return static_cast<int>(length);
+}
+
+void ClientListCache::ReadClass(Window window) {
+    // The same answer that GetClassNameA gives when it asks the server.
+    char name[os::ClassNameBufferSize] = {};
+    const int length = ReadClassName(display_, atoms_, window, name, os::ClassNameBufferSize);
+    classNames_[window].assign(name, static_cast<std::size_t>(length));
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,54 @@
+#pragma once
+
+// The managed top-level windows and the class name of each, as the events read so far leave
+// them. The engine lists the windows and reads every one's class on each switch request and each
+// status tick; asked of the server, that is one round trip for the list and one per window, all
+// on the GUI thread. This cache reads them when they change instead: the event connection watches
+// the root's _NET_CLIENT_LIST and the properties of each client that its class answer is read
+// from, and reads again what a change names.
+//
+// Without a window manager that keeps _NET_CLIENT_LIST the list is not known here, and the
+// caller asks the server as before.
+//
+// Threading model: used on the event (GUI) thread only, with the event connection; other threads
+// always ask the server.
+
+#include <X11/Xlib.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/x11/ewmh.h"
+
+namespace platform::x11 {
+
+class ClientListCache {
+public:
+    ClientListCache(Display* events, const Atoms& atoms);
+    ClientListCache(const ClientListCache&) = delete;
+    ClientListCache& operator=(const ClientListCache&) = delete;
+
+    // Reads the list and every client's class, and starts watching them. The root's property
+    // changes must already be selected on the connection.
+    void Load();
+    // Reads again whatever the change on the event connection makes stale.
+    void PropertyChanged(const XPropertyEvent& change);
+
+    // The clients in the window manager's order; false when the list is not known.
+    bool Clients(std::vector<Window>& clients) const;
+    // The class name of a listed client, copied as GetClassNameA would; -1 when not known.
+    int CopyClassName(Window window, char* buffer, int bufferSize) const noexcept;
+
+private:
+    bool AffectsClassName(Atom property) const;
+    void ReadClass(Window window);
+
+    Display* display_;
+    Atoms atoms_;
+    bool listKnown_ = false;
+    std::vector<Window> clients_;
+    std::unordered_map<Window, std::string> classNames_;
+};
+
+}  // namespace platform::x11
