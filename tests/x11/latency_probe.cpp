@@ -2,9 +2,10 @@
 // XTest to the window manager's announcement of the new active window (_NET_ACTIVE_WINDOW). One
 // connection for both, so no process start or round trip of a helper tool is counted.
 //
-// Usage: tarnwhistle_latency_probe SWITCHES
-// Prints: "median <ms> p95 <ms> of <n>", or "missed <k>" on a line of its own for releases that
-// switched nothing within two seconds.
+// Usage: tarnwhistle_latency_probe SWITCHES [--wheel]
+// With --wheel each switch is asked for by one wheel notch (button 4) instead of the release.
+// Prints "switch <ms>" for each switch, then "median <ms> p95 <ms> of <n>", or "missed <k>" on a
+// line of its own for triggers that switched nothing within two seconds.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -54,6 +56,7 @@ void DropPendingEvents(Display* display) {
 
 int main(int argc, char** argv) {
     const int switches = argc > 1 ? std::atoi(argv[1]) : 20;
+    const bool wheel = argc > 2 && std::strcmp(argv[2], "--wheel") == 0;
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr || switches <= 0) {
         std::fprintf(stderr, "usage: %s SWITCHES, with $DISPLAY set\n", argv[0]);
@@ -66,18 +69,26 @@ int main(int argc, char** argv) {
     std::vector<double> latencies;
     int missed = 0;
     for (int i = 0; i < switches; ++i) {
-        XTestFakeKeyEvent(display, space, True, CurrentTime);
+        if (!wheel) {
+            XTestFakeKeyEvent(display, space, True, CurrentTime);
+        }
         DropPendingEvents(display);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         DropPendingEvents(display);
         const Clock::time_point released = Clock::now();
-        XTestFakeKeyEvent(display, space, False, CurrentTime);
+        if (wheel) {
+            XTestFakeButtonEvent(display, 4, True, CurrentTime);
+            XTestFakeButtonEvent(display, 4, False, CurrentTime);
+        } else {
+            XTestFakeKeyEvent(display, space, False, CurrentTime);
+        }
         XFlush(display);
         if (!WaitForActiveWindowChange(display, activeWindow, std::chrono::seconds(2))) {
             ++missed;
             continue;
         }
         latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - released).count());
+        std::printf("switch %.2f\n", latencies.back());
         std::this_thread::sleep_for(std::chrono::milliseconds(150));  // let the switch thread finish
     }
     XCloseDisplay(display);

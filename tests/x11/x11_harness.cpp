@@ -4,10 +4,11 @@
 // a real desktop.
 //
 // Usage: tarnwhistle_x11_harness [--method 0..4] [--move-mouse] [--keys "MOUSEWHEEL,SPACE"]
-//                                 [--nth "SHIFT CONTROL F1"] [--click-with-mod]
+//                                 [--nth "SHIFT CONTROL F1"] [--click-with-mod] [--time-holds]
 // Key texts are upper-case entries separated by commas, each of words separated by spaces:
 // modifier words (ALT, SHIFT, CONTROL, WHATEVER) and one key name. Prints "ready" once the hooks
-// are installed.
+// are installed. With --time-holds it also prints "hold <ms>" for each SPACE release and wheel
+// event: how long the hook procedure held it.
 
 #include <poll.h>
 
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/hook_hold_timer.h"
 #include "input/hooks.h"
 #include "keys/key_names.h"
 #include "keys/switch_config.h"
@@ -66,14 +68,16 @@ std::vector<KeyBinding> ParseKeyList(const std::string& text) {
 
 // The defaults of a first start on Linux: key list "MOUSEWHEEL, SPACE", N-th window
 // "shift control F1".
-SwitchConfig ParseOptions(int argc, char** argv) {
+SwitchConfig ParseOptions(int argc, char** argv, bool& timeHolds) {
     SwitchConfig config;
     config.switchKeys = ParseKeyList("MOUSEWHEEL,SPACE");
     config.switchToNthKey = ParseEntry("SHIFT CONTROL F1");
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (option == "--move-mouse") {
+        if (option == "--time-holds") {
+            timeHolds = true;
+        } else if (option == "--move-mouse") {
             config.moveMouse = true;
         } else if (option == "--click-with-mod") {
             config.switchClickWithMod = true;
@@ -93,7 +97,8 @@ SwitchConfig ParseOptions(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const SwitchConfig config = ParseOptions(argc, argv);
+    bool timeHolds = false;
+    const SwitchConfig config = ParseOptions(argc, argv, timeHolds);
     platform::x11::X11Platform* desktop = platform::x11::X11Platform::Open(nullptr);
     if (desktop == nullptr) {
         std::fprintf(stderr, "tarnwhistle_x11_harness: cannot open the X display\n");
@@ -107,7 +112,11 @@ int main(int argc, char** argv) {
     sigaction(SIGTERM, &stop, nullptr);
     sigaction(SIGINT, &stop, nullptr);
 
-    InstallHooks();
+    if (timeHolds) {
+        InstallTimedHooks();
+    } else {
+        InstallHooks();
+    }
     std::printf("ready\n");
     std::fflush(stdout);
 
