@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "platform/win32/thread_launcher.h"
+#include "platform/thread_launcher.h"
 
 using platform::HookHandle;
 using platform::HookProcedure;
@@ -90,7 +90,7 @@ struct LowLevelHook {
 }  // namespace
 
 Win32Platform::Win32Platform() {
-    platform::win32::StartThreadLauncher();
+    platform::StartThreadLauncher();
 }
 
 bool Win32Platform::EnumWindows(platform::EnumWindowsProc callback, std::intptr_t context) {
@@ -280,5 +280,5 @@ void Win32Platform::Sleep(std::uint32_t milliseconds) {
 }
 
 bool Win32Platform::StartThread(std::function<void()> body) {
-    return platform::win32::LaunchDetached(std::move(body));
+    return platform::LaunchDetached(std::move(body));
 }

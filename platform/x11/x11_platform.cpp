@@ -42,7 +42,7 @@
 // | GetWindowThreadProcessId  | _NET_WM_PID: a process's main thread has the process's id            |
 // | GetCurrentThreadId        | gettid                                                               |
 // | GetTickCount/Sleep        | steady clock in milliseconds (32-bit, wrapping) / sleep_for          |
-// | StartThread               | std::thread, detached                                                |
+// | StartThread               | std::thread, detached, created by the launcher thread                |
 //
 // Threading model: window, cursor, key-state and time calls come from the GUI thread and from
 // switch threads at once. They share one X connection, used under a mutex for one short exchange
@@ -59,10 +59,10 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
-#include <system_error>
 #include <thread>
 
 #include "platform/os_codes.h"
+#include "platform/thread_launcher.h"
 #include "platform/x11/ewmh.h"
 #include "platform/x11/key_state.h"
 #include "platform/x11/keyboard_map.h"
@@ -114,7 +114,9 @@ public:
           hasXTest_(HasXTest(requests)),
           injectionMarker_(requests, events),
           clients_(events, atoms_),
-          input_(events, keyState_, frontWindow_, injectionMarker_, clients_) {}
+          input_(events, keyState_, frontWindow_, injectionMarker_, clients_) {
+        StartThreadLauncher();
+    }
 
     int ConnectionFd() const noexcept override { return input_.ConnectionFd(); }
     void ProcessPendingEvents() noexcept override { input_.ProcessPendingEvents(); }
@@ -393,14 +395,7 @@ public:
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
 
-    bool StartThread(std::function<void()> body) override {
-        try {
-            std::thread(std::move(body)).detach();
-            return true;
-        } catch (const std::system_error&) {
-            return false;
-        }
-    }
+    bool StartThread(std::function<void()> body) override { return LaunchDetached(std::move(body)); }
 
 private:
     template <typename Exchange>

@@ -2,10 +2,10 @@
 
 // Starts detached threads for a caller that must not wait while a thread is created.
 //
-// Under Wine creating a thread takes ~5 ms, and the switch requests that start one run inside the
-// low-level hook procedures, where every millisecond holds the event back from the game. The
-// caller here only queues the thread's body and wakes one long-lived launcher thread, which
-// creates the thread; each body still runs on a thread of its own.
+// The switch requests that start a thread run inside the low-level hook procedures, where every
+// moment holds the event back from the game, and creating a thread is not cheap: ~5 ms under
+// Wine, ~0.1 ms on Linux. The caller here only queues the thread's body and wakes one long-lived
+// launcher thread, which creates the thread; each body still runs on a thread of its own.
 //
 // Threading model: LaunchDetached may be called from any thread. The launcher thread starts on
 // first use and is never stopped or joined; its state is never destroyed, since bodies may still
@@ -13,7 +13,7 @@
 
 #include <functional>
 
-namespace platform::win32 {
+namespace platform {
 
 // Starts the launcher thread now, so that the first request does not pay for it.
 void StartThreadLauncher() noexcept;
@@ -22,4 +22,4 @@ void StartThreadLauncher() noexcept;
 // the launcher then fails to create drops its body unrun, as a failed start would.
 bool LaunchDetached(std::function<void()> body) noexcept;
 
-}  // namespace platform::win32
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/win32/thread_launcher.h"
+#include "platform/thread_launcher.h"
 
 #include <condition_variable>
 #include <deque>
@@ -7,7 +7,7 @@
 #include <thread>
 #include <utility>
 
-namespace platform::win32 {
+namespace platform {
 namespace {
 
 struct LaunchQueue {
@@ -88,4 +88,4 @@ bool LaunchDetached(std::function<void()> body) noexcept {
     }
 }
 
-}  // namespace platform::win32
+}  // namespace platform
