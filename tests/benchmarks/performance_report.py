@@ -2,19 +2,24 @@
 """Writes the performance table (Markdown) from one run of scripts/performance.sh.
 
 Usage: performance_report.py RESULTS_DIR > docs/performance.md
-RESULTS_DIR holds engine.json and shell.json (Google Benchmark, median aggregates), and
-x11-latency-<method>.txt and wine-latency.txt with the latency lines of the end-to-end runs.
+RESULTS_DIR holds engine.json and shell.json (Google Benchmark, median aggregates), and what
+tests/x11/performance_x11.sh and tests/win32/performance_wine.sh wrote: one number per line in
+<platform>-<program|bare>[-<method>]-<key|wheel>.switches and .holds (milliseconds), and
+idle-<program|bare>.txt with "wakeups <per s> cpu <percent>" lines.
 """
 import json
 import pathlib
 import platform
-import re
 import subprocess
 import sys
 from datetime import datetime, timezone
 
-METHODS = ["Fast 1", "Fast 2", "Fast 3", "Medium", "Slow"]
-FAST_METHODS = {"Fast 1", "Fast 2", "Fast 3"}
+WINE_METHODS = [("fast1", "Fast 1"), ("fast2", "Fast 2"), ("fast3", "Fast 3"), ("slow", "Slow")]
+TRIGGERS = [("key", "key release"), ("wheel", "wheel notch")]
+LATENCY_GOAL = 1.05
+HOLD_GOALS_MS = {"wine": 2.0, "x11": 0.2}
+IDLE_WAKEUPS_GOAL = 10
+IDLE_CPU_GOAL = 0.1
 
 
 def medians(path):
@@ -86,27 +91,86 @@ def benchmark_rows(times):
     return rows
 
 
+def numbers(path):
+    if not path.exists():
+        return []
+    return [float(line) for line in path.read_text().split() if line.strip()]
+
+
+def median(values):
+    values = sorted(values)
+    n = len(values)
+    if n == 0:
+        return None
+    return values[n // 2] if n % 2 else (values[n // 2 - 1] + values[n // 2]) / 2
+
+
+def verdict(met):
+    return "met" if met else "**not met**"
+
+
+def comparison_row(label, program, floor, goal_text, met_if):
+    """One table row: program and floor medians (ms), their ratio, and the goal."""
+    if not program or not floor:
+        return "| %s | not measured | | | | |" % label
+    p, f = median(program), median(floor)
+    ratio = p / f if f else float("inf")
+    return "| %s | %.2f ms (%d) | %.2f ms (%d) | %.2f | %s | %s |" % (
+        label, p, len(program), f, len(floor), ratio, goal_text, verdict(met_if(p, f, ratio)))
+
+
 def latency_rows(results):
     rows = []
-    for platform_name, pattern in (("X11 (openbox)", "x11-latency-%d.txt"), ("Wine", None)):
-        for index, method in enumerate(METHODS):
-            if pattern:
-                path = results / (pattern % index)
-                text = path.read_text() if path.exists() else ""
-                match = re.search(r"median ([\d.]+) p95 ([\d.]+) of (\d+)", text)
-            else:
-                path = results / "wine-latency.txt"
-                text = path.read_text() if path.exists() else ""
-                match = re.search(re.escape(method.replace(" ", "")) +
-                                  r": median ([\d.]+) ms, 95th percentile ([\d.]+) ms .*\((\d+) switches\)", text)
-            if not match:
-                rows.append("| %s | %s | not measured | | | |" % (platform_name, method))
-                continue
-            median, p95, count = float(match.group(1)), float(match.group(2)), int(match.group(3))
-            goal = "≤ 60 ms" if method in FAST_METHODS else ""
-            verdict = ("met" if median <= 60 else "**not met**") if goal else ""
-            rows.append("| %s | %s | %.1f ms | %.1f ms | %d | %s %s |" % (platform_name, method, median, p95, count,
-                                                                         goal, verdict))
+    conditions = [("X11 (openbox)", "x11-%s-" + t, "Fast 1", tl) for t, tl in TRIGGERS]
+    conditions += [("Wine", "wine-%s-" + m + "-" + t, ml, tl) for t, tl in TRIGGERS for m, ml in WINE_METHODS]
+    for platform_name, pattern, method, trigger in conditions:
+        program = numbers(results / ((pattern % "program") + ".switches"))
+        floor = numbers(results / ((pattern % "bare") + ".switches"))
+        rows.append(comparison_row("%s | %s | %s" % (platform_name, method, trigger), program, floor,
+                                   "≤ %.2f × floor" % LATENCY_GOAL, lambda p, f, r: r <= LATENCY_GOAL))
+    return rows
+
+
+def hold_rows(results, times):
+    rows = []
+    fake, fake_floor = times.get("BM_GameInFront_MatchingKeyRelease"), times.get("BM_Floor_MatchingKeyRelease")
+    if fake and fake_floor:
+        rows.append("| Fake desktop | key release | %.4f ms | %.4f ms | %.2f | | |" % (
+            fake / 1e6, fake_floor / 1e6, fake / fake_floor))
+    for platform_key, platform_name in (("x11", "X11 (openbox)"), ("wine", "Wine")):
+        goal = HOLD_GOALS_MS[platform_key]
+        for trigger, trigger_label in TRIGGERS:
+            program, floor = [], []
+            for path in sorted(results.glob("%s-program-*%s.holds" % (platform_key, trigger))):
+                program += numbers(path)
+            for path in sorted(results.glob("%s-bare-*%s.holds" % (platform_key, trigger))):
+                floor += numbers(path)
+            rows.append(comparison_row("%s | %s" % (platform_name, trigger_label), program, floor,
+                                       "≤ %g ms" % goal, lambda p, f, r, goal=goal: p <= goal))
+    return rows
+
+
+def idle_rows(results):
+    def samples(name):
+        path = results / ("idle-%s.txt" % name)
+        wakeups, cpu = [], []
+        if path.exists():
+            for line in path.read_text().splitlines():
+                words = line.split()
+                if len(words) == 4:
+                    wakeups.append(float(words[1]))
+                    cpu.append(float(words[3]))
+        return wakeups, cpu
+
+    program, floor = samples("program"), samples("bare")
+    if not program[0] or not floor[0]:
+        return ["| Idle | not measured | | | | |"]
+    rows = []
+    for index, (label, goal, unit) in enumerate((("Wake-ups per second", IDLE_WAKEUPS_GOAL, ""),
+                                                 ("CPU, % of one core", IDLE_CPU_GOAL, ""))):
+        p, f = median(program[index]), median(floor[index])
+        ratio = "%.2f" % (p / f) if f else "—"
+        rows.append("| %s | %.3g | %.3g | %s | ≤ %g | %s |" % (label, p, f, ratio, goal, verdict(p <= goal)))
     return rows
 
 
@@ -141,14 +205,35 @@ def main():
         line = linearity(times, base)
         if line:
             print("- Linear: " + line)
-    print("\n## From key release to the new window in front\n")
-    print("An injected SPACE release until the system reports the next game window in front, through the")
-    print("whole program: hook, rules, window list, switch thread with its 50 ms delay by design, method.\n")
-    print("| Platform | Method | Median | 95th percentile | Switches | Goal |")
-    print("|---|---|---|---|---|---|")
+    print("\n## From trigger to the new window in front, against a bare program\n")
+    print("Medians of the time from an XTest key release (or wheel notch) to the target in front, with the")
+    print("pointer still: on X11 until the window manager announces the new _NET_ACTIVE_WINDOW, under Wine")
+    print("until the target's WM_ACTIVATE (stamped by the performance counter, the host's raw monotonic")
+    print("clock). *Program*: the engine on the platform's seam as the program runs it (a harness without")
+    print("the main window). *Floor*: a bare program of the same algorithm with nothing else (hook → window")
+    print("list → new thread → Sleep(50) → the method; on X11 raw XInput2 events → _NET_CLIENT_LIST and")
+    print("WM_CLASS → thread → sleep 50 ms → activation request). The two run in turn, in blocks of five")
+    print("switches, in one run; the count of switches is in brackets. The 50 ms are by design.\n")
+    print("| Platform | Method | Trigger | Program | Floor | Ratio | Goal | |")
+    print("|---|---|---|---|---|---|---|---|")
     print("\n".join(latency_rows(results)))
+    print("\n## Hook hold time of a triggering event\n")
+    print("How long the hook procedure keeps a trigger (the event reaches the game only after it), timed")
+    print("inside each program around its procedure; medians. On the fake desktop: the benchmark of a")
+    print("matching key release against the platform calls it cannot do without.\n")
+    print("| Platform | Trigger | Program | Floor | Ratio | Goal | |")
+    print("|---|---|---|---|---|---|---|")
+    print("\n".join(hold_rows(results, times)))
+    print("\n## Idle\n")
+    print("The program with three game windows, one of them in front, nothing typed, against a bare Qt")
+    print("window (one label, no timer): scheduler runs per second and CPU time of all threads, from")
+    print("/proc/<pid>/task/*/schedstat, medians of two samples each, taken in turn.\n")
+    print("| Figure | Program | Bare Qt window | Ratio | Goal | |")
+    print("|---|---|---|---|---|---|")
+    print("\n".join(idle_rows(results)))
     print("\n## Commands\n")
     print("```sh\nscripts/performance.sh            # everything above; writes this file\n"
+          "scripts/performance.sh --no-wine  # without the Wine figures\n"
           "build-perf/tests/benchmarks/engine_benchmarks   # the engine alone\n"
           "build-perf/tests/benchmarks/shell_benchmarks    # parser and status tick\n```")
 

@@ -6,7 +6,8 @@
 //   win32_game_windows [count [first]]    (default 3 windows, numbered from 1)
 //
 // Output lines: "window N HANDLE" for each window (the handle in hex, which orders the game's
-// windows), then "ready"; later "active N" when window N becomes the active one, and
+// windows), then "ready"; later "active N MICROSECONDS" when window N becomes the active one (the
+// time by the performance counter), and
 // "keys N TOTAL VK" after each key message that window N has received: the count so far and the
 // message's virtual-key code in hex.
 
@@ -32,6 +33,16 @@ void Report(const char* format, Numbers... numbers) {
     std::fflush(stdout);  // the test reads the file while this program runs
 }
 
+// The performance counter: under Wine the host's raw monotonic clock, which a Linux tool can read
+// too, so it can time how long after its input a window was activated.
+double MicrosecondsNow() {
+    LARGE_INTEGER count;
+    LARGE_INTEGER frequency;
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(count.QuadPart) * 1e6 / static_cast<double>(frequency.QuadPart);
+}
+
 int WindowNumber(HWND window) {
     return static_cast<int>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
@@ -45,7 +56,7 @@ LRESULT CALLBACK GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         }
         case WM_ACTIVATE:
             if (LOWORD(wParam) != WA_INACTIVE) {
-                Report("active %d\n", WindowNumber(window));
+                Report("active %d %.1f\n", WindowNumber(window), MicrosecondsNow());
             }
             return 0;
         case WM_KEYDOWN:

@@ -8,6 +8,7 @@
 #    for "Fast 1", "Fast 2", "Fast 3" and "Slow";
 #  - the hook hold time that both print for each trigger.
 #   tests/win32/performance_wine.sh RESULTS_DIR WINDOWS_BUILD_DIR LINUX_BUILD_DIR
+# A switch ends when the target's WM_ACTIVATE is stamped (Windows' foreground, what the game sees).
 # Writes into RESULTS_DIR: wine-{program,bare}-<method>-{key,wheel}.{switches,holds}.
 
 set -u
@@ -40,7 +41,7 @@ measure_block() {
     wait_for 20 file_has_line "$work/switcher.out" ready || { cat "$work/switcher.err" >&2; fail "$name not ready"; }
     point_into "$first_game" 50 50
     activate "$first_game"
-    "$probe" "$per_block" ${wheel:+--wheel} >"$work/probe.out" 2>&1
+    "$probe" "$per_block" ${wheel:+--wheel} --activations "$work/games.out" >"$work/probe.out" 2>&1
     kill -TERM "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     awk '$1 == "switch" { print $2 }' "$work/probe.out" >>"$results/$name.switches"

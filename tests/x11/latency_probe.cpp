@@ -2,8 +2,11 @@
 // XTest to the window manager's announcement of the new active window (_NET_ACTIVE_WINDOW). One
 // connection for both, so no process start or round trip of a helper tool is counted.
 //
-// Usage: tarnwhistle_latency_probe SWITCHES [--wheel]
+// Usage: tarnwhistle_latency_probe SWITCHES [--wheel] [--activations FILE]
 // With --wheel each switch is asked for by one wheel notch (button 4) instead of the release.
+// With --activations the end of a switch is the next "active N MICROSECONDS" line that a window
+// writes to FILE, stamped with the raw monotonic clock (Wine's performance counter), instead of
+// the window manager's announcement: under Wine, Windows' foreground is what the game sees.
 // Prints "switch <ms>" for each switch, then "median <ms> p95 <ms> of <n>", or "missed <k>" on a
 // line of its own for triggers that switched nothing within two seconds.
 
@@ -19,6 +22,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -44,6 +51,41 @@ bool WaitForActiveWindowChange(Display* display, Atom activeWindow, Clock::durat
     return false;
 }
 
+double RawMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_RAW, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// The times of the "active" lines of the file, in order.
+std::vector<double> ReadActivations(const char* path) {
+    std::vector<double> times;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) {
+        std::istringstream words(line);
+        std::string word;
+        int window = 0;
+        double time = 0;
+        if (words >> word >> window >> time && word == "active") {
+            times.push_back(time);
+        }
+    }
+    return times;
+}
+
+// Waits for an activation after the first `seen`; its time, or a negative value after `timeout`.
+double WaitForActivation(const char* path, std::size_t seen, Clock::duration timeout) {
+    const Clock::time_point deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        const std::vector<double> times = ReadActivations(path);
+        if (times.size() > seen) {
+            return times[seen];
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return -1;
+}
+
 void DropPendingEvents(Display* display) {
     XSync(display, False);
     while (XPending(display) > 0) {
@@ -56,7 +98,15 @@ void DropPendingEvents(Display* display) {
 
 int main(int argc, char** argv) {
     const int switches = argc > 1 ? std::atoi(argv[1]) : 20;
-    const bool wheel = argc > 2 && std::strcmp(argv[2], "--wheel") == 0;
+    bool wheel = false;
+    const char* activations = nullptr;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--wheel") == 0) {
+            wheel = true;
+        } else if (std::strcmp(argv[i], "--activations") == 0 && i + 1 < argc) {
+            activations = argv[++i];
+        }
+    }
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr || switches <= 0) {
         std::fprintf(stderr, "usage: %s SWITCHES, with $DISPLAY set\n", argv[0]);
@@ -75,7 +125,9 @@ int main(int argc, char** argv) {
         DropPendingEvents(display);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         DropPendingEvents(display);
+        const std::size_t seen = activations != nullptr ? ReadActivations(activations).size() : 0;
         const Clock::time_point released = Clock::now();
+        const double releasedRaw = RawMicroseconds();
         if (wheel) {
             XTestFakeButtonEvent(display, 4, True, CurrentTime);
             XTestFakeButtonEvent(display, 4, False, CurrentTime);
@@ -83,11 +135,20 @@ int main(int argc, char** argv) {
             XTestFakeKeyEvent(display, space, False, CurrentTime);
         }
         XFlush(display);
-        if (!WaitForActiveWindowChange(display, activeWindow, std::chrono::seconds(2))) {
-            ++missed;
-            continue;
+        if (activations != nullptr) {
+            const double activated = WaitForActivation(activations, seen, std::chrono::seconds(2));
+            if (activated < 0) {
+                ++missed;
+                continue;
+            }
+            latencies.push_back((activated - releasedRaw) / 1e3);
+        } else {
+            if (!WaitForActiveWindowChange(display, activeWindow, std::chrono::seconds(2))) {
+                ++missed;
+                continue;
+            }
+            latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - released).count());
         }
-        latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - released).count());
         std::printf("switch %.2f\n", latencies.back());
         std::this_thread::sleep_for(std::chrono::milliseconds(150));  // let the switch thread finish
     }
