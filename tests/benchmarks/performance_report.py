@@ -105,6 +105,10 @@ def median(values):
     return values[n // 2] if n % 2 else (values[n // 2 - 1] + values[n // 2]) / 2
 
 
+def milliseconds(ms):
+    return "%.3f ms" % ms if ms < 10 else "%.1f ms" % ms
+
+
 def verdict(met):
     return "met" if met else "**not met**"
 
@@ -115,8 +119,9 @@ def comparison_row(label, program, floor, goal_text, met_if):
         return "| %s | not measured | | | | |" % label
     p, f = median(program), median(floor)
     ratio = p / f if f else float("inf")
-    return "| %s | %.2f ms (%d) | %.2f ms (%d) | %.2f | %s | %s |" % (
-        label, p, len(program), f, len(floor), ratio, goal_text, verdict(met_if(p, f, ratio)))
+    return "| %s | %s (%d) | %s (%d) | %.2f | %s | %s |" % (
+        label, milliseconds(p), len(program), milliseconds(f), len(floor), ratio, goal_text,
+        verdict(met_if(p, f, ratio)))
 
 
 def latency_rows(results):

@@ -610,20 +610,23 @@ std::uint32_t FakeDesktop::GetTickCount() {
     std::lock_guard<std::mutex> lock(mutex_);
     Record("GetTickCount");
     const std::uint32_t now = now_;
-    now_ += tickPerRead_;
+    if (!holdSleepers_) {
+        now_ += tickPerRead_;
+    }
     return now;
 }
 
 void FakeDesktop::Sleep(std::uint32_t milliseconds) {
     std::unique_lock<std::mutex> lock(mutex_);
     Record("Sleep", {milliseconds});
-    now_ += milliseconds;
     // Only real threads are held: queued ones run on the test's own thread.
     if (holdSleepers_ && t_isRealThread) {
         ++heldSleepers_;
         sleepersChanged_.notify_all();
         sleepersChanged_.wait(lock, [this] { return !holdSleepers_; });
         --heldSleepers_;
+    } else {
+        now_ += milliseconds;
     }
 }
 

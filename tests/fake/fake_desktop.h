@@ -109,7 +109,8 @@ public:
     std::size_t QueuedThreads() const;
     void WaitForThreads();
     // From now on a real thread that sleeps stays asleep until ReleaseSleepers, so that a test
-    // can keep switch threads in flight while it does something else.
+    // can keep switch threads in flight while it does something else. The clock stands still
+    // meanwhile: however long the test takes, every request's delay is still ahead of it.
     void HoldSleepers();
     // Whether `count` threads are held asleep within the timeout.
     bool WaitForSleepers(std::size_t count, std::chrono::milliseconds timeout);

@@ -38,15 +38,17 @@ measure_block() {
     shift 3
     wine "$program" "$@" ${wheel:+--wheel} >"$work/switcher.out" 2>"$work/switcher.err" &
     local pid=$!
-    wait_for 20 file_has_line "$work/switcher.out" ready || { cat "$work/switcher.err" >&2; fail "$name not ready"; }
+    wait_for 90 file_has_line "$work/switcher.out" ready || { cat "$work/switcher.err" >&2; fail "$name not ready"; }
     point_into "$first_game" 50 50
     activate "$first_game"
+    # One switch first, not counted: a player's program has long been running when they switch.
+    "$probe" 1 ${wheel:+--wheel} --activations "$work/games.out" >/dev/null 2>&1
     "$probe" "$per_block" ${wheel:+--wheel} --activations "$work/games.out" >"$work/probe.out" 2>&1
     kill -TERM "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     awk '$1 == "switch" { print $2 }' "$work/probe.out" >>"$results/$name.switches"
     grep -q missed "$work/probe.out" && echo "$name: $(grep missed "$work/probe.out")" >&2
-    awk '$1 == "hold" { print $2 }' "$work/switcher.out" >>"$results/$name.holds"
+    awk '$1 == "hold" { print $2 }' "$work/switcher.out" | tail -n +2 >>"$results/$name.holds"
 }
 
 start_desktop
@@ -59,7 +61,8 @@ wine "$build_win/tests/win32/win32_game_windows.exe" 3 >"$work/games.out" 2>"$wo
 started+=($!)
 wait_for 30 file_has_line "$work/games.out" ready || { cat "$work/games.err" >&2; echo "no game windows" >&2; exit 1; }
 game_x_window() { xdotool search --name "^Game $1\$" 2>/dev/null | head -n 1; }
-wait_for 10 test -n "$(game_x_window 1)"
+has_first_game() { [[ -n "$(game_x_window 1)" ]]; }
+wait_for 10 has_first_game
 first_game=$(game_x_window 1)
 
 methods=(0:fast1 1:fast2 2:fast3 4:slow)

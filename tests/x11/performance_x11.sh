@@ -33,12 +33,14 @@ measure_block() {
     wait_for 10 file_has_line "$work/switcher.out" ready || { cat "$work/switcher.err" >&2; fail "$name not ready"; }
     point_into "${game[0]}" 50 50
     activate "${game[0]}"
+    # One switch first, not counted: a player's program has long been running when they switch.
+    "$probe" 1 ${trigger:+--wheel} >/dev/null 2>&1
     "$probe" "$per_block" ${trigger:+--wheel} >"$work/probe.out" 2>&1
     kill -TERM "$pid"
     wait "$pid" 2>/dev/null
     awk '$1 == "switch" { print $2 }' "$work/probe.out" >>"$results/$name.switches"
     grep -q missed "$work/probe.out" && echo "$name: $(grep missed "$work/probe.out")" >&2
-    awk '$1 == "hold" { print $2 }' "$work/switcher.out" >>"$results/$name.holds"
+    awk '$1 == "hold" { print $2 }' "$work/switcher.out" | tail -n +2 >>"$results/$name.holds"
 }
 
 point_into() {
@@ -75,6 +77,7 @@ for round in 1 2; do
         sleep 3
         activate "${game[round - 1]}"
         sleep 2
+        kill -0 "$pid" 2>/dev/null || { fail "$name ended before its idle sample"; continue; }
         idle_sample "$pid" "$idle_seconds" >>"$results/idle-$name.txt"
         kill -TERM "$pid"
         wait "$pid" 2>/dev/null
