@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
-# Measures what the program costs and writes docs/performance.md: the benchmarks against their
-# floors, and the switch latency per method on X11 and under Wine (50 switches each).
+# Measures what the program costs, each figure against a floor measured in the same run, and
+# writes docs/performance.md:
+#  - the benchmarks on the fake desktop against the platform calls they cannot do without;
+#  - on X11: trigger -> new window in front and the hook's hold time, against a bare Xlib program
+#    of the same algorithm; idle wake-ups and CPU against a bare Qt window;
+#  - under Wine: the same for "Fast 1", "Fast 2", "Fast 3" and "Slow", key and wheel triggers,
+#    against a bare Win32 program.
+# Run it on an otherwise quiet machine: other load shows in every figure. Takes ~15 minutes.
 #   scripts/performance.sh [--no-wine]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,10 +15,9 @@ scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" pytho
 
 build=build-perf
 results=$build/performance
-switches=50
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTARNWHISTLE_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target engine_benchmarks shell_benchmarks tarnwhistle_x11_harness \
-    tarnwhistle_latency_probe tarnwhistle_test_windows >/dev/null
+cmake --build "$build" -j"$(nproc)" --target engine_benchmarks shell_benchmarks tarnwhistle tarnwhistle_x11_harness \
+    tarnwhistle_bare_switcher tarnwhistle_latency_probe tarnwhistle_test_windows tarnwhistle_bare_qt_window >/dev/null
 rm -rf "$results"
 mkdir -p "$results"
 
@@ -22,17 +27,15 @@ for suite in engine shell; do
         --benchmark_format=json >"$results/$suite.json"
 done
 
-for method in 0 1 2 3 4; do
-    echo "X11 latency, method $method"
-    LATENCY_METHOD=$method LATENCY_SWITCHES=$switches bash tests/x11/end_to_end.sh latency 91 \
-        "$build/tests/x11/tarnwhistle_x11_harness" "$build/tools/tarnwhistle_test_windows" \
-        >"$results/x11-latency-$method.txt" 2>&1 || true
-done
+echo "X11: switches and hook holds against the bare program, idle against a bare Qt window"
+bash tests/x11/performance_x11.sh "$results" "$build" || echo "X11: some measurements failed (see above)" >&2
 
 if [[ "${1:-}" != "--no-wine" ]]; then
-    echo "Wine latency"
+    echo "Wine: switches and hook holds against the bare program"
+    scripts/ensure-packages.sh wine64
     scripts/cross-build-windows.sh build-win >/dev/null
-    TARNWHISTLE_LATENCY_SWITCHES=$switches tests/win32/run_under_wine.sh build-win >"$results/wine-latency.txt" 2>&1 || true
+    cmake --build build-win -j"$(nproc)" --target win32_switch_harness win32_bare_switcher win32_game_windows >/dev/null
+    bash tests/win32/performance_wine.sh "$results" build-win "$build" || echo "Wine: some measurements failed (see above)" >&2
 fi
 
 python3 tests/benchmarks/performance_report.py "$results" >docs/performance.md

@@ -33,7 +33,8 @@ TEST(ThreadLauncher, EachBodyRunsOnANewThreadOfItsOwnAtOnce) {
         }));
     }
     std::unique_lock<std::mutex> lock(seen->mutex);
-    ASSERT_TRUE(seen->changed.wait_for(lock, std::chrono::seconds(5), [&] { return seen->waiting == kBodies; }));
+    ASSERT_TRUE(
+        seen->changed.wait_for(lock, std::chrono::seconds(5), [&] { return seen->waiting == kBodies; }));
     EXPECT_EQ(seen->threads.size(), static_cast<std::size_t>(kBodies));
     EXPECT_EQ(seen->threads.count(std::this_thread::get_id()), 0u);
 }

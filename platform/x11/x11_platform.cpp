@@ -163,7 +163,8 @@ public:
     int GetClassNameA(WindowHandle window, char* buffer, int bufferSize) override {
         const bool onEventThread = input_.OnEventThread();
         if (onEventThread) {
-            if (const int cached = clients_.CopyClassName(ToWindow(window), buffer, bufferSize); cached >= 0) {
+            if (const int cached = clients_.CopyClassName(ToWindow(window), buffer, bufferSize);
+                cached >= 0) {
                 return cached;
             }
             if (const int cached = frontWindow_.CopyClassName(window, buffer, bufferSize); cached >= 0) {

@@ -110,10 +110,9 @@ void PrintHold(std::chrono::steady_clock::time_point start) {
     std::fflush(stdout);
 }
 
-LRESULT CALLBACK KeyboardHook(int code, WPARAM kind, LPARAM record) {
+// Switches on a trigger, passes the event on, and only then reports how long it was held.
+LRESULT ObserveAndPassOn(bool trigger, int code, WPARAM kind, LPARAM record) {
     const auto start = std::chrono::steady_clock::now();
-    const bool trigger = code >= 0 && !g_wheel && (kind == WM_KEYUP || kind == WM_SYSKEYUP) &&
-                         reinterpret_cast<const KBDLLHOOKSTRUCT*>(record)->vkCode == VK_SPACE;
     if (trigger) {
         SwitchToNext();
     }
@@ -124,17 +123,14 @@ LRESULT CALLBACK KeyboardHook(int code, WPARAM kind, LPARAM record) {
     return result;
 }
 
+LRESULT CALLBACK KeyboardHook(int code, WPARAM kind, LPARAM record) {
+    const bool trigger = code >= 0 && !g_wheel && (kind == WM_KEYUP || kind == WM_SYSKEYUP) &&
+                         reinterpret_cast<const KBDLLHOOKSTRUCT*>(record)->vkCode == VK_SPACE;
+    return ObserveAndPassOn(trigger, code, kind, record);
+}
+
 LRESULT CALLBACK MouseHook(int code, WPARAM kind, LPARAM record) {
-    const auto start = std::chrono::steady_clock::now();
-    const bool trigger = code >= 0 && g_wheel && kind == WM_MOUSEWHEEL;
-    if (trigger) {
-        SwitchToNext();
-    }
-    const LRESULT result = CallNextHookEx(nullptr, code, kind, record);
-    if (trigger) {
-        PrintHold(start);
-    }
-    return result;
+    return ObserveAndPassOn(code >= 0 && g_wheel && kind == WM_MOUSEWHEEL, code, kind, record);
 }
 
 }  // namespace

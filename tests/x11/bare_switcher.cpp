@@ -39,8 +39,8 @@ std::vector<unsigned long> ReadWindows(Display* display, Window window, Atom pro
     unsigned long after = 0;
     unsigned char* data = nullptr;
     std::vector<unsigned long> result;
-    if (XGetWindowProperty(display, window, property, 0, count, False, XA_WINDOW, &type, &format, &items, &after,
-                           &data) == Success &&
+    if (XGetWindowProperty(display, window, property, 0, count, False, XA_WINDOW, &type, &format, &items,
+                           &after, &data) == Success &&
         data != nullptr) {
         const auto* values = reinterpret_cast<const unsigned long*>(data);
         result.assign(values, values + items);
@@ -138,12 +138,14 @@ int main(int argc, char** argv) {
             }
             std::sort(games.begin(), games.end());
             const auto found = std::find(games.begin(), games.end(), front[0]);
-            const Window next = found == games.end() || found + 1 == games.end() ? games.front() : *(found + 1);
+            const Window next =
+                found == games.end() || found + 1 == games.end() ? games.front() : *(found + 1);
             std::thread([requests, activeWindow, next] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 Activate(requests, activeWindow, next);
             }).detach();
-            const double held = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - read).count();
+            const double held =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - read).count();
             std::printf("hold %.4f\n", held);
             std::fflush(stdout);
         }

@@ -18,12 +18,12 @@
 #include <sstream>
 #include <string>
 
-#include "tests/hook_hold_timer.h"
 #include "input/hooks.h"
 #include "keys/key_names.h"
 #include "keys/switch_config.h"
 #include "platform/x11/x11_platform.h"
 #include "switching/synthesised_keys.h"
+#include "tests/hook_hold_timer.h"
 
 namespace {
 
