@@ -3,6 +3,7 @@
 #include "app/exit_guard.h"
 #include "app/native_input.h"
 #include "app/run_application.h"
+#include "input/hook_watchdog.h"
 #include "input/hooks.h"
 #include "switching/synthesised_keys.h"
 
@@ -10,8 +11,10 @@ int RunProgram(int& argc, char** argv) {
     const int status = RunWithExitGuard([&] {
         InstallNativePlatform();
         InstallHooks();
+        StartHookWatchdog();
         RunApplication(argc, argv);
     });
+    StopHookWatchdog();
     // On every path, also after an exception: a synthesised key waits for the low-level hooks of
     // the desktop, and these would no longer be run by any message loop.
     RemoveHooks();

@@ -1,5 +1,7 @@
 #include "input/hooks.h"
 
+#include <atomic>
+
 #include "input/keyboard_rules.h"
 #include "input/mouse_rules.h"
 #include "platform/os_codes.h"
@@ -13,6 +15,12 @@ namespace {
 
 HookHandle g_keyboardHook = 0;
 HookHandle g_mouseHook = 0;
+// Set for a hook that InstallHooks installed, until RemoveHooks: only such a hook is reinstalled.
+bool g_keyboardGuarded = false;
+bool g_mouseGuarded = false;
+// Written by the procedures only, on the GUI thread: a relaxed store per event, nothing more.
+std::atomic<std::uint32_t> g_keyboardEventTime{0};
+std::atomic<std::uint32_t> g_mouseEventTime{0};
 
 HookHandle InstallHook(int hookType, platform::HookProcedure procedure, const char* failureText) {
     const HookHandle hook = Os().SetWindowsHookExA(hookType, procedure);
@@ -20,6 +28,13 @@ HookHandle InstallHook(int hookType, platform::HookProcedure procedure, const ch
         Os().MessageBoxA(0, failureText, "Error", os::IconError);
     }
     return hook;
+}
+
+template <typename Record>
+void StampEventTime(std::atomic<std::uint32_t>& stamp, int code, std::intptr_t record) noexcept {
+    if (code >= 0) {
+        stamp.store(reinterpret_cast<const Record*>(record)->time, std::memory_order_relaxed);
+    }
 }
 
 void RemoveHook(HookHandle& hook) {
@@ -56,21 +71,53 @@ std::intptr_t ObserveAndPassOn(HookHandle hook, int code, std::uintptr_t message
 }  // namespace
 
 void InstallHooks() {
+    // Events from now on are the new hooks' to see; the clock is the one the event times run on.
+    const std::uint32_t before = Os().GetTickCount() - 1;
+    g_keyboardEventTime.store(before, std::memory_order_relaxed);
+    g_mouseEventTime.store(before, std::memory_order_relaxed);
     g_keyboardHook =
         InstallHook(os::HookKeyboardLowLevel, KeyboardHookProc, "Failed to install keyboard hook!");
     g_mouseHook = InstallHook(os::HookMouseLowLevel, MouseHookProc, "Failed to install mouse hook!");
+    g_keyboardGuarded = g_keyboardHook != 0;
+    g_mouseGuarded = g_mouseHook != 0;
 }
 
 void RemoveHooks() {
+    g_keyboardGuarded = false;
+    g_mouseGuarded = false;
     RemoveHook(g_keyboardHook);
     RemoveHook(g_mouseHook);
 }
 
+bool ReinstallHook(HookKind kind) {
+    const bool keyboard = kind == HookKind::Keyboard;
+    if (!(keyboard ? g_keyboardGuarded : g_mouseGuarded)) {
+        return true;
+    }
+    HookHandle& hook = keyboard ? g_keyboardHook : g_mouseHook;
+    const HookHandle fresh = keyboard ? Os().SetWindowsHookExA(os::HookKeyboardLowLevel, KeyboardHookProc)
+                                      : Os().SetWindowsHookExA(os::HookMouseLowLevel, MouseHookProc);
+    if (fresh == 0) {
+        return false;  // the old hook stays, in case the system still calls it
+    }
+    // A hook that the system dropped is already gone; unhooking it then fails, harmlessly.
+    RemoveHook(hook);
+    hook = fresh;
+    return true;
+}
+
+std::uint32_t LastHookEventTime(HookKind kind) noexcept {
+    return (kind == HookKind::Keyboard ? g_keyboardEventTime : g_mouseEventTime)
+        .load(std::memory_order_relaxed);
+}
+
 std::intptr_t KeyboardHookProc(int code, std::uintptr_t messageKind, std::intptr_t record) noexcept {
+    StampEventTime<platform::KeyboardRecord>(g_keyboardEventTime, code, record);
     return ObserveAndPassOn<platform::KeyboardRecord, HandleKeyEvent>(g_keyboardHook, code, messageKind,
                                                                       record);
 }
 
 std::intptr_t MouseHookProc(int code, std::uintptr_t messageKind, std::intptr_t record) noexcept {
+    StampEventTime<platform::MouseRecord>(g_mouseEventTime, code, record);
     return ObserveAndPassOn<platform::MouseRecord, HandleMouseEvent>(g_mouseHook, code, messageKind, record);
 }

@@ -14,6 +14,16 @@
 void InstallHooks();
 void RemoveHooks();
 
+enum class HookKind { Keyboard, Mouse };
+
+// Installs afresh a hook that InstallHooks installed, then removes the old one, announcing nothing;
+// false when the system refused the new one (the old one is then kept). Does nothing for a hook
+// that failed at start-up or that RemoveHooks removed.
+bool ReinstallHook(HookKind kind);
+// The time field of the last event that the hook's procedure was called for; before the first,
+// a time just before InstallHooks.
+std::uint32_t LastHookEventTime(HookKind kind) noexcept;
+
 // `record` is the address of the system's KeyboardRecord / MouseRecord for the event.
 std::intptr_t KeyboardHookProc(int code, std::uintptr_t messageKind, std::intptr_t record) noexcept;
 std::intptr_t MouseHookProc(int code, std::uintptr_t messageKind, std::intptr_t record) noexcept;

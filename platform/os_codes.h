@@ -40,7 +40,21 @@ inline constexpr std::uintptr_t MouseWheel = 0x020A;
 inline constexpr std::uintptr_t XButtonDown = 0x020B;
 inline constexpr std::uintptr_t XButtonUp = 0x020C;
 inline constexpr std::uintptr_t MouseHWheel = 0x020E;
+inline constexpr std::uint32_t PowerBroadcast = 0x0218;    // WM_POWERBROADCAST
+inline constexpr std::uint32_t WtsSessionChange = 0x02B1;  // WM_WTSSESSION_CHANGE
 }  // namespace wm
+
+// Raw input device types, and the wParam codes of the session and power notices.
+namespace notice {
+inline constexpr std::uint32_t RawMouse = 0;             // RIM_TYPEMOUSE
+inline constexpr std::uint32_t RawKeyboard = 1;          // RIM_TYPEKEYBOARD
+inline constexpr std::uintptr_t ConsoleConnect = 0x1;    // WTS_CONSOLE_CONNECT
+inline constexpr std::uintptr_t RemoteConnect = 0x3;     // WTS_REMOTE_CONNECT
+inline constexpr std::uintptr_t SessionLock = 0x7;       // WTS_SESSION_LOCK
+inline constexpr std::uintptr_t SessionUnlock = 0x8;     // WTS_SESSION_UNLOCK
+inline constexpr std::uintptr_t ResumeSuspend = 0x7;     // PBT_APMRESUMESUSPEND
+inline constexpr std::uintptr_t ResumeAutomatic = 0x12;  // PBT_APMRESUMEAUTOMATIC
+}  // namespace notice
 
 namespace os {
 inline constexpr int HookKeyboardLowLevel = 13;              // WH_KEYBOARD_LL

@@ -11,6 +11,26 @@ Platform& Os() noexcept {
     return *g_installedPlatform.load(std::memory_order_acquire);
 }
 
+bool Platform::RegisterRawInputDevices(RawInputProcedure) {
+    return false;
+}
+
+bool Platform::WTSRegisterSessionNotification(SystemNoticeProcedure) {
+    return false;
+}
+
+bool Platform::RegisterPowerSettingNotification(SystemNoticeProcedure) {
+    return false;
+}
+
+bool Platform::SetTimer(std::uint32_t, TimerProcedure) {
+    return false;
+}
+
+bool Platform::RunsWithHigherIntegrity(WindowHandle) {
+    return false;
+}
+
 Platform* InstallPlatform(Platform* platform) noexcept {
     return g_installedPlatform.exchange(platform, std::memory_order_acq_rel);
 }

@@ -77,6 +77,14 @@ using HookProcedure = std::intptr_t (*)(int code, std::uintptr_t messageKind, st
 // Called once per top-level window; returning false ends the enumeration.
 using EnumWindowsProc = bool (*)(WindowHandle window, std::intptr_t context) noexcept;
 
+// Called for every WM_INPUT of the registered devices, with the RAWINPUTHEADER's dwType
+// (RIM_TYPEMOUSE 0, RIM_TYPEKEYBOARD 1) and the message's time, which is the time that the hook
+// records of the same event carry; whichever window is in front.
+using RawInputProcedure = void (*)(std::uint32_t deviceType, std::uint32_t time) noexcept;
+// Called for WM_WTSSESSION_CHANGE and WM_POWERBROADCAST with the message and its wParam.
+using SystemNoticeProcedure = void (*)(std::uint32_t message, std::uintptr_t code) noexcept;
+using TimerProcedure = void (*)() noexcept;
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -116,6 +124,27 @@ public:
                                          std::intptr_t record) = 0;
     virtual int MessageBoxA(WindowHandle owner, const char* text, const char* caption,
                             std::uint32_t style) = 0;
+
+    // What watches the hooks. The system removes a low-level hook without notice when its procedure
+    // is late, so these facilities let the engine see input that the hooks missed and moments when
+    // hooks are lost most often. Every procedure runs on the GUI thread, which registered it, while
+    // it pumps messages; null unregisters. A platform whose hooks cannot be lost keeps the defaults,
+    // which register nothing and answer false.
+
+    // Keyboard and mouse raw input with RIDEV_INPUTSINK: delivered independently of the hook chain.
+    virtual bool RegisterRawInputDevices(RawInputProcedure procedure);
+    // Session changes: WTS_SESSION_UNLOCK, WTS_CONSOLE_CONNECT and the like.
+    virtual bool WTSRegisterSessionNotification(SystemNoticeProcedure procedure);
+    // Resume from sleep (PBT_APMRESUMEAUTOMATIC, PBT_APMRESUMESUSPEND) and the console display
+    // coming on again, which is reported as a PBT_APMRESUMEAUTOMATIC.
+    virtual bool RegisterPowerSettingNotification(SystemNoticeProcedure procedure);
+    // One repeating timer of the GUI thread; a null procedure kills it.
+    virtual bool SetTimer(std::uint32_t milliseconds, TimerProcedure procedure);
+
+    // Whether the window belongs to a process whose token has a higher integrity level than this
+    // process (TokenIntegrityLevel): the system then keeps its input from the hooks and refuses to
+    // bring it forward from here. False wherever that cannot be told.
+    virtual bool RunsWithHigherIntegrity(WindowHandle window);
 
     // Console
     virtual bool AllocConsole() = 0;

@@ -1,6 +1,7 @@
 #include "switching/game_windows.h"
 
 #include "engine_fixture.h"
+#include "switching/higher_rights.h"
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -67,6 +68,17 @@ TEST_F(GameWindowsTest, NextWindowFollowsTheOneInFrontAndWraps) {
         desktop.SetForeground(c.front);
         EXPECT_EQ(NextGameWindow(windows), c.next) << "front " << c.front;
     }
+}
+
+TEST_F(GameWindowsTest, WindowsWithHigherRightsAreCountedAndAWindowGoneMeanwhileIsNot) {
+    AddThreeGameWindowsAndOneForeign();
+    desktop.AddWindow(0x20, "GxWindowClass").higherIntegrity = true;
+    desktop.AddWindow(0x30, "GxWindowClass").higherIntegrity = true;
+    const GameWindowList windows = CollectGameWindows();
+    EXPECT_EQ(CountWindowsWithHigherRights(windows), 2u);
+    desktop.RemoveWindow(0x30);
+    EXPECT_EQ(CountWindowsWithHigherRights(windows), 1u);
+    EXPECT_EQ(CountWindowsWithHigherRights({}), 0u);
 }
 
 }  // namespace

@@ -8,11 +8,14 @@
 #include "platform/win32/win32_platform.h"
 
 #include <windows.h>
+#include <wtsapi32.h>
 
 #include <atomic>
 #include <cstddef>
 #include <utility>
 
+#include "platform/win32/integrity_level.h"
+#include "platform/win32/notice_window.h"
 #include "platform/thread_launcher.h"
 
 using platform::HookHandle;
@@ -241,6 +244,79 @@ std::intptr_t Win32Platform::CallNextHookEx(HookHandle hook, int code, std::uint
 int Win32Platform::MessageBoxA(WindowHandle owner, const char* text, const char* caption,
                                std::uint32_t style) {
     return ::MessageBoxA(ToNative<HWND>(owner), text, caption, style);
+}
+
+bool Win32Platform::RegisterRawInputDevices(platform::RawInputProcedure procedure) {
+    const HWND window = win32::NoticeWindow();
+    if (window == nullptr) {
+        return false;
+    }
+    // Generic desktop page: mouse (usage 2) and keyboard (usage 6), also while others are in front.
+    RAWINPUTDEVICE devices[2]{};
+    for (RAWINPUTDEVICE& device : devices) {
+        device.usUsagePage = 0x01;
+        device.dwFlags = procedure != nullptr ? RIDEV_INPUTSINK : RIDEV_REMOVE;
+        device.hwndTarget = procedure != nullptr ? window : nullptr;
+    }
+    devices[0].usUsage = 0x02;
+    devices[1].usUsage = 0x06;
+    win32::Notices().rawInput = procedure;
+    if (::RegisterRawInputDevices(devices, 2, sizeof(RAWINPUTDEVICE)) == FALSE) {
+        win32::Notices().rawInput = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool Win32Platform::WTSRegisterSessionNotification(platform::SystemNoticeProcedure procedure) {
+    const HWND window = win32::NoticeWindow();
+    if (window == nullptr) {
+        return false;
+    }
+    const bool wasRegistered = win32::Notices().session != nullptr;
+    win32::Notices().session = procedure;
+    if (procedure == nullptr) {
+        return wasRegistered && ::WTSUnRegisterSessionNotification(window) != FALSE;
+    }
+    return wasRegistered || ::WTSRegisterSessionNotification(window, NOTIFY_FOR_THIS_SESSION) != FALSE;
+}
+
+bool Win32Platform::RegisterPowerSettingNotification(platform::SystemNoticeProcedure procedure) {
+    static HPOWERNOTIFY displayNotice = nullptr;
+    const HWND window = win32::NoticeWindow();
+    if (window == nullptr) {
+        return false;
+    }
+    win32::Notices().power = procedure;
+    if (procedure == nullptr) {
+        if (displayNotice != nullptr) {
+            ::UnregisterPowerSettingNotification(displayNotice);
+            displayNotice = nullptr;
+        }
+        return true;
+    }
+    // Resuming is broadcast to every top-level window; the display coming on needs asking for.
+    if (displayNotice == nullptr) {
+        displayNotice = ::RegisterPowerSettingNotification(window, &win32::kConsoleDisplayState,
+                                                           DEVICE_NOTIFY_WINDOW_HANDLE);
+    }
+    return true;
+}
+
+bool Win32Platform::SetTimer(std::uint32_t milliseconds, platform::TimerProcedure procedure) {
+    const HWND window = win32::NoticeWindow();
+    if (window == nullptr) {
+        return false;
+    }
+    win32::Notices().timer = procedure;
+    if (procedure == nullptr) {
+        return ::KillTimer(window, win32::kNoticeTimer) != FALSE;
+    }
+    return ::SetTimer(window, win32::kNoticeTimer, milliseconds, nullptr) != 0;
+}
+
+bool Win32Platform::RunsWithHigherIntegrity(WindowHandle window) {
+    return win32::RunsWithHigherIntegrity(ToNative<HWND>(window));
 }
 
 bool Win32Platform::AllocConsole() {

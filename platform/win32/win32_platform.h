@@ -5,6 +5,9 @@
 // Only one procedure per hook type can be installed at a time: the system calls a fixed
 // trampoline per type, which looks the portable procedure up. Installing a second hook of a type
 // redirects the first one's events to the new procedure as well.
+//
+// The raw input, session and power notices and the timer all arrive at one hidden window of the
+// thread that registers the first of them (the GUI thread), and their procedures run there.
 
 #include "platform/platform.h"
 
@@ -42,6 +45,11 @@ public:
                                  std::intptr_t record) override;
     int MessageBoxA(platform::WindowHandle owner, const char* text, const char* caption,
                     std::uint32_t style) override;
+    bool RegisterRawInputDevices(platform::RawInputProcedure procedure) override;
+    bool WTSRegisterSessionNotification(platform::SystemNoticeProcedure procedure) override;
+    bool RegisterPowerSettingNotification(platform::SystemNoticeProcedure procedure) override;
+    bool SetTimer(std::uint32_t milliseconds, platform::TimerProcedure procedure) override;
+    bool RunsWithHigherIntegrity(platform::WindowHandle window) override;
 
     bool AllocConsole() override;
     platform::WindowHandle GetConsoleWindow() override;

@@ -203,21 +203,109 @@ bool FakeDesktop::SendKey(std::uintptr_t messageKind, std::uint32_t vkCode, std:
     platform::KeyboardRecord record;
     record.vkCode = vkCode;
     record.extraInfo = extraInfo;
-    if (!HookInstalled(os::HookKeyboardLowLevel)) {
-        return false;
-    }
-    CallHook(os::HookKeyboardLowLevel, 0, messageKind, reinterpret_cast<std::intptr_t>(&record));
-    return true;
+    record.time = Now();
+    return Deliver(os::HookKeyboardLowLevel, notice::RawKeyboard, record.time, messageKind,
+                   reinterpret_cast<std::intptr_t>(&record));
 }
 
 bool FakeDesktop::SendMouse(std::uintptr_t messageKind, std::uint32_t mouseData) {
     platform::MouseRecord record;
     record.mouseData = mouseData;
-    if (!HookInstalled(os::HookMouseLowLevel)) {
-        return false;
+    record.time = Now();
+    return Deliver(os::HookMouseLowLevel, notice::RawMouse, record.time, messageKind,
+                   reinterpret_cast<std::intptr_t>(&record));
+}
+
+bool FakeDesktop::Deliver(int hookType, std::uint32_t deviceType, std::uint32_t time,
+                          std::uintptr_t messageKind, std::intptr_t record) {
+    bool withheld = false;
+    platform::RawInputProcedure witness = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const Window* front = Find(foreground_);
+        withheld = front != nullptr && front->higherIntegrity;
+        witness = rawInput_;
+        if (witness != nullptr && rawInputDelayed_) {
+            delayedRawInput_.emplace_back(deviceType, time);
+            witness = nullptr;
+        }
     }
-    CallHook(os::HookMouseLowLevel, 0, messageKind, reinterpret_cast<std::intptr_t>(&record));
-    return true;
+    const bool hooked = !withheld && HookInstalled(hookType);
+    if (hooked) {
+        CallHook(hookType, 0, messageKind, record);
+    }
+    if (witness != nullptr) {
+        witness(deviceType, time);
+    }
+    return hooked;
+}
+
+bool FakeDesktop::DropHook(int hookType) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    bool dropped = false;
+    for (auto it = hooks_.begin(); it != hooks_.end();) {
+        if (it->second.type == hookType) {
+            it = hooks_.erase(it);
+            dropped = true;
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
+}
+
+void FakeDesktop::SendNotice(std::uint32_t message, std::uintptr_t code) {
+    platform::SystemNoticeProcedure session = nullptr;
+    platform::SystemNoticeProcedure power = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        session = sessionNotices_;
+        power = powerNotices_;
+    }
+    if (message == wm::WtsSessionChange && session != nullptr) {
+        session(message, code);
+    }
+    if (message == wm::PowerBroadcast && power != nullptr) {
+        power(message, code);
+    }
+}
+
+void FakeDesktop::DelayRawInput(bool delayed) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> batch;
+    platform::RawInputProcedure witness = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        rawInputDelayed_ = delayed;
+        if (!delayed) {
+            batch.swap(delayedRawInput_);
+            witness = rawInput_;
+        }
+    }
+    for (const auto& [deviceType, time] : batch) {
+        if (witness != nullptr) {
+            witness(deviceType, time);
+        }
+    }
+}
+
+bool FakeDesktop::RawInputRegistered() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return rawInput_ != nullptr;
+}
+
+void FakeDesktop::Elapse(std::uint32_t milliseconds) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const std::uint32_t end = now_ + milliseconds;
+    // Wrapping tick counts compare by their difference.
+    while (timer_ != nullptr && static_cast<std::int32_t>(end - timerDue_) >= 0) {
+        now_ = timerDue_;
+        timerDue_ += timerPeriod_;
+        const platform::TimerProcedure procedure = timer_;
+        lock.unlock();
+        procedure();
+        lock.lock();
+    }
+    now_ = end;
 }
 
 std::size_t FakeDesktop::DeliverSentInput() {
@@ -548,6 +636,43 @@ std::intptr_t FakeDesktop::CallNextHookEx(HookHandle hook, int code, std::uintpt
         passedOn_.push_back(PassedEvent{type, code, messageKind, value});
     }
     return 0;
+}
+
+bool FakeDesktop::RegisterRawInputDevices(platform::RawInputProcedure procedure) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("RegisterRawInputDevices", {procedure != nullptr});
+    rawInput_ = procedure;
+    return true;
+}
+
+bool FakeDesktop::WTSRegisterSessionNotification(platform::SystemNoticeProcedure procedure) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("WTSRegisterSessionNotification", {procedure != nullptr});
+    sessionNotices_ = procedure;
+    return true;
+}
+
+bool FakeDesktop::RegisterPowerSettingNotification(platform::SystemNoticeProcedure procedure) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("RegisterPowerSettingNotification", {procedure != nullptr});
+    powerNotices_ = procedure;
+    return true;
+}
+
+bool FakeDesktop::SetTimer(std::uint32_t milliseconds, platform::TimerProcedure procedure) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("SetTimer", {milliseconds, procedure != nullptr});
+    timer_ = milliseconds == 0 ? nullptr : procedure;
+    timerPeriod_ = milliseconds;
+    timerDue_ = now_ + milliseconds;
+    return true;
+}
+
+bool FakeDesktop::RunsWithHigherIntegrity(WindowHandle window) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("RunsWithHigherIntegrity", {Arg(window)});
+    const Window* found = Find(window);
+    return found != nullptr && found->higherIntegrity;
 }
 
 int FakeDesktop::MessageBoxA(WindowHandle owner, const char* text, const char* caption, std::uint32_t style) {

@@ -41,6 +41,9 @@ struct Window {
     Point clientOrigin{0, 0};   // screen position of the client area's top left corner
     ThreadId thread = 7;        // owning thread
     MonitorHandle monitor = kPrimaryMonitor;
+    // Its process runs with a higher integrity level than the program: the system then keeps
+    // input from the hooks while it is in front.
+    bool higherIntegrity = false;
 
     static constexpr MonitorHandle kPrimaryMonitor = 1;
 };
@@ -116,8 +119,9 @@ public:
     bool WaitForSleepers(std::size_t count, std::chrono::milliseconds timeout);
     void ReleaseSleepers();
 
-    // Feeds one event to the installed hook procedure, as the system would (code 0, HC_ACTION).
-    // Returns false when no such hook is installed.
+    // Feeds one event to the installed hook procedure, as the system would (code 0, HC_ACTION),
+    // then to the raw input procedure, if one is registered, both with the clock's time. Returns
+    // false when no hook got it: none is installed, or a window with higher integrity is in front.
     // `extraInfo` is the record's dwExtraInfo: what the sender of a synthesised key put there.
     bool SendKey(std::uintptr_t messageKind, std::uint32_t vkCode, std::uintptr_t extraInfo = 0);
     bool SendMouse(std::uintptr_t messageKind, std::uint32_t mouseData = 0);
@@ -127,6 +131,18 @@ public:
     // were fed.
     std::size_t DeliverSentInput();
     bool HookInstalled(int hookType) const;
+    // The system removes the hook without telling anyone, as Windows does with a procedure that
+    // was late; unhooking it afterwards fails. False when none was installed.
+    bool DropHook(int hookType);
+    // Delivers a WM_WTSSESSION_CHANGE or WM_POWERBROADCAST to the registered procedures.
+    void SendNotice(std::uint32_t message, std::uintptr_t code);
+    bool RawInputRegistered() const;
+    // While on, raw input reports are held back; turning it off delivers them in one batch, late
+    // after the hook calls of the same events, as a busy message queue does.
+    void DelayRawInput(bool delayed);
+    // Moves the clock on by `milliseconds`, running the timer procedure at each period that ends
+    // on the way, at the time it ends.
+    void Elapse(std::uint32_t milliseconds);
     std::intptr_t CallHook(int hookType, int code, std::uintptr_t messageKind, std::intptr_t record);
 
     // --- Observation -----------------------------------------------------------------------
@@ -166,6 +182,11 @@ public:
     std::intptr_t CallNextHookEx(HookHandle hook, int code, std::uintptr_t messageKind,
                                  std::intptr_t record) override;
     int MessageBoxA(WindowHandle owner, const char* text, const char* caption, std::uint32_t style) override;
+    bool RegisterRawInputDevices(platform::RawInputProcedure procedure) override;
+    bool WTSRegisterSessionNotification(platform::SystemNoticeProcedure procedure) override;
+    bool RegisterPowerSettingNotification(platform::SystemNoticeProcedure procedure) override;
+    bool SetTimer(std::uint32_t milliseconds, platform::TimerProcedure procedure) override;
+    bool RunsWithHigherIntegrity(WindowHandle window) override;
     bool AllocConsole() override;
     WindowHandle GetConsoleWindow() override;
     bool FreeConsole() override;
@@ -187,6 +208,9 @@ private:
     // Records the call and fires a scripted disappearance; the caller holds mutex_.
     void Record(const char* operation, std::initializer_list<std::int64_t> arguments = {});
     const Window* Find(WindowHandle handle) const;
+    // Runs the hook procedure of the type and then the witness, as the system delivers an event.
+    bool Deliver(int hookType, std::uint32_t deviceType, std::uint32_t time, std::uintptr_t messageKind,
+                 std::intptr_t record);
 
     mutable std::mutex mutex_;
     platform::Platform* previous_ = nullptr;
@@ -195,6 +219,14 @@ private:
     std::map<int, bool> keysDown_;
     std::map<HookHandle, Hook> hooks_;
     std::vector<int> failingHookTypes_;
+    platform::RawInputProcedure rawInput_ = nullptr;
+    bool rawInputDelayed_ = false;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> delayedRawInput_;  // device type, time
+    platform::SystemNoticeProcedure sessionNotices_ = nullptr;
+    platform::SystemNoticeProcedure powerNotices_ = nullptr;
+    platform::TimerProcedure timer_ = nullptr;
+    std::uint32_t timerPeriod_ = 0;
+    std::uint32_t timerDue_ = 0;
     std::multimap<std::string, WindowHandle> removals_;
     std::multimap<std::string, WindowHandle> foregroundChanges_;
     std::vector<std::string> throwing_;

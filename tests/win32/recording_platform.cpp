@@ -17,9 +17,9 @@ void RecordingPlatform::Reset() {
 }
 
 HookHandle RecordingPlatform::installedHook(int hookType) const {
-    for (const auto& [type, hook] : installed_) {
-        if (type == hookType) {
-            return hook;
+    for (auto it = installed_.rbegin(); it != installed_.rend(); ++it) {
+        if (it->first == hookType) {
+            return it->second;
         }
     }
     return 0;
@@ -70,6 +70,26 @@ int RecordingPlatform::MessageBoxA(WindowHandle owner, const char* text, const c
                                    std::uint32_t style) {
     messageBoxes_.push_back({owner, text, caption, style});
     return IDOK;
+}
+
+bool RecordingPlatform::RegisterRawInputDevices(platform::RawInputProcedure procedure) {
+    return real_.RegisterRawInputDevices(procedure);
+}
+
+bool RecordingPlatform::WTSRegisterSessionNotification(platform::SystemNoticeProcedure procedure) {
+    return real_.WTSRegisterSessionNotification(procedure);
+}
+
+bool RecordingPlatform::RegisterPowerSettingNotification(platform::SystemNoticeProcedure procedure) {
+    return real_.RegisterPowerSettingNotification(procedure);
+}
+
+bool RecordingPlatform::SetTimer(std::uint32_t milliseconds, platform::TimerProcedure procedure) {
+    return real_.SetTimer(milliseconds, procedure);
+}
+
+bool RecordingPlatform::RunsWithHigherIntegrity(WindowHandle window) {
+    return real_.RunsWithHigherIntegrity(window);
 }
 
 bool RecordingPlatform::StartThread(std::function<void()> body) {

@@ -46,6 +46,7 @@ public:
     const std::vector<PassedOnEvent>& passedOn() const { return passedOn_; }
     // Each hook handle given to UnhookWindowsHookEx, with the system's answer.
     const std::vector<std::pair<platform::HookHandle, bool>>& unhooked() const { return unhooked_; }
+    // The hook of this type installed last (0: none).
     platform::HookHandle installedHook(int hookType) const;
     int switchThreadsStarted() const { return threadsStarted_.load(); }
     int switchThreadsFinished() const { return threadsFinished_.load(); }
@@ -81,6 +82,11 @@ public:
                                  std::intptr_t record) override;
     int MessageBoxA(platform::WindowHandle owner, const char* text, const char* caption,
                     std::uint32_t style) override;
+    bool RegisterRawInputDevices(platform::RawInputProcedure procedure) override;
+    bool WTSRegisterSessionNotification(platform::SystemNoticeProcedure procedure) override;
+    bool RegisterPowerSettingNotification(platform::SystemNoticeProcedure procedure) override;
+    bool SetTimer(std::uint32_t milliseconds, platform::TimerProcedure procedure) override;
+    bool RunsWithHigherIntegrity(platform::WindowHandle window) override;
 
     bool AllocConsole() override;
     platform::WindowHandle GetConsoleWindow() override;
