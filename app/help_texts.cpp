@@ -54,12 +54,18 @@ const char kSettingsNotSavedText[] =
     "The changes made since the program started are lost. Make sure that this place exists and "
     "can be written to, then set them again.";
 
-QString StatusText(std::size_t gameWindowCount, const QString& desktopNotice) {
+QString StatusText(std::size_t gameWindowCount, const QString& desktopNotice, std::size_t higherRightsCount) {
     QString text = QStringLiteral(
                        "<a href='%1'>Starting Guide</a>, <a href='%2'>Switching Guide</a><BR>"
                        "<font color=black>WoW instances found: %3.</font>")
                        .arg(QLatin1String(kStartingGuideAddress), QLatin1String(kSwitchingGuideAddress))
                        .arg(static_cast<qulonglong>(gameWindowCount));
+    if (higherRightsCount > 0) {
+        text += QStringLiteral(
+                    " <font color=red>%1 %2 as administrator: start Tarnwhistle as administrator too.</font>")
+                    .arg(static_cast<qulonglong>(higherRightsCount))
+                    .arg(higherRightsCount == 1 ? QStringLiteral("runs") : QStringLiteral("run"));
+    }
     if (!desktopNotice.isEmpty()) {
         text += QStringLiteral("<BR><font color=red>%1</font>").arg(desktopNotice.toHtmlEscaped());
     }

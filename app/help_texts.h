@@ -18,6 +18,8 @@ extern const char kNthKeyHelpText[];
 // Shown once at close when the settings store cannot be written; %1 is where it lives.
 extern const char kSettingsNotSavedText[];
 
-// The rich text under the settings: the two guide links and the number of game windows, and a
-// notice about the desktop when there is one.
-QString StatusText(std::size_t gameWindowCount, const QString& desktopNotice = QString());
+// The rich text under the settings: the two guide links and the number of game windows, then a
+// warning when some of them run with higher rights than the program (which then cannot see the
+// input for them nor bring them forward), and a notice about the desktop when there is one.
+QString StatusText(std::size_t gameWindowCount, const QString& desktopNotice = QString(),
+                   std::size_t higherRightsCount = 0);

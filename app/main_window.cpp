@@ -10,6 +10,7 @@
 #include "app/text_color.h"
 #include "keys/key_text_parser.h"
 #include "switching/game_windows.h"
+#include "switching/higher_rights.h"
 #include "ui_main_window.h"
 
 namespace {
@@ -107,8 +108,9 @@ void MainWindow::showUsageInfo(const QString& text) {
 
 void MainWindow::timerEvent(QTimerEvent*) {
     applySwitchConfig();
-    ui->statusBar->setText(
-        StatusText(CollectGameWindows().size(), desktopNotice ? desktopNotice() : QString()));
+    const GameWindowList windows = CollectGameWindows();
+    ui->statusBar->setText(StatusText(windows.size(), desktopNotice ? desktopNotice() : QString(),
+                                      CountWindowsWithHigherRights(windows)));
 }
 
 void MainWindow::applySwitchConfig() {

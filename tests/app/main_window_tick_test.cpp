@@ -38,4 +38,22 @@ TEST_F(MainWindowTickTest, StatusTextCountsTheGameWindowsAtEveryTick) {
     WaitForTick([&] { return status->text().endsWith("found: 0.</font>"); });
 }
 
+TEST_F(MainWindowTickTest, StatusTextWarnsAfterTheCountAboutWindowsWithHigherRights) {
+    desktop.AddWindow(0x10, "GxWindowClass");
+    desktop.AddWindow(0x20, "GxWindowClass").higherIntegrity = true;
+    desktop.AddWindow(0x30, "GxWindowClass");
+    Open();
+    auto* status = Find<QLabel>("statusBar");
+    WaitForTick([&] { return status->text().contains("found: 3."); });
+    EXPECT_TRUE(status->text().endsWith(
+        "<font color=black>WoW instances found: 3.</font> <font color=red>1 runs as administrator: start "
+        "Tarnwhistle as administrator too.</font>"))
+        << status->text().toStdString();
+    desktop.AddWindow(0x30, "GxWindowClass").higherIntegrity = true;
+    WaitForTick([&] { return status->text().contains("2 run as administrator: start Tarnwhistle"); });
+    desktop.RemoveWindow(0x20);
+    desktop.RemoveWindow(0x30);
+    WaitForTick([&] { return status->text().endsWith("found: 1.</font>"); });
+}
+
 }  // namespace
