@@ -17,3 +17,7 @@ std::unique_ptr<QObject> ConnectNativeInput();
 // What the player should know about the desktop for switching to work, shown in the status line;
 // empty when all is well. Asked on the GUI thread.
 QString NativeDesktopNotice();
+
+// Null while input reaches the hooks; once it has stopped for good, why. The windows are then
+// closed and the event loop ends, and the program must end with its error status.
+const char* NativeInputFailure();

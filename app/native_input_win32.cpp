@@ -13,3 +13,7 @@ std::unique_ptr<QObject> ConnectNativeInput() {
 QString NativeDesktopNotice() {
     return {};
 }
+
+const char* NativeInputFailure() {
+    return nullptr;  // the system's hooks have no connection to lose; the watchdog keeps them
+}

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QSocketNotifier>
 #include <stdexcept>
 
@@ -7,6 +8,17 @@
 namespace {
 
 platform::x11::X11Platform* g_x11 = nullptr;
+const char* g_failure = nullptr;
+
+// Running deaf would leave the player pressing keys that switch nothing: say so and end.
+void EndForLostInput(QSocketNotifier* notifier) {
+    notifier->setEnabled(false);
+    g_failure =
+        "the connection to the X server that delivers keyboard and mouse events was lost; "
+        "Tarnwhistle cannot switch without them";
+    QApplication::closeAllWindows();  // the settings are stored as at every close
+    QCoreApplication::exit(1);
+}
 
 }  // namespace
 
@@ -22,7 +34,13 @@ std::unique_ptr<QObject> ConnectNativeInput() {
     // Input arrives on the X connection: read it on this (the GUI) thread whenever it is readable,
     // as the system would call low-level hooks from its message loop.
     auto notifier = std::make_unique<QSocketNotifier>(g_x11->ConnectionFd(), QSocketNotifier::Read);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, [] { g_x11->ProcessPendingEvents(); });
+    QSocketNotifier* watched = notifier.get();
+    QObject::connect(watched, &QSocketNotifier::activated, [watched] {
+        g_x11->ProcessPendingEvents();
+        if (g_x11->InputConnectionLost()) {
+            EndForLostInput(watched);
+        }
+    });
     g_x11->ProcessPendingEvents();
     return notifier;
 }
@@ -34,4 +52,8 @@ QString NativeDesktopNotice() {
             "instead): see the Switching Guide.");
     }
     return {};
+}
+
+const char* NativeInputFailure() {
+    return g_failure;
 }

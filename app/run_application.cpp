@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <memory>
+#include <stdexcept>
 
 #include "app/main_window.h"
 #include "app/native_input.h"
@@ -27,4 +28,8 @@ void RunApplication(int& argc, char** argv) {
     mainWindow->setDesktopNotice(NativeDesktopNotice);
     mainWindow->show();
     application.exec();
+    // Input that stopped for good ends the program with its error status, not running deaf.
+    if (const char* failure = NativeInputFailure()) {
+        throw std::runtime_error(failure);
+    }
 }

@@ -4,6 +4,9 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 
+#include <sys/socket.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "platform/os_codes.h"
@@ -138,7 +141,7 @@ void RawInputSource::SetMouseProcedure(HookProcedure procedure) {
 }
 
 void RawInputSource::SelectRawEvents() {
-    if (!IsAvailable()) {
+    if (!IsAvailable() || lost_) {
         return;
     }
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
@@ -158,7 +161,19 @@ void RawInputSource::SelectRawEvents() {
     XFlush(display_);
 }
 
+// Xlib answers a broken connection by ending the process from inside whichever call met it, so
+// the socket is looked at first: readable with nothing to read is its end.
+bool RawInputSource::ConnectionAlive() const noexcept {
+    char next = 0;
+    const ssize_t peeked = recv(ConnectionFd(), &next, 1, MSG_PEEK | MSG_DONTWAIT);
+    return peeked > 0 || (peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
+}
+
 void RawInputSource::ProcessPendingEvents() noexcept {
+    if (lost_ || !ConnectionAlive()) {
+        lost_ = true;
+        return;
+    }
     eventThread_.store(std::this_thread::get_id());
     pointerKnown_ = false;
     while (XPending(display_) > 0) {

@@ -40,8 +40,11 @@ public:
 
     int ConnectionFd() const noexcept { return ConnectionNumber(display_); }
     // Reads what the server has sent so far and runs the hook procedures for it, in order. Never
-    // waits for new events.
+    // waits for new events. Reads nothing once the connection is lost.
     void ProcessPendingEvents() noexcept;
+    // The server closed the connection or it failed. An idle player's connection is merely quiet:
+    // only the socket's end or error counts, never a time without events.
+    bool ConnectionLost() const noexcept { return lost_; }
     // Whether the caller is the thread that reads the events (and runs the hook procedures).
     bool OnEventThread() const noexcept { return eventThread_.load() == std::this_thread::get_id(); }
     // The server time of the last key or button event, 0 before the first: the time stamp of the
@@ -52,6 +55,7 @@ private:
     void SelectRawEvents();
     void WatchKeyboard();
     void ReloadKeyboard();
+    bool ConnectionAlive() const noexcept;
     void FindInjectingDevices();
     void HandleRawEvent(const XGenericEventCookie& cookie);
     void DeliverKey(int keycode, bool press, std::uint32_t time, bool injected,
@@ -79,6 +83,7 @@ private:
     // is reported released with AltGr.
     bool altGrControl_ = false;
     int xinputOpcode_ = -1;
+    bool lost_ = false;
     int xkbEventBase_ = -1;
     unsigned numLockMask_ = 0;
     bool numLockOn_ = false;

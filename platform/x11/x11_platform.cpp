@@ -120,6 +120,7 @@ public:
 
     int ConnectionFd() const noexcept override { return input_.ConnectionFd(); }
     void ProcessPendingEvents() noexcept override { input_.ProcessPendingEvents(); }
+    bool InputConnectionLost() const noexcept override { return input_.ConnectionLost(); }
 
     bool ActivationRequestsRefused() noexcept override {
         constexpr std::uint32_t kJudgeAfterMs = 500;

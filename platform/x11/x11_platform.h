@@ -28,6 +28,9 @@ public:
     // demanding attention. sway does so by default, turning each switch into an "urgent" hint.
     // Judged once per request; the answer holds until a later request is judged. GUI thread only.
     virtual bool ActivationRequestsRefused() noexcept = 0;
+    // The server closed the connection that input arrives on, or it failed: no more events will
+    // come. The caller must end the program; nothing of the seam's input side works any longer.
+    virtual bool InputConnectionLost() const noexcept = 0;
 };
 
 }  // namespace platform::x11

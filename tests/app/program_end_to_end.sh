@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program on a private X desktop (Xvfb + openbox) with three stand-in game windows and a
 # fresh settings store: a SPACE release switches, closing through the window manager ends it with
-# status 0 and stores the six settings; a stored method comes back at the next start.
+# status 0 and stores the six settings; a stored method comes back at the next start; the X server
+# ending under it ends it with status 1 and a message.
 #
 # Usage: program_end_to_end.sh FIRST_DISPLAY PROGRAM TEST_WINDOWS [SCREENSHOT]
 
@@ -79,6 +80,26 @@ key space
 expect_switch_to "${game[1]}" "SPACE released with the method Fast 2"
 close_program
 expect_stored switchMethod 1
+
+# The X server going away under the running program: it says so and ends with its error status,
+# neither hanging on deaf nor crashing. Last, as it takes the desktop with it.
+start_program
+kill "${started[0]}"  # the X server
+waited=0
+while kill -0 "$program_pid" 2>/dev/null && ((waited < 200)); do
+    sleep 0.05
+    waited=$((waited + 1))
+done
+if kill -0 "$program_pid" 2>/dev/null; then
+    fail "the program still runs 10 s after its X server ended"
+else
+    wait "$program_pid"
+    status=$?
+    ((status == 1)) || fail "the program ended with status $status when its X server ended, not 1"
+    # Whichever connection notices first says so: the program's input connection, or Qt's own.
+    grep -qE '^Error: |X11 connection broke' "$work/program.out" ||
+        { cat "$work/program.out" >&2; fail "no error message when the X server ended"; }
+fi
 
 ((failures == 0)) || exit 1
 echo "program end to end: passed"

@@ -21,6 +21,10 @@ QString NativeDesktopNotice() {
     return {};
 }
 
+const char* NativeInputFailure() {
+    return nullptr;
+}
+
 int main(int argc, char* argv[]) {
     return RunProgram(argc, argv);
 }
