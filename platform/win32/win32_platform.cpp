@@ -14,9 +14,9 @@
 #include <cstddef>
 #include <utility>
 
+#include "platform/thread_launcher.h"
 #include "platform/win32/integrity_level.h"
 #include "platform/win32/notice_window.h"
-#include "platform/thread_launcher.h"
 
 using platform::HookHandle;
 using platform::HookProcedure;
