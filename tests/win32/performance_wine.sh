@@ -38,7 +38,8 @@ measure_block() {
     shift 3
     wine "$program" "$@" ${wheel:+--wheel} >"$work/switcher.out" 2>"$work/switcher.err" &
     local pid=$!
-    wait_for 90 file_has_line "$work/switcher.out" ready || { cat "$work/switcher.err" >&2; fail "$name not ready"; }
+    # Windows programs end their lines with CR LF.
+    wait_for 90 grep -q '^ready' "$work/switcher.out" || { cat "$work/switcher.err" >&2; fail "$name not ready"; }
     point_into "$first_game" 50 50
     activate "$first_game"
     # One switch first, not counted: a player's program has long been running when they switch.
@@ -48,7 +49,7 @@ measure_block() {
     wait "$pid" 2>/dev/null
     awk '$1 == "switch" { print $2 }' "$work/probe.out" >>"$results/$name.switches"
     grep -q missed "$work/probe.out" && echo "$name: $(grep missed "$work/probe.out")" >&2
-    awk '$1 == "hold" { print $2 }' "$work/switcher.out" | tail -n +2 >>"$results/$name.holds"
+    tr -d '\r' <"$work/switcher.out" | awk '$1 == "hold" { print $2 }' | tail -n +2 >>"$results/$name.holds"
 }
 
 start_desktop
