@@ -74,8 +74,7 @@ void BM_ForeignInFront_KeyRelease(benchmark::State& state) {
 }
 
 // The floors: the platform calls that a hook procedure must make, on their own: one foreground
-// query, the class-name reads of the game-window test (one when a game client is in front, two
-// when it is not) and passing the event on.
+// query, one class-name read for the game-window test and passing the event on.
 void Floor(benchmark::State& state, platform::WindowHandle front, int classReads) {
     HookedDesktop hooked(front);
     platform::MouseRecord record;
@@ -94,16 +93,11 @@ void Floor(benchmark::State& state, platform::WindowHandle front, int classReads
 void BM_Floor_GameInFront(benchmark::State& state) {
     Floor(state, kGameWindow, 1);
 }
-int ClassReadsOfTheTests(platform::WindowHandle window) {
-    return window == kForeignWindow ? 3 : 1;
-}
-
-bool ReadClassNamesOfHookedDesktop(platform::WindowHandle window, std::intptr_t) noexcept {
-    for (int i = 0; i < ClassReadsOfTheTests(window); ++i) {
-        char name[1024] = {};
-        benchmark::DoNotOptimize(platform::Os().GetClassNameA(window, name, sizeof name));
-        benchmark::ClobberMemory();
-    }
+// The class of every listed window has to be read, once.
+bool ReadEachClassName(platform::WindowHandle window, std::intptr_t) noexcept {
+    char name[1024] = {};
+    benchmark::DoNotOptimize(platform::Os().GetClassNameA(window, name, sizeof name));
+    benchmark::ClobberMemory();
     return true;
 }
 
@@ -115,7 +109,7 @@ void BM_Floor_MatchingKeyRelease(benchmark::State& state) {
     for (auto _ : state) {
         char name[1024] = {};
         benchmark::DoNotOptimize(platform::Os().GetClassNameA(platform::Os().GetForegroundWindow(), name, sizeof name));
-        platform::Os().EnumWindows(ReadClassNamesOfHookedDesktop, 0);
+        platform::Os().EnumWindows(ReadEachClassName, 0);
         benchmark::DoNotOptimize(platform::Os().GetForegroundWindow());
         platform::Os().AllowSetForegroundWindow(platform::Os().GetCurrentProcessId());
         benchmark::DoNotOptimize(
@@ -124,7 +118,7 @@ void BM_Floor_MatchingKeyRelease(benchmark::State& state) {
 }
 
 void BM_Floor_ForeignInFront(benchmark::State& state) {
-    Floor(state, kForeignWindow, 2);
+    Floor(state, kForeignWindow, 1);
 }
 
 // A desktop of `count` top-level windows, one in ten a game window, as on a busy desktop with a
@@ -157,23 +151,12 @@ void BM_SwitchToNextWindow(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
-// The floor of both: the enumeration and the class-name reads that the game-window tests make (one
-// for a game client's window, three for any other).
-bool ReadClassNamesLikeTheTests(platform::WindowHandle window, std::intptr_t) noexcept {
-    const int reads = IsGameWindowIndex(static_cast<std::int64_t>((window - 0x1000) / 8)) ? 1 : 3;
-    for (int i = 0; i < reads; ++i) {
-        char name[1024] = {};
-        benchmark::DoNotOptimize(platform::Os().GetClassNameA(window, name, sizeof name));
-        benchmark::ClobberMemory();
-    }
-    return true;
-}
-
+// The floor of both: the enumeration and one class-name read per window.
 void BM_Floor_Enumeration(benchmark::State& state) {
     fake::FakeDesktop desktop;
     AddDesktopWindows(desktop, state.range(0));
     for (auto _ : state) {
-        platform::Os().EnumWindows(ReadClassNamesLikeTheTests, 0);
+        platform::Os().EnumWindows(ReadEachClassName, 0);
     }
     state.SetComplexityN(state.range(0));
 }
