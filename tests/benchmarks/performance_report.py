@@ -5,7 +5,7 @@ Usage: performance_report.py RESULTS_DIR > docs/performance.md
 RESULTS_DIR holds engine.json and shell.json (Google Benchmark, median aggregates), and what
 tests/x11/performance_x11.sh and tests/win32/performance_wine.sh wrote: one number per line in
 <platform>-<program|bare>[-<method>]-<key|wheel>.switches and .holds (milliseconds), and
-idle-<program|bare>.txt with "wakeups <per s> cpu <percent>" lines.
+idle-<program|bare|bare-tick>.txt with "wakeups <per s> cpu <percent>" lines.
 """
 import json
 import pathlib
@@ -167,15 +167,17 @@ def idle_rows(results):
                     cpu.append(float(words[3]))
         return wakeups, cpu
 
-    program, floor = samples("program"), samples("bare")
+    program, floor, ticking = samples("program"), samples("bare"), samples("bare-tick")
     if not program[0] or not floor[0]:
-        return ["| Idle | not measured | | | | |"]
+        return ["| Idle | not measured | | | | | |"]
     rows = []
-    for index, (label, goal, unit) in enumerate((("Wake-ups per second", IDLE_WAKEUPS_GOAL, ""),
-                                                 ("CPU, % of one core", IDLE_CPU_GOAL, ""))):
+    for index, (label, goal) in enumerate((("Wake-ups per second", IDLE_WAKEUPS_GOAL),
+                                           ("CPU, % of one core", IDLE_CPU_GOAL))):
         p, f = median(program[index]), median(floor[index])
-        ratio = "%.2f" % (p / f) if f else "—"
-        rows.append("| %s | %.3g | %.3g | %s | ≤ %g | %s |" % (label, p, f, ratio, goal, verdict(p <= goal)))
+        t = median(ticking[index]) if ticking[index] else None
+        ratio = "%.2f" % (p / t) if t else "—"
+        rows.append("| %s | %.3g | %.3g | %s | %s | ≤ %g | %s |" % (
+            label, p, f, "%.3g" % t if t is not None else "not measured", ratio, goal, verdict(p <= goal)))
     return rows
 
 
@@ -231,10 +233,12 @@ def main():
     print("\n".join(hold_rows(results, times)))
     print("\n## Idle\n")
     print("The program with three game windows, one of them in front, nothing typed, against a bare Qt")
-    print("window (one label, no timer): scheduler runs per second and CPU time of all threads, from")
-    print("/proc/<pid>/task/*/schedstat, medians of two samples each, taken in turn.\n")
-    print("| Figure | Program | Bare Qt window | Ratio | Goal | |")
-    print("|---|---|---|---|---|---|")
+    print("window (one label), once without a timer and once with an empty timer of the status line's")
+    print("200 ms; the ratio is against the ticking one, which does the same waking and nothing else.")
+    print("Scheduler runs per second and CPU time of all threads, from /proc/<pid>/task/*/schedstat,")
+    print("medians of two samples each, taken in turn.\n")
+    print("| Figure | Program | Bare Qt window | Bare Qt window, 200 ms tick | Ratio | Goal | |")
+    print("|---|---|---|---|---|---|---|")
     print("\n".join(idle_rows(results)))
     print("\n## Commands\n")
     print("```sh\nscripts/performance.sh            # everything above; writes this file\n"

@@ -4,9 +4,10 @@
 #  - switch latency: key release (or wheel notch) -> new active window, for the engine as the
 #    program runs it (the harness) and for a bare Xlib program doing the same, interleaved in
 #    blocks; the hook hold time that both print for each trigger;
-#  - idle: wake-ups per second and CPU of the program against a bare Qt window.
+#  - idle: wake-ups per second and CPU of the program against a bare Qt window, without a timer and
+#    with an empty timer of the status line's 200 ms.
 #   tests/x11/performance_x11.sh RESULTS_DIR BUILD_DIR
-# Writes into RESULTS_DIR: x11-{program,bare}-{key,wheel}.{switches,holds}, idle-{program,bare}.txt.
+# Writes into RESULTS_DIR: x11-{program,bare}-{key,wheel}.{switches,holds}, idle-{program,bare,bare-tick}.txt.
 
 set -u
 
@@ -66,12 +67,13 @@ done
 # a home of its own, so that it starts from its defaults and leaves the user's settings alone.
 mkdir -p "$work/home"
 for round in 1 2; do
-    for name in program bare; do
-        if [[ $name == program ]]; then
-            HOME=$work/home XDG_RUNTIME_DIR=$work "$build/app/tarnwhistle" >"$work/idle.out" 2>&1 &
-        else
-            XDG_RUNTIME_DIR=$work "$build/tests/app/tarnwhistle_bare_qt_window" >"$work/idle.out" 2>&1 &
-        fi
+    for name in program bare bare-tick; do
+        case $name in
+            program) HOME=$work/home XDG_RUNTIME_DIR=$work "$build/app/tarnwhistle" >"$work/idle.out" 2>&1 & ;;
+            bare) XDG_RUNTIME_DIR=$work "$build/tests/app/tarnwhistle_bare_qt_window" >"$work/idle.out" 2>&1 & ;;
+            bare-tick) XDG_RUNTIME_DIR=$work "$build/tests/app/tarnwhistle_bare_qt_window" --tick \
+                >"$work/idle.out" 2>&1 & ;;
+        esac
         pid=$!
         started+=($pid)
         sleep 3
