@@ -94,7 +94,12 @@ int main(int argc, char** argv) {
     const Atom clientList = XInternAtom(requests, "_NET_CLIENT_LIST", False);
     const int space = XKeysymToKeycode(events, XK_space);
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(bits, wheel ? XI_RawButtonPress : XI_RawKeyRelease);
+    // XISetMask narrows an int into the mask's bytes: only with a constant event is that provably safe.
+    if (wheel) {
+        XISetMask(bits, XI_RawButtonPress);
+    } else {
+        XISetMask(bits, XI_RawKeyRelease);
+    }
     XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
     XISelectEvents(events, root, &mask, 1);
     XFlush(events);
