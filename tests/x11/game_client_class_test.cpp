@@ -1,4 +1,4 @@
-#include "platform/x11/game_client_class.h"
+#include "platform/x11/windows/game_client_class.h"
 
 #include <gtest/gtest.h>
 

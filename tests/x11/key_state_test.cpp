@@ -1,4 +1,4 @@
-#include "platform/x11/key_state.h"
+#include "platform/x11/input/key_state.h"
 
 #include <gtest/gtest.h>
 

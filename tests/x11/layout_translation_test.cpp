@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/x11/keyboard_map.h"
-#include "platform/x11/layout_translation.h"
+#include "platform/x11/input/keyboard_map.h"
+#include "platform/x11/input/layout_translation.h"
 
 namespace platform::x11 {
 namespace {

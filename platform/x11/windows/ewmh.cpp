@@ -1,4 +1,4 @@
-#include "platform/x11/ewmh.h"
+#include "platform/x11/windows/ewmh.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/x11/game_client_class.h"
+#include "platform/x11/windows/game_client_class.h"
 
 namespace platform::x11 {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/x11/raw_input_source.h"
+#include "platform/x11/input/raw_input_source.h"
 
 #include <X11/XKBlib.h>
 #include <X11/extensions/XInput2.h>

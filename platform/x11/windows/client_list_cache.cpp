@@ -1,4 +1,4 @@
-#include "platform/x11/client_list_cache.h"
+#include "platform/x11/windows/client_list_cache.h"
 
 #include <X11/Xatom.h>
 

@@ -1,4 +1,4 @@
-#include "platform/x11/window_geometry.h"
+#include "platform/x11/windows/window_geometry.h"
 
 namespace platform::x11 {
 

@@ -1,4 +1,4 @@
-#include "platform/x11/injection_marker.h"
+#include "platform/x11/input/injection_marker.h"
 
 #include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>

@@ -1,4 +1,4 @@
-#include "platform/x11/monitors.h"
+#include "platform/x11/windows/monitors.h"
 
 #include <X11/extensions/Xrandr.h>
 

@@ -19,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/x11/ewmh.h"
+#include "platform/x11/windows/ewmh.h"
 
 namespace platform::x11 {
 

@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/x11/keysym_to_virtual_key.h"
+#include "platform/x11/input/keysym_to_virtual_key.h"
 
 namespace platform::x11 {
 

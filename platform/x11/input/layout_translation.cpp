@@ -1,4 +1,4 @@
-#include "platform/x11/layout_translation.h"
+#include "platform/x11/input/layout_translation.h"
 
 #include <X11/keysym.h>
 

@@ -1,4 +1,4 @@
-#include "platform/x11/keyboard_map.h"
+#include "platform/x11/input/keyboard_map.h"
 
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/os_codes.h"
-#include "platform/x11/layout_translation.h"
+#include "platform/x11/input/layout_translation.h"
 
 namespace platform::x11 {
 namespace {

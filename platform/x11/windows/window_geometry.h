@@ -8,7 +8,7 @@
 #include <X11/Xlib.h>
 
 #include "platform/platform.h"
-#include "platform/x11/ewmh.h"
+#include "platform/x11/windows/ewmh.h"
 
 namespace platform::x11 {
 

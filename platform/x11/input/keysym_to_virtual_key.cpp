@@ -1,4 +1,4 @@
-#include "platform/x11/keysym_to_virtual_key.h"
+#include "platform/x11/input/keysym_to_virtual_key.h"
 
 #include <X11/keysym.h>
 

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/x11/client_list_cache.h"
-#include "platform/x11/front_window_cache.h"
-#include "platform/x11/injection_marker.h"
-#include "platform/x11/key_state.h"
-#include "platform/x11/keyboard_map.h"
+#include "platform/x11/windows/client_list_cache.h"
+#include "platform/x11/windows/front_window_cache.h"
+#include "platform/x11/input/injection_marker.h"
+#include "platform/x11/input/key_state.h"
+#include "platform/x11/input/keyboard_map.h"
 
 namespace platform::x11 {
 
