@@ -6,7 +6,7 @@
 #include <QMessageBox>
 
 #include "app/help_texts.h"
-#include "app/settings_keys.h"
+#include "app/stored_settings.h"
 #include "app/text_color.h"
 #include "keys/key_text_parser.h"
 #include "switching/game_windows.h"
@@ -16,15 +16,6 @@
 namespace {
 
 constexpr int kStatusTickMs = 200;
-
-// A text as the store holds it. Qt reads a hand-written line such as "switchKeys=SPACE, Q" as a
-// list of texts; joined again with ", " it keeps its meaning, as a comma separates entries.
-QString StoredText(const QVariant& value) {
-    if (value.userType() == QMetaType::QStringList) {
-        return value.toStringList().join(QStringLiteral(", "));
-    }
-    return value.toString();
-}
 
 // A store file that its owner made read-only. Asked as root, the system calls it writable, and
 // Qt's save would then replace it with a new file of another mode.
@@ -124,34 +115,37 @@ void MainWindow::applySwitchConfig() {
 }
 
 void MainWindow::loadSettings() {
-    ui->switchByClickModCheckBox->setChecked(
-        settings.value(settings_keys::kSwitchClickWithMod, settings_keys::kSwitchClickWithModDefault)
-            .toBool());
-    ui->moveMouseCheckBox->setChecked(
-        settings.value(settings_keys::kMoveMouse, settings_keys::kMoveMouseDefault).toBool());
-    ui->switchKeysTextEdit->setText(StoredText(
-        settings.value(settings_keys::kSwitchKeys, QLatin1String(settings_keys::kSwitchKeysDefault))));
-    ui->switchMethodComboBox->setCurrentIndex(
-        settings.value(settings_keys::kSwitchMethod, settings_keys::kSwitchMethodDefault).toInt());
-    ui->switchToNthLineEdit->setText(StoredText(settings.value(
-        settings_keys::kSwitchToNthKey, QLatin1String(settings_keys::kSwitchToNthKeyDefault))));
+    const StoredSettings stored = ReadStoredSettings(settings);
+    ui->switchByClickModCheckBox->setChecked(stored.switchClickWithMod);
+    ui->moveMouseCheckBox->setChecked(stored.moveMouse);
+    ui->switchKeysTextEdit->setText(stored.switchKeys);
+    ui->switchMethodComboBox->setCurrentIndex(stored.switchMethod);
+    ui->switchToNthLineEdit->setText(stored.switchToNthKey);
     switchKeysTextChanged();
     switchToNthKeyTextChanged();
 }
 
+StoredSettings MainWindow::settingsInWidgets() const {
+    StoredSettings values;
+    values.switchClickWithMod = ui->switchByClickModCheckBox->isChecked();
+    values.moveMouse = ui->moveMouseCheckBox->isChecked();
+    values.switchKeys = ui->switchKeysTextEdit->toPlainText();
+    values.switchMethod = ui->switchMethodComboBox->currentIndex();
+    values.switchToNthKey = ui->switchToNthLineEdit->text();
+    return values;
+}
+
 bool MainWindow::saveSettings() {
-    if (IsReadOnlyFile(settings.fileName())) {
-        return false;
+    const StoredSettings leaving = settingsInWidgets();
+    if (!IsReadOnlyFile(settings.fileName())) {
+        WriteStoredSettings(settings, leaving);
+        settings.sync();
     }
-    settings.setValue(settings_keys::kSwitchClickWithMod, ui->switchByClickModCheckBox->isChecked());
-    settings.setValue(settings_keys::kMoveMouse, ui->moveMouseCheckBox->isChecked());
-    settings.setValue(settings_keys::kSwitchKeys, ui->switchKeysTextEdit->toPlainText());
-    settings.setValue(settings_keys::kSwitchMethod, ui->switchMethodComboBox->currentIndex());
-    settings.setValue(settings_keys::kSwitchToNthKey, ui->switchToNthLineEdit->text());
-    settings.setValue(settings_keys::kLastVersion, QLatin1String(kProgramVersion));
-    settings.sync();
-    // A store that could not be read well (FormatError) has still been written.
-    return settings.status() != QSettings::AccessError;
+    // Judged by what the next start will find, not by status(): Qt keeps the first error it met,
+    // so a store that loaded with a format error reports that, not a later failed write. A store
+    // that could not be written but already holds the same settings (a read-only file kept so on
+    // purpose) loses nothing.
+    return ReadStoreAfresh(settings) == leaving;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/stored_settings.h"
 #include "keys/switch_config.h"
 
 namespace Ui {
@@ -44,7 +45,9 @@ private slots:
 
 private:
     void loadSettings();
-    // False when the store could not be written; nothing is then changed on disk.
+    StoredSettings settingsInWidgets() const;
+    // False when the store does not hold what the window leaves: the player's changes are lost.
+    // A store that cannot be written is left as it is.
     bool saveSettings();
     void showUsageInfo(const QString& text);
     void applySwitchConfig();

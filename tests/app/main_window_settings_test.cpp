@@ -189,12 +189,16 @@ protected:
     // Closes the window and answers the one box that may come up; returns its title and text.
     QStringList CloseAndAnswer() {
         QStringList seen;
-        QTimer::singleShot(0, [&seen] {
+        // Runs in the box's own event loop; stopped with this call when no box came up.
+        QTimer answer;
+        answer.setSingleShot(true);
+        QObject::connect(&answer, &QTimer::timeout, [&seen] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 seen << box->windowTitle() << box->text();
                 box->button(QMessageBox::Ok)->click();
             }
         });
+        answer.start(0);
         window->close();
         return seen;
     }
@@ -228,9 +232,67 @@ TEST_F(SettingsNotSavedTest, SettingsSilentlyNotSaved) {
     QFile(blocker).open(QIODevice::WriteOnly);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, blocker + QStringLiteral("/config"));
     Open();
+    EXPECT_TRUE(CloseAndAnswer().isEmpty());  // unchanged: the next start shows the same defaults
+    Open();
+    Find<QCheckBox>("moveMouseCheckBox")->setChecked(true);
     seen = CloseAndAnswer();
     ASSERT_EQ(seen.size(), 2);
     EXPECT_TRUE(seen[1].contains(QDir::toNativeSeparators(Store().fileName()))) << seen[1].toStdString();
+}
+
+// A store kept read-only on purpose, as a file or as a link to one, brought up the box at every
+// close, though nothing the player left was lost.
+TEST_F(SettingsNotSavedTest, ReadOnlyStoreClosedUnchangedCriesWolf) {
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QString kept = storeFolder.filePath(QStringLiteral("kept.conf"));
+    {
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nswitchMethod=1\nmoveMouse=true\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(kept, readOnly));
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link to a read-only file" : "a read-only file");
+        const QString storeFile = Store().fileName();
+        QFile::remove(storeFile);
+        ASSERT_TRUE(link ? QFile::link(kept, storeFile) : QFile::copy(kept, storeFile));
+        ASSERT_TRUE(QFile::setPermissions(storeFile, readOnly));
+        Open();
+        EXPECT_EQ(Find<QComboBox>("switchMethodComboBox")->currentIndex(), 1);
+        EXPECT_TRUE(CloseAndAnswer().isEmpty());
+
+        Open();
+        Find<QCheckBox>("moveMouseCheckBox")->setChecked(false);
+        const QStringList seen = CloseAndAnswer();
+        ASSERT_EQ(seen.size(), 2);
+        EXPECT_EQ(seen[0], QStringLiteral("Settings not saved"));
+        window.reset();
+    }
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("[General]\nswitchMethod=1\nmoveMouse=true\n"));
+}
+
+// Qt keeps the first error a store met: one that loaded with a format error (a hand-written line
+// without "=") still reported it after a failed write, and the loss went unsaid.
+TEST_F(SettingsNotSavedTest, FormatErrorHidesAFailedWrite) {
+    const QString folder = storeFolder.filePath(QStringLiteral("config"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        QFile file(Store().fileName());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nswitchMethod=1\nmy favourite keys\n");
+    }
+    Open();
+    ASSERT_EQ(Find<QComboBox>("switchMethodComboBox")->currentIndex(), 1);
+    Find<QComboBox>("switchMethodComboBox")->setCurrentIndex(2);
+    // Now the store cannot be written, even by root: a plain file stands where its folder was.
+    ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".moved")));
+    ASSERT_TRUE(QFile(folder).open(QIODevice::WriteOnly));
+    const QStringList seen = CloseAndAnswer();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[0], QStringLiteral("Settings not saved"));
 }
 
 TEST_F(SettingsNotSavedTest, AWrittenStoreShowsNoBox) {

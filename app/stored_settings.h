@@ -1,0 +1,32 @@
+#pragma once
+
+// The five switching settings as the per-user settings store holds them: read with each key's
+// default and Qt's conversions, written as the window leaves them, and read afresh to learn what
+// the next start will find.
+//
+// Threading model: GUI thread only, as the store itself.
+
+#include <QSettings>
+#include <QString>
+
+struct StoredSettings {
+    bool switchClickWithMod = false;
+    bool moveMouse = false;
+    QString switchKeys;
+    int switchMethod = 0;
+    QString switchToNthKey;
+
+    bool operator==(const StoredSettings& other) const;
+    bool operator!=(const StoredSettings& other) const { return !(*this == other); }
+};
+
+// A missing key gives its default.
+StoredSettings ReadStoredSettings(const QSettings& store);
+
+// The five settings and the program's version; not flushed.
+void WriteStoredSettings(QSettings& store, const StoredSettings& values);
+
+// What the store holds on disk (or in the registry) now, as the next start will read it.
+// `store` itself cannot tell: Qt keeps one copy of a settings file in memory for all QSettings
+// of the process, and a value whose write failed stays in that copy.
+StoredSettings ReadStoreAfresh(const QSettings& store);
