@@ -14,6 +14,7 @@ scenario=$1
 first_display=$2
 harness=$3
 test_windows=$4
+probe=$(dirname "$harness")/tarnwhistle_x11_probe
 
 source "$(dirname "${BASH_SOURCE[0]}")/desktop_session.sh"
 harness_pid=
@@ -180,6 +181,7 @@ scenario_layouts() {
     expect_keys_delivered
 }
 
+on_every_workspace() { [[ "$(xprop -id "$1" _NET_WM_DESKTOP)" == *"= 4294967295" ]]; }
 map_state() { xwininfo -id "$1" | awk '$1 == "Map" { print $3 }'; }
 is_viewable() { [[ "$(map_state "$1")" == IsViewable ]]; }
 
@@ -203,6 +205,22 @@ scenario_hidden_targets() {
         is_viewable "${game[0]}" || fail "method $method: the target on the second workspace is not shown"
         xdotool set_desktop_for_window "${game[0]}" 0
         xdotool set_desktop 0
+
+        # Shown on every workspace (_NET_WM_DESKTOP 0xFFFFFFFF): no workspace is asked for.
+        xdotool set_desktop_for_window "${game[0]}" 4294967295
+        wait_for 2 on_every_workspace "${game[0]}" || fail "could not show ${game[0]} on every workspace"
+        activate "${game[2]}"
+        "$probe" watch-requests >"$work/requests$method.out" 2>&1 &
+        local watcher=$!
+        started+=($watcher)
+        wait_for 5 file_has_line "$work/requests$method.out" watching || fail "the request watch did not start"
+        key space
+        expect_switch_to "${game[0]}" "method $method, target on every workspace"
+        kill "$watcher"
+        ! grep -q '^request _NET_CURRENT_DESKTOP' "$work/requests$method.out" ||
+            fail "method $method, target on every workspace: asked for workspace" \
+                "$(awk '$2 == "_NET_CURRENT_DESKTOP" { print $3 }' "$work/requests$method.out")"
+        xdotool set_desktop_for_window "${game[0]}" 0
         stop_harness
     done
 }
@@ -288,8 +306,7 @@ fronts_after() {
 # switches in turn: one Alt tap from another client is one switch, and the program's own Alt still
 # reaches the windows. Afterwards nothing that the program pressed is down.
 scenario_own_input() {
-    local probe keys fronts
-    probe=$(dirname "$harness")/tarnwhistle_x11_probe
+    local keys fronts
     for keys in "WHATEVER LALT" "ALT LALT"; do
         start_harness --method 2 --keys "$keys"
         activate "${game[0]}"

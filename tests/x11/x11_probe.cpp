@@ -7,6 +7,10 @@
 //        tarnwhistle_x11_probe tap KEYSYM      one press and one release of the key, through XTest
 //                                              as another input tool would send them (xdotool
 //                                              releases a modifier key twice)
+//        tarnwhistle_x11_probe watch-requests      prints "watching" once it sees the requests
+//                                              that clients send to the window manager, then
+//                                              "request NAME VALUE" for each (the message's
+//                                              type and its first value) until it is ended
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -54,6 +58,25 @@ int Tap(Display* display, const char* keysymName) {
     return 0;
 }
 
+[[noreturn]] void WatchRequests(Display* display) {
+    // Requests to the window manager are sent to the root with both substructure masks; any
+    // client that selects the notify mask receives a copy.
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+    std::printf("watching\n");
+    std::fflush(stdout);
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == ClientMessage) {
+            char* name = XGetAtomName(display, event.xclient.message_type);
+            std::printf("request %s %ld\n", name != nullptr ? name : "?", event.xclient.data.l[0]);
+            std::fflush(stdout);
+            XFree(name);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,8 +92,11 @@ int main(int argc, char** argv) {
         status = Close(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
     } else if (argc == 3 && std::strcmp(argv[1], "tap") == 0) {
         status = Tap(display, argv[2]);
+    } else if (argc == 2 && std::strcmp(argv[1], "watch-requests") == 0) {
+        WatchRequests(display);
     } else {
-        std::fprintf(stderr, "usage: tarnwhistle_x11_probe keys-down | close WINDOW | tap KEYSYM\n");
+        std::fprintf(stderr,
+                     "usage: tarnwhistle_x11_probe keys-down | close WINDOW | tap KEYSYM | watch-requests\n");
     }
     XCloseDisplay(display);
     return status;

@@ -15,21 +15,33 @@ namespace {
 
 constexpr long kPagerSource = 2;  // EWMH source indication: a pager or similar tool acting for the user
 constexpr long kRestackAbove = Above;
-constexpr long kAllDesktops = 0xFFFFFFFF;  // _NET_WM_DESKTOP of a window shown on every workspace
+constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;  // _NET_WM_DESKTOP of a window shown on every workspace
 
 struct XFreeDeleter {
     void operator()(unsigned char* data) const { XFree(data); }
 };
 
-// One property value as the server returned it; `items` counts elements of its format (for
-// format 32 each element is a long, whatever the size of a long).
+// One property value as the server returned it; `items` counts elements of its format.
 struct Property {
     std::unique_ptr<unsigned char, XFreeDeleter> data;
     unsigned long items = 0;
 
-    template <typename T>
-    const T* As() const {
-        return reinterpret_cast<const T*>(data.get());
+    const char* Text() const { return reinterpret_cast<const char*>(data.get()); }
+
+    // Element `index` of a format-32 value (CARDINAL, WINDOW, ATOM). Xlib hands each one over in a
+    // long, sign-extended where a long has 64 bits: 0xFFFFFFFF arrives as -1. The protocol's value
+    // is the low 32 bits, unsigned.
+    std::uint32_t Item32(unsigned long index) const {
+        return static_cast<std::uint32_t>(reinterpret_cast<const long*>(data.get())[index]);
+    }
+
+    bool Contains32(std::uint32_t value) const {
+        for (unsigned long i = 0; i < items; ++i) {
+            if (Item32(i) == value) {
+                return true;
+            }
+        }
+        return false;
     }
 };
 
@@ -139,14 +151,12 @@ bool SupportsActivationRequests(Display* display, const Atoms& atoms) {
     constexpr long kMaxAtoms = 1024;
     const Property supported =
         ReadProperty(display, DefaultRootWindow(display), atoms.netSupported, XA_ATOM, kMaxAtoms);
-    const long* list = supported.As<long>();
-    return std::find(list, list + supported.items, static_cast<long>(atoms.netActiveWindow)) !=
-           list + supported.items;
+    return supported.Contains32(static_cast<std::uint32_t>(atoms.netActiveWindow));
 }
 
-long ReadCardinal(Display* display, Window window, Atom property, long otherwise) {
+std::uint32_t ReadCardinal(Display* display, Window window, Atom property, std::uint32_t otherwise) {
     const Property value = ReadProperty(display, window, property, XA_CARDINAL, 1);
-    return value.items == 1 ? value.As<long>()[0] : otherwise;
+    return value.items == 1 ? value.Item32(0) : otherwise;
 }
 
 // Neither owned by another window nor typed as anything but a normal window.
@@ -155,7 +165,7 @@ bool IsMainWindow(Display* display, const Atoms& atoms, Window window) {
         return false;
     }
     const Property type = ReadProperty(display, window, atoms.netWmWindowType, XA_ATOM, 1);
-    return type.items == 0 || static_cast<Atom>(type.As<long>()[0]) == atoms.netWmWindowTypeNormal;
+    return type.items == 0 || type.Item32(0) == atoms.netWmWindowTypeNormal;
 }
 
 void SendToWindowManager(Display* display, Window window, Atom messageType, long first, long second,
@@ -201,8 +211,10 @@ bool ReadClientList(Display* display, const Atoms& atoms, std::vector<Window>& c
     if (list.data == nullptr) {
         return false;
     }
-    const long* windows = list.As<long>();
-    clients.assign(windows, windows + list.items);
+    clients.resize(list.items);
+    for (unsigned long i = 0; i < list.items; ++i) {
+        clients[i] = list.Item32(i);
+    }
     return true;
 }
 
@@ -218,7 +230,7 @@ Window ReadActiveWindow(Display* display, const Atoms& atoms, bool& fromWindowMa
     if (!fromWindowManager) {
         return ReadFocusedClient(display, atoms);
     }
-    return active.items == 1 ? static_cast<Window>(active.As<long>()[0]) : 0;
+    return active.items == 1 ? active.Item32(0) : 0;
 }
 
 int ReadClassName(Display* display, const Atoms& atoms, Window window, char* buffer, int bufferSize) {
@@ -229,7 +241,7 @@ int ReadClassName(Display* display, const Atoms& atoms, Window window, char* buf
     constexpr long kMaxLongs = 1024;
     const Property wmClass = ReadProperty(display, window, XA_WM_CLASS, XA_STRING, kMaxLongs);
     // WM_CLASS holds the instance name and the class name, each followed by a zero byte.
-    const char* text = wmClass.As<char>();
+    const char* text = wmClass.Text();
     const char* end = text + wmClass.items;
     const char* instanceEnd = std::find(text, end, '\0');
     if (instanceEnd == end) {
@@ -248,11 +260,11 @@ int ReadClassName(Display* display, const Atoms& atoms, Window window, char* buf
 }
 
 bool IsShownOrMinimised(Display* display, const Atoms& atoms, Window window) {
-    constexpr long kNormalState = 1;
-    constexpr long kIconicState = 3;
+    constexpr std::uint32_t kNormalState = 1;
+    constexpr std::uint32_t kIconicState = 3;
     const Property state = ReadProperty(display, window, atoms.wmState, atoms.wmState, 1);
     if (state.items == 1) {
-        const long value = state.As<long>()[0];
+        const std::uint32_t value = state.Item32(0);
         return value == kNormalState || value == kIconicState;
     }
     XWindowAttributes attributes;
@@ -264,16 +276,13 @@ FrameExtents ReadFrameExtents(Display* display, const Atoms& atoms, Window windo
     if (extents.items != 4) {
         return {};
     }
-    const long* values = extents.As<long>();
-    return {values[0], values[1], values[2], values[3]};
+    return {extents.Item32(0), extents.Item32(1), extents.Item32(2), extents.Item32(3)};
 }
 
 bool IsDemandingAttention(Display* display, const Atoms& atoms, Window window) {
     constexpr long kMaxStates = 64;
     const Property state = ReadProperty(display, window, atoms.netWmState, XA_ATOM, kMaxStates);
-    const long* states = state.As<long>();
-    if (std::find(states, states + state.items, static_cast<long>(atoms.netWmStateDemandsAttention)) !=
-        states + state.items) {
+    if (state.Contains32(static_cast<std::uint32_t>(atoms.netWmStateDemandsAttention))) {
         return true;
     }
     XWMHints* hints = XGetWMHints(display, window);
@@ -286,7 +295,7 @@ bool IsDemandingAttention(Display* display, const Atoms& atoms, Window window) {
 
 std::uint32_t ReadProcessId(Display* display, const Atoms& atoms, Window window) {
     const Property pid = ReadProperty(display, window, atoms.netWmPid, XA_CARDINAL, 1);
-    return pid.items == 1 ? static_cast<std::uint32_t>(pid.As<long>()[0]) : 0;
+    return pid.items == 1 ? pid.Item32(0) : 0;
 }
 
 void RequestActivation(Display* display, const Atoms& atoms, Window window, Time time) {
@@ -299,9 +308,10 @@ void RequestActivation(Display* display, const Atoms& atoms, Window window, Time
     // Not every window manager changes the workspace for an activation request, so it is asked
     // for first; the requests are handled in order.
     const Window root = DefaultRootWindow(display);
-    const long desktop = ReadCardinal(display, window, atoms.netWmDesktop, kAllDesktops);
+    const std::uint32_t desktop = ReadCardinal(display, window, atoms.netWmDesktop, kAllDesktops);
     if (desktop != kAllDesktops && desktop != ReadCardinal(display, root, atoms.netCurrentDesktop, desktop)) {
-        SendToWindowManager(display, root, atoms.netCurrentDesktop, desktop, static_cast<long>(time));
+        SendToWindowManager(display, root, atoms.netCurrentDesktop, static_cast<long>(desktop),
+                            static_cast<long>(time));
     }
     // The third field would name our own active window; we have none.
     SendToWindowManager(display, window, atoms.netActiveWindow, kPagerSource, static_cast<long>(time), None);
