@@ -1,6 +1,6 @@
 # The Debian packages that building and testing need, by purpose. Sourced by the scripts.
 BUILD_PACKAGES=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev qtbase5-dev
-    libx11-dev libxi-dev libxtst-dev libxrandr-dev)
+    libx11-dev libxi-dev libxtst-dev libxrandr-dev libxres-dev)
 # A virtual display with a window manager and input injection: for the end-to-end tests, and to
 # run the program on a machine without a display; setxkbmap for the keyboard layout tests.
 DESKTOP_PACKAGES=(xvfb openbox xdotool x11-utils x11-xkb-utils)

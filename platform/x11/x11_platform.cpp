@@ -6,7 +6,7 @@
 // |---------------------------|----------------------------------------------------------------------|
 // | EnumWindows               | _NET_CLIENT_LIST; without it the root's (grand)children with WM_STATE |
 // | GetClassNameA             | class part of WM_CLASS, byte for byte; "GxWindowClass" for a game    |
-// |                           | client's main window under Wine (game_client_class.h)               |
+// |                           | client's main window under Wine or Proton (game_client_class.h)     |
 // | IsWindow                  | XGetWindowAttributes succeeds                                        |
 // | GetForegroundWindow       | _NET_ACTIVE_WINDOW of the root, 0 when None; without that property   |
 // |                           | the top-level window holding the input focus                         |
@@ -59,10 +59,12 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/os_codes.h"
 #include "platform/thread_launcher.h"
+#include "platform/x11/windows/client_process.h"
 #include "platform/x11/windows/ewmh.h"
 #include "platform/x11/input/key_state.h"
 #include "platform/x11/input/keyboard_map.h"
@@ -172,8 +174,16 @@ public:
                 return cached;
             }
         }
-        const int length = WithDisplay(
-            [&](Display* d) { return ReadClassName(d, atoms_, ToWindow(window), buffer, bufferSize); });
+        // On the event thread this is the hook procedures' path (a window the client list does not
+        // hold, or no window manager keeps one): the window's process is not looked up there.
+        std::string processName;
+        if (!onEventThread) {
+            processName = ReadProcessName(
+                WithDisplay([&](Display* d) { return ReadWindowProcessId(d, atoms_, ToWindow(window)); }));
+        }
+        const int length = WithDisplay([&](Display* d) {
+            return ReadClassName(d, atoms_, ToWindow(window), processName, buffer, bufferSize);
+        });
         if (onEventThread) {
             frontWindow_.RememberClassName(window, buffer, length);
         }

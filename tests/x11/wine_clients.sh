@@ -7,7 +7,8 @@
 # The real program, on its first-run settings, switches across the prefixes on SPACE release and
 # by the N-th window chord; then the harness does it with each of the five methods, once to a
 # minimised client. After every switch a key typed with xdotool must arrive in the new client,
-# and the SPACE that switched must still have reached the old one.
+# and the SPACE that switched must still have reached the old one. Last, with the windows named as
+# Proton names them, the client is still switched to and a launcher (Battle.net.exe) is not.
 #
 #   tests/x11/wine_clients.sh [native-build-dir] [windows-build-dir]   (default: build, build-win)
 # With LATENCY_SWITCHES=N it also prints the median switch latency over N switches between the
@@ -30,6 +31,7 @@ rm -rf "$out"
 mkdir -p "$out/a" "$out/b"
 cp "$windows/tests/win32/win32_game_windows.exe" "$out/a/Wow.exe"
 cp "$windows/tests/win32/win32_game_windows.exe" "$out/b/WowClassic.exe"
+cp "$windows/tests/win32/win32_game_windows.exe" "$out/b/Battle.net.exe"  # a launcher: never a client
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export XDG_CONFIG_HOME=$out/config  # the program's settings store, fresh: first-run defaults
 
@@ -44,7 +46,7 @@ end_wine() {
 }
 trap 'end_wine; cleanup' EXIT
 
-client_of_game=([1]=a/Wow.exe [2]=a/Wow.exe [3]=b/WowClassic.exe)
+client_of_game=([1]=a/Wow.exe [2]=a/Wow.exe [3]=b/WowClassic.exe [4]=b/Battle.net.exe)
 
 # Wine's output goes to files only: its helper processes inherit a pipe and keep it open.
 start_client() {
@@ -60,7 +62,14 @@ show_log() {
 }
 
 x_window_of() { xdotool search --name "^Game $1\$" 2>/dev/null | head -n 1; }
-has_x_windows() { [[ -n "$(x_window_of 1)" && -n "$(x_window_of 2)" && -n "$(x_window_of 3)" ]]; }
+# Whether the windows of the games named (default 1 2 3) are on the X display.
+has_x_windows() {
+    local number numbers=("$@")
+    ((${#numbers[@]} > 0)) || numbers=(1 2 3)
+    for number in "${numbers[@]}"; do
+        [[ -n "$(x_window_of "$number")" ]] || return 1
+    done
+}
 activations_of() { grep -c '^active ' "$out/game$1.out"; }
 # Key messages of one virtual-key code (hex, as the client prints it) that game N has received.
 key_messages_of() { awk -v vk="$2" '$1 == "keys" && $4 == vk { n++ } END { print n + 0 }' "$out/game$1.out"; }
@@ -69,8 +78,8 @@ has_key_messages() { (($(key_messages_of "$1" "$2") >= $3)); }
 game_in_front() {
     local number front
     front=$(active_window)
-    for number in 1 2 3; do
-        (($(x_window_of "$number") == front)) && { echo "Game $number"; return; }
+    for number in "${!client_of_game[@]}"; do
+        [[ -n "$(x_window_of "$number")" ]] && (($(x_window_of "$number") == front)) && { echo "Game $number"; return; }
     done
     echo "$front"
 }
@@ -132,6 +141,46 @@ with_the_program() {
     expect_switch "${cycle[2]}" "${cycle[1]}" 0x71 "program, shift+control+F2" press_shift_control F2
     kill -TERM "$pid"
     wait "$pid" 2>/dev/null
+}
+
+# Proton names every window of a game "steam_app_<id>", launcher and clients alike; what tells them
+# apart is the process's name. The client of Game 3 (WowClassic.exe) and a launcher (Game 4,
+# Battle.net.exe in the same prefix) are renamed so: the client is still switched to, the
+# launcher is not, and input in the launcher does not switch.
+with_proton_clients() {
+    start_client 4
+    wait_for 30 file_has_line "$out/game4.out" ready || { show_log game4.err; fail "Game 4 did not open"; return; }
+    wait_for 10 has_x_windows 4 || { fail "Game 4 did not appear on the X display"; return; }
+    "$native/tests/x11/tarnwhistle_x11_harness" >"$out/harness-proton.out" 2>&1 &
+    local harness=$!
+    started+=($harness)
+    wait_for 10 file_has_line "$out/harness-proton.out" ready ||
+        { show_log harness-proton.out; fail "harness not ready"; return; }
+    local number
+    for number in 3 4; do
+        xdotool set_window --classname steam_app_1 --class steam_app_1 "$(x_window_of "$number")"
+        echo "Game $number (${client_of_game[$number]}): $(xprop -id "$(x_window_of "$number")" WM_CLASS)"
+    done
+    put_in_front "${cycle[0]}"
+    local step
+    for step in 0 1 2; do
+        expect_switch "${cycle[step]}" "${cycle[(step + 1) % 3]}" 0x20 "Proton names, SPACE" press_space
+    done
+    put_in_front 4
+    local activations=() keys_before
+    for number in 1 2 3; do
+        activations[number]=$(activations_of "$number")
+    done
+    keys_before=$(key_messages_of 4 0x20)
+    press_space
+    sleep 0.5
+    [[ "$(game_in_front)" == "Game 4" ]] || fail "SPACE in the launcher switched to $(game_in_front)"
+    for number in 1 2 3; do
+        (($(activations_of "$number") == activations[number])) || fail "SPACE in the launcher activated Game $number"
+    done
+    (($(key_messages_of 4 0x20) == keys_before + 2)) || fail "the launcher did not receive its SPACE"
+    kill -TERM "$harness"
+    wait "$harness" 2>/dev/null
 }
 
 # Each method switches across the prefixes, and restores and activates a minimised client.
@@ -197,6 +246,7 @@ mapfile -t cycle < <(for number in 1 2 3; do echo "$(($(x_window_of "$number")))
 
 with_the_program
 with_each_method
+with_proton_clients
 [[ -z "${LATENCY_SWITCHES:-}" ]] || measure_latency
 
 ((failures == 0)) || { echo "$failures failure(s)" >&2; exit 1; }

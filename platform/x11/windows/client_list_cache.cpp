@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "platform/os_codes.h"
+#include "platform/x11/windows/client_process.h"
 
 namespace platform::x11 {
 
@@ -23,18 +24,20 @@ void ClientListCache::Load() {
     listKnown_ = ReadClientList(display_, atoms_, clients);
     if (!listKnown_) {
         clients_.clear();
-        classNames_.clear();
+        known_.clear();
         return;
     }
     const std::unordered_set<Window> listed(clients.begin(), clients.end());
-    for (auto known = classNames_.begin(); known != classNames_.end();) {
-        known = listed.count(known->first) != 0 ? std::next(known) : classNames_.erase(known);
+    for (auto known = known_.begin(); known != known_.end();) {
+        known = listed.count(known->first) != 0 ? std::next(known) : known_.erase(known);
     }
-    for (Window client : clients) {
-        if (classNames_.count(client) == 0) {
+    for (Window window : clients) {
+        if (known_.count(window) == 0) {
             // Watched before it is read, so that no change falls between the two.
-            XSelectInput(display_, client, PropertyChangeMask);
-            ReadClass(client);
+            XSelectInput(display_, window, PropertyChangeMask);
+            Client& client = known_[window];
+            client.processName = ReadProcessName(ReadWindowProcessId(display_, atoms_, window));
+            ReadClass(window, client);
         }
     }
     clients_ = std::move(clients);
@@ -45,8 +48,10 @@ void ClientListCache::PropertyChanged(const XPropertyEvent& change) {
         if (change.atom == atoms_.netClientList) {
             Load();
         }
-    } else if (AffectsClassName(change.atom) && classNames_.count(change.window) != 0) {
-        ReadClass(change.window);
+    } else if (AffectsClassName(change.atom)) {
+        if (const auto known = known_.find(change.window); known != known_.end()) {
+            ReadClass(change.window, known->second);
+        }
     }
 }
 
@@ -58,22 +63,22 @@ bool ClientListCache::Clients(std::vector<Window>& clients) const {
 }
 
 int ClientListCache::CopyClassName(Window window, char* buffer, int bufferSize) const noexcept {
-    const auto known = classNames_.find(window);
-    if (known == classNames_.end() || bufferSize <= 0) {
+    const auto known = known_.find(window);
+    if (known == known_.end() || bufferSize <= 0) {
         return -1;
     }
-    const std::string& name = known->second;
+    const std::string& name = known->second.className;
     const auto length = std::min<std::size_t>(name.size(), static_cast<std::size_t>(bufferSize - 1));
     std::memcpy(buffer, name.data(), length);
     buffer[length] = '\0';
     return static_cast<int>(length);
 }
 
-void ClientListCache::ReadClass(Window window) {
+void ClientListCache::ReadClass(Window window, Client& client) {
     // The same answer that GetClassNameA gives when it asks the server.
     char name[os::ClassNameBufferSize] = {};
-    const int length = ReadClassName(display_, atoms_, window, name, os::ClassNameBufferSize);
-    classNames_[window].assign(name, static_cast<std::size_t>(length));
+    const int length = ReadClassName(display_, atoms_, window, client.processName, name, os::ClassNameBufferSize);
+    client.className.assign(name, static_cast<std::size_t>(length));
 }
 
 }  // namespace platform::x11

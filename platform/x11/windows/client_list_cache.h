@@ -5,7 +5,9 @@
 // status tick; asked of the server, that is one round trip for the list and one per window, all
 // on the GUI thread. This cache reads them when they change instead: the event connection watches
 // the root's _NET_CLIENT_LIST and the properties of each client that its class answer is read
-// from, and reads again what a change names.
+// from, and reads again what a change names. The name of each client's process, which tells
+// Proton's clients apart (game_client_class.h), is read once, when the client is first listed: a
+// window keeps its process.
 //
 // Without a window manager that keeps _NET_CLIENT_LIST the list is not known here, and the
 // caller asks the server as before.
@@ -42,13 +44,18 @@ public:
 
 private:
     bool AffectsClassName(Atom property) const;
-    void ReadClass(Window window);
+    struct Client {
+        std::string processName;
+        std::string className;
+    };
+
+    void ReadClass(Window window, Client& client);
 
     Display* display_;
     Atoms atoms_;
     bool listKnown_ = false;
     std::vector<Window> clients_;
-    std::unordered_map<Window, std::string> classNames_;
+    std::unordered_map<Window, Client> known_;
 };
 
 }  // namespace platform::x11

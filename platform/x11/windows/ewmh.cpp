@@ -233,7 +233,8 @@ Window ReadActiveWindow(Display* display, const Atoms& atoms, bool& fromWindowMa
     return active.items == 1 ? active.Item32(0) : 0;
 }
 
-int ReadClassName(Display* display, const Atoms& atoms, Window window, char* buffer, int bufferSize) {
+int ReadClassName(Display* display, const Atoms& atoms, Window window, std::string_view processName, char* buffer,
+                  int bufferSize) {
     if (bufferSize <= 0) {
         return 0;
     }
@@ -251,8 +252,9 @@ int ReadClassName(Display* display, const Atoms& atoms, Window window, char* buf
     const char* classStart = instanceEnd + 1;
     const std::string_view className(classStart,
                                      static_cast<std::size_t>(std::find(classStart, end, '\0') - classStart));
-    const bool mainWindow = NamesGameClient(instance, className) && IsMainWindow(display, atoms, window);
-    const std::string_view reported = ReportedClassName(instance, className, mainWindow);
+    const bool mainWindow =
+        NamesGameClient(instance, className, processName) && IsMainWindow(display, atoms, window);
+    const std::string_view reported = ReportedClassName(instance, className, processName, mainWindow);
     const auto length = std::min<std::size_t>(reported.size(), static_cast<std::size_t>(bufferSize - 1));
     std::memcpy(buffer, reported.data(), length);
     buffer[length] = '\0';

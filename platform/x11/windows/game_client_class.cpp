@@ -1,6 +1,7 @@
 #include "platform/x11/windows/game_client_class.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 
 namespace platform::x11 {
@@ -26,15 +27,30 @@ bool IsClientExecutable(std::string_view name) noexcept {
                        [name](std::string_view executable) { return EqualIgnoringCase(name, executable); });
 }
 
+// The kernel keeps the first 15 bytes of a process's name: a name of that length may be the
+// beginning of a longer one.
+bool RunsClientExecutable(std::string_view processName) noexcept {
+    constexpr std::size_t kKeptNameLength = 15;
+    if (processName.size() < kKeptNameLength) {
+        return IsClientExecutable(processName);
+    }
+    return processName.size() == kKeptNameLength &&
+           std::any_of(std::begin(kClientExecutables), std::end(kClientExecutables),
+                       [processName](std::string_view executable) {
+                           return EqualIgnoringCase(processName, executable.substr(0, kKeptNameLength));
+                       });
+}
+
 }  // namespace
 
-bool NamesGameClient(std::string_view instance, std::string_view className) noexcept {
-    return IsClientExecutable(instance) || IsClientExecutable(className);
+bool NamesGameClient(std::string_view instance, std::string_view className,
+                     std::string_view processName) noexcept {
+    return IsClientExecutable(instance) || IsClientExecutable(className) || RunsClientExecutable(processName);
 }
 
 std::string_view ReportedClassName(std::string_view instance, std::string_view className,
-                                   bool mainWindow) noexcept {
-    return mainWindow && NamesGameClient(instance, className) ? kGameWindowClass : className;
+                                   std::string_view processName, bool mainWindow) noexcept {
+    return mainWindow && NamesGameClient(instance, className, processName) ? kGameWindowClass : className;
 }
 
 }  // namespace platform::x11

@@ -1,0 +1,31 @@
+#pragma once
+
+// The name of the process that made a window, for telling game clients by their executable where
+// the window's class does not say it (game_client_class.h).
+//
+// The process id is the one the X server knows for the window's connection (the X-Resource
+// extension's client ids, from the kernel's view of the socket's peer); without that extension,
+// or for a connection from another machine, the _NET_WM_PID that the client set itself. The name
+// is /proc/<pid>/comm: a program in a sandbox with its own process namespace (Flatpak) finds no
+// host process there, and the answer is then empty.
+//
+// Threading model: none of its own; the caller keeps the connection to one thread at a time.
+// Each call is a round trip and a file read: the caller reads it once per window, never on the
+// path of a hook procedure.
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/x11/windows/ewmh.h"
+
+namespace platform::x11 {
+
+// 0 when neither the server nor the window tells.
+std::uint32_t ReadWindowProcessId(Display* display, const Atoms& atoms, Window window);
+
+// The process's name as the kernel keeps it (at most 15 bytes); empty when it cannot be read.
+std::string ReadProcessName(std::uint32_t processId);
+
+}  // namespace platform::x11
