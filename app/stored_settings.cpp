@@ -51,7 +51,8 @@ StoredSettings ReadStoreAfresh(const QSettings& store) {
 #ifdef Q_OS_WIN
     // The registry is read where it stands; nothing of it is kept in memory.
     if (store.format() == QSettings::NativeFormat) {
-        const QSettings fresh(store.format(), store.scope(), store.organizationName(), store.applicationName());
+        const QSettings fresh(store.format(), store.scope(), store.organizationName(),
+                              store.applicationName());
         return ReadStoredSettings(fresh);
     }
 #endif

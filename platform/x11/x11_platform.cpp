@@ -64,13 +64,13 @@
 
 #include "platform/os_codes.h"
 #include "platform/thread_launcher.h"
-#include "platform/x11/windows/client_process.h"
-#include "platform/x11/windows/ewmh.h"
 #include "platform/x11/input/key_state.h"
 #include "platform/x11/input/keyboard_map.h"
+#include "platform/x11/input/raw_input_source.h"
+#include "platform/x11/windows/client_process.h"
+#include "platform/x11/windows/ewmh.h"
 #include "platform/x11/windows/message_box.h"
 #include "platform/x11/windows/monitors.h"
-#include "platform/x11/input/raw_input_source.h"
 #include "platform/x11/windows/window_geometry.h"
 
 namespace platform::x11 {

@@ -220,7 +220,7 @@ TEST_F(SettingsNotSavedTest, SettingsSilentlyNotSaved) {
     ASSERT_EQ(seen.size(), 2);
     EXPECT_EQ(seen[0], QStringLiteral("Settings not saved"));
     EXPECT_TRUE(seen[1].contains(QDir::toNativeSeparators(readOnlyFile))) << seen[1].toStdString();
-    window.reset();  // the store must not write on its way out either
+    window.reset();                    // the store must not write on its way out either
     constexpr int kModeBits = 0x7077;  // owner, group and others; not what the current user may do
     EXPECT_EQ(QFileInfo(readOnlyFile).permissions() & kModeBits, readOnly);
     QFile file(readOnlyFile);

@@ -77,7 +77,8 @@ int ClientListCache::CopyClassName(Window window, char* buffer, int bufferSize) 
 void ClientListCache::ReadClass(Window window, Client& client) {
     // The same answer that GetClassNameA gives when it asks the server.
     char name[os::ClassNameBufferSize] = {};
-    const int length = ReadClassName(display_, atoms_, window, client.processName, name, os::ClassNameBufferSize);
+    const int length =
+        ReadClassName(display_, atoms_, window, client.processName, name, os::ClassNameBufferSize);
     client.className.assign(name, static_cast<std::size_t>(length));
 }
 

@@ -233,8 +233,8 @@ Window ReadActiveWindow(Display* display, const Atoms& atoms, bool& fromWindowMa
     return active.items == 1 ? active.Item32(0) : 0;
 }
 
-int ReadClassName(Display* display, const Atoms& atoms, Window window, std::string_view processName, char* buffer,
-                  int bufferSize) {
+int ReadClassName(Display* display, const Atoms& atoms, Window window, std::string_view processName,
+                  char* buffer, int bufferSize) {
     if (bufferSize <= 0) {
         return 0;
     }

@@ -48,8 +48,8 @@ Window ReadActiveWindow(Display* display, const Atoms& atoms, bool& fromWindowMa
 // Copies the class name that stands for the window's Win32 class (see game_client_class.h),
 // zero-terminated and truncated to the buffer; returns its length, 0 when the window has no class.
 // `processName` is the name of the window's process (client_process.h), empty when not read.
-int ReadClassName(Display* display, const Atoms& atoms, Window window, std::string_view processName, char* buffer,
-                  int bufferSize);
+int ReadClassName(Display* display, const Atoms& atoms, Window window, std::string_view processName,
+                  char* buffer, int bufferSize);
 
 // Whether the window can be brought in front: it is on screen, minimised, or on another workspace
 // (ICCCM WM_STATE Normal or Iconic); without a window manager, whether it is mapped.
