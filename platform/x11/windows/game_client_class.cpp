@@ -22,22 +22,11 @@ bool EqualIgnoringCase(std::string_view text, std::string_view lowerCase) noexce
                                                          [](char a, char b) { return AsciiLower(a) == b; });
 }
 
-bool IsClientExecutable(std::string_view name) noexcept {
+// Whether `name` is one of the client executables' names, each cut to `keptLength` bytes first.
+bool IsClientExecutable(std::string_view name, std::size_t keptLength = std::string_view::npos) noexcept {
     return std::any_of(std::begin(kClientExecutables), std::end(kClientExecutables),
-                       [name](std::string_view executable) { return EqualIgnoringCase(name, executable); });
-}
-
-// The kernel keeps the first 15 bytes of a process's name: a name of that length may be the
-// beginning of a longer one.
-bool RunsClientExecutable(std::string_view processName) noexcept {
-    constexpr std::size_t kKeptNameLength = 15;
-    if (processName.size() < kKeptNameLength) {
-        return IsClientExecutable(processName);
-    }
-    return processName.size() == kKeptNameLength &&
-           std::any_of(std::begin(kClientExecutables), std::end(kClientExecutables),
-                       [processName](std::string_view executable) {
-                           return EqualIgnoringCase(processName, executable.substr(0, kKeptNameLength));
+                       [name, keptLength](std::string_view executable) {
+                           return EqualIgnoringCase(name, executable.substr(0, keptLength));
                        });
 }
 
@@ -45,7 +34,10 @@ bool RunsClientExecutable(std::string_view processName) noexcept {
 
 bool NamesGameClient(std::string_view instance, std::string_view className,
                      std::string_view processName) noexcept {
-    return IsClientExecutable(instance) || IsClientExecutable(className) || RunsClientExecutable(processName);
+    // The kernel keeps the first 15 bytes of a process's name.
+    constexpr std::size_t kKeptProcessNameLength = 15;
+    return IsClientExecutable(instance) || IsClientExecutable(className) ||
+           IsClientExecutable(processName, kKeptProcessNameLength);
 }
 
 std::string_view ReportedClassName(std::string_view instance, std::string_view className,
