@@ -15,10 +15,10 @@ std::uint32_t ProcessIdFromServer(Display* display, Window window) {
     if (!XResQueryExtension(display, &eventBase, &errorBase)) {
         return 0;
     }
-    XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+    XResClientIdSpec query{window, XRES_CLIENT_ID_PID_MASK};
     long count = 0;
     XResClientIdValue* ids = nullptr;
-    if (XResQueryClientIds(display, 1, &spec, &count, &ids) != Success) {
+    if (XResQueryClientIds(display, 1, &query, &count, &ids) != Success) {
         return 0;
     }
     std::uint32_t processId = 0;
