@@ -43,14 +43,16 @@ owns_display() { [[ "$(tr -d ' ' 2>/dev/null </tmp/.X$1-lock)" == "$2" ]] && xdp
 # -noreset: without it the server starts over whenever its last client leaves, and the probe
 # that waits for it is such a client. -ardelay: a key that a test holds down (xdotool keydown,
 # a check, keyup) must not repeat; on a busy machine the check alone can outlast the usual 660 ms
-# before the server's own repeat starts, and the repeats reach the windows as extra key events. $window_manager names another window manager to start than
-# openbox (e.g. xfwm4, to try a desktop by hand), or "none".
+# before the server's own repeat starts, and the repeats reach the windows as extra key events.
+# $screen_size gives another size than 1280x800; $window_manager names another window manager to
+# start than openbox (e.g. xfwm4, to try a desktop by hand), or "none".
 start_desktop() {
     local display=$first_display xvfb
     for ((display = first_display; ; display++)); do
         [[ -e /tmp/.X$display-lock ]] && continue
         export DISPLAY=:$display
-        Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp -noreset -ardelay 10000 "$@" >"$work/xvfb.log" 2>&1 &
+        Xvfb "$DISPLAY" -screen 0 "${screen_size:-1280x800}x24" -nolisten tcp -noreset -ardelay 10000 "$@" \
+            >"$work/xvfb.log" 2>&1 &
         xvfb=$!
         server_settled() { owns_display "$display" "$xvfb" || ! kill -0 "$xvfb" 2>/dev/null; }
         wait_for 10 server_settled

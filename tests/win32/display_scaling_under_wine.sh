@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The packed Windows program at the display scales Windows offers, under Wine: 100 %, 125 %, 150 %
+# and 200 % (96, 120, 144 and 192 DPI, Wine's LogPixels). At each the program's window must be the
+# scale times the form's 340 x 635 pixels, and every label, check box, button and group title must
+# show its whole text (tarnwhistle_form_fit checks each widget's text against its size).
+#   tests/win32/display_scaling_under_wine.sh [build-dir]   (default: build-winapp, made by
+#                                                            scripts/package-windows.sh)
+# Leaves the logs and screenshot-<dpi>.png in <build-dir>/display-scaling/.
+set -u
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=$(cd "${1:-$root/build-winapp}" && pwd) || exit 1
+out=$build/display-scaling
+package=$build/tarnwhistle-windows-x64
+
+"$root/scripts/ensure-packages.sh" wine wine64 xvfb openbox xdotool x11-utils imagemagick || exit 1
+cmake --build "$build" --parallel "$(nproc)" --target windows_package tarnwhistle_form_fit >"$out.build.log" 2>&1 ||
+    { tail -n 40 "$out.build.log" >&2; exit 1; }
+
+rm -rf "$out"
+mkdir -p "$out/prefix"
+# The check beside the package's DLLs, so that it loads the same Qt as the program.
+cp -r "$package" "$out/program"
+cp "$build/tests/app/tarnwhistle_form_fit.exe" "$out/program/"
+export WINEPREFIX=$out/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+first_display=140
+screen_size=1920x1440  # room for the window at 200 %: 680 x 1270
+source "$root/tests/x11/desktop_session.sh"
+trap 'wineserver -k >/dev/null 2>&1; cleanup' EXIT
+
+program_window() { xdotool search --name '^Tarnwhistle 1\.2d$' 2>/dev/null | head -n 1; }
+has_program_window() { [[ -n "$(program_window)" ]]; }
+x_size_of() { xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }'; }
+
+# The DPI that Windows programs see; Wine reads it when the prefix's server starts.
+set_dpi() {
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >>"$out/reg.log" 2>&1
+    wineserver -w
+}
+
+# The form's own check, then the program as players start it, measured from outside.
+check_scale() {
+    local dpi=$1 factor expected width height status=0
+    factor=$(awk -v dpi="$dpi" 'BEGIN { print dpi / 96 }')
+    set_dpi "$dpi"
+    wine "$out/program/tarnwhistle_form_fit.exe" "$factor" >"$out/form-fit-$dpi.out" 2>"$out/form-fit-$dpi.err" ||
+        status=$?
+    wineserver -w
+    sed "s/^/  $dpi DPI: /" "$out/form-fit-$dpi.out"
+    ((status == 0)) || fail "$dpi DPI: the form does not fit its texts or its size (exit $status)"
+
+    wine "$out/program/tarnwhistle.exe" >"$out/program-$dpi.out" 2>"$out/program-$dpi.err" &
+    started+=($!)
+    wait_for 30 has_program_window || { fail "$dpi DPI: the program's window did not open"; return; }
+    sleep 1  # the first status tick fills the status line
+    read -r width height < <(x_size_of "$(program_window)")
+    expected=$(awk -v f="$factor" 'BEGIN { printf "%d %d", f * 340 + 0.5, f * 635 + 0.5 }')
+    echo "  $dpi DPI: the program's window is $width x $height pixels, the form at $factor is $expected"
+    awk -v w="$width" -v h="$height" -v e="$expected" 'BEGIN {
+        split(e, x, " "); dw = w - x[1]; dh = h - x[2]
+        exit !(dw * dw <= 9 && dh * dh <= 9) }' ||
+        fail "$dpi DPI: the program's window is $width x $height, not $expected (within 3 pixels)"
+    import -window root "$out/screenshot-$dpi.png"
+    wineserver -k  # ends the program with the prefix's server, so the next DPI starts a new one
+    wineserver -w
+}
+
+start_desktop
+started_at=$SECONDS
+wineboot -i >"$out/wineboot.out" 2>&1
+wineserver -w
+echo "Fresh Wine prefix in $((SECONDS - started_at)) s on display $DISPLAY"
+for dpi in 96 120 144 192; do
+    check_scale "$dpi"
+done
+echo "Screenshots: $out/screenshot-{96,120,144,192}.png"
+((failures == 0)) || { echo "$failures failure(s)" >&2; exit 1; }
+echo "Display scaling under Wine: passed in $((SECONDS - started_at)) s"
