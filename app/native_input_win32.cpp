@@ -1,5 +1,6 @@
 #include "app/native_input.h"
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/wine_desktop.h"
 
 void InstallNativePlatform() {
     // Never destroyed: detached switch threads may still use it after main returns.
@@ -11,6 +12,11 @@ std::unique_ptr<QObject> ConnectNativeInput() {
 }
 
 QString NativeDesktopNotice() {
+    if (win32::RunsUnderWineOnHostDesktop()) {
+        return QStringLiteral(
+            "Under Wine, switching between game clients in separate processes needs the native "
+            "Linux program or Wine's virtual desktop: see the Switching Guide.");
+    }
     return {};
 }
 

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The packaged Windows program end to end under Wine, as a player on Linux runs it: a fresh Wine
-# prefix on a private X display with openbox, three stand-in game windows of the same prefix, and
-# the program started from its package folder. Checks that every DLL comes from that folder, that
-# SPACE released in a game window switches to the next one (ascending handle order, wrapping) while
-# both key events still reach the game, and that closing the window through the window manager
-# ends the program with status 0 and leaves the six settings in the Wine registry.
+# prefix on a private X display with openbox, three stand-in game clients of the same prefix, each
+# in its own process, and the program started from its package folder. On the host's desktop it
+# checks that every DLL comes from that folder, that the status line's notice says that switching
+# between separate clients needs the native program or Wine's virtual desktop, and that closing the
+# window through the window manager ends the program with status 0 and leaves the six settings in
+# the Wine registry. Then, in Wine's virtual desktop, there is no notice, and SPACE released in a
+# game client makes Wine activate the next one (ascending handle order, wrapping) while both key
+# events still reach the game; it counts how often a key typed next arrives in the new client.
 #   tests/win32/program_under_wine.sh [build-dir]    (default: build-winapp, made by
 #                                                     scripts/package-windows.sh)
-# Leaves the logs and screenshot.png in <build-dir>/program-under-wine/.
+# Leaves the logs and the screenshots in <build-dir>/program-under-wine/.
 set -u
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -17,7 +20,7 @@ package=$build/tarnwhistle-windows-x64
 games_tool=$build/tests/win32/win32_game_windows.exe
 
 "$root/scripts/ensure-packages.sh" wine wine64 xvfb openbox xdotool x11-utils imagemagick || exit 1
-cmake --build "$build" --parallel "$(nproc)" --target windows_package win32_game_windows >"$build/program-under-wine.build.log" ||
+cmake --build "$build" --parallel "$(nproc)" --target windows_package win32_game_windows tarnwhistle_desktop_notice >"$build/program-under-wine.build.log" ||
     { tail -n 40 "$build/program-under-wine.build.log" >&2; exit 1; }
 
 rm -rf "$out"
@@ -42,10 +45,30 @@ show_log() {
     tail -n 30 "$out/$1" >&2
 }
 
-games_report() { cat "$out/games.out"; }
-last_active_game() { games_report | awk '$1 == "active" { n = $2 } END { print n }'; }
-key_messages_of() { games_report | awk -v game="$1" '$1 == "keys" && $2 == game { n = $3 } END { print n + 0 }'; }
-is_active_game() { [[ "$(last_active_game)" == "$1" ]]; }
+# One client per process, as players run them: game N reports in game<N>.out.
+start_games() {
+    local number
+    for number in 1 2 3; do
+        start_wine "game$number" "$games_tool" 1 "$number"
+        started+=("$!")
+    done
+    for number in 1 2 3; do
+        wait_for 20 file_has_line "$out/game$number.out" ready ||
+            { show_log "game$number.err"; echo "Game $number did not open" >&2; exit 1; }
+    done
+    # The program cycles in ascending handle order, which need not be the order of creation.
+    mapfile -t cycle < <(cat "$out"/game[123].out | while read -r word number handle; do
+        [[ $word == window ]] && echo "$((handle)) $number"
+    done | sort -n | cut -d ' ' -f 2)
+}
+
+activations_of() { grep -c '^active ' "$out/game$1.out"; }
+# The game that Wine activated last, by the time each one reports.
+active_game() { cat "$out"/game[123].out | awk '$1 == "active" && $3 > t { t = $3; n = $2 } END { print n }'; }
+activated_since() { (($(activations_of "$1") > $2)); }
+# Key messages of one virtual-key code (hex, as the client prints it) that game N has received.
+key_messages_of() { awk -v vk="$2" '$1 == "keys" && $4 == vk { n++ } END { print n + 0 }' "$out/game$1.out"; }
+has_key_messages() { (($(key_messages_of "$1" "$2") >= $3)); }
 
 program_window() { xdotool search --name '^Tarnwhistle 1\.2d$' 2>/dev/null | head -n 1; }
 has_program_window() { [[ -n "$(program_window)" ]]; }
@@ -63,17 +86,39 @@ expect_dlls_from_package() {
     ! grep -q 'err:module' "$out/program.err" || fail "Wine could not load a module: $(grep -m1 'err:module' "$out/program.err")"
 }
 
-# SPACE from outside into game `from`; the program must bring game `to` in front, and both key
-# events must have reached `from`.
+# SPACE from outside into game `from`: Wine must activate game `to`, and both key events must have
+# reached `from`. With `typed`, an A is typed next, as the player's next key, and counted when it
+# arrives in `to`.
 expect_space_switches() {
-    local from=$1 to=$2 before
-    before=$(key_messages_of "$from")
+    local from=$1 to=$2 typed=${3:-} activations keys_before a_before
+    activations=$(activations_of "$to")
+    keys_before=$(key_messages_of "$from" 0x20)
     key space
-    wait_for 3 is_active_game "$to" ||
-        fail "SPACE released in Game $from: expected Game $to active, Wine reports Game $(last_active_game)"
-    (($(key_messages_of "$from") == before + 2)) ||
-        fail "Game $from received $(($(key_messages_of "$from") - before)) key messages of SPACE, not 2"
+    wait_for 5 activated_since "$to" "$activations" ||
+        { fail "SPACE released in Game $from: Wine did not activate Game $to"; return; }
+    (($(key_messages_of "$from" 0x20) == keys_before + 2)) ||
+        fail "Game $from received $(($(key_messages_of "$from" 0x20) - keys_before)) key messages of SPACE, not 2"
+    [[ -n $typed ]] || return
+    a_before=$(key_messages_of "$to" 0x41)
+    key a
+    keys_typed=$((keys_typed + 1))
+    wait_for 2 has_key_messages "$to" 0x41 $((a_before + 2)) && keys_arrived=$((keys_arrived + 1))
+    # Not a failure: Wine 8 lets the next key reach the new client in about half the switches even
+    # in its virtual desktop (measured; the switch itself always arrives). Only the count is told.
+    return 0
 }
+keys_typed=0 keys_arrived=0
+
+# The sentence the status line shows about this desktop, as the program decides it.
+expect_desktop_notice() {
+    wine "$out/notice/tarnwhistle_desktop_notice.exe" >"$out/notice.out" 2>"$out/notice.err"
+    local found
+    found=$(tr -d '\r' <"$out/notice.out")  # a console program's line ends are CRLF
+    [[ $found == "notice $1" ]] || fail "desktop notice: expected \"$1\", found \"$found\""
+}
+
+# Qt loads the style plugin as it creates the main window.
+has_loaded_style() { grep -q 'Loaded .*qwindowsvistastyle\.dll' "$out/program.err"; }
 
 program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 
@@ -107,38 +152,73 @@ EOF
     diff -u "$out/registry.expected.txt" "$out/registry.lf.txt" >&2 || fail "the stored settings differ (above)"
 }
 
+# In Wine's virtual desktop the clients are not windows of the X desktop: a click into the desktop's
+# X window at the middle of game N (where the client places it) activates it.
+click_game_in_virtual_desktop() {
+    local desktop x y
+    desktop=$(xdotool search --name 'Wine desktop$' 2>/dev/null | head -n 1)
+    eval "$(xdotool getwindowgeometry --shell "$desktop")"
+    x=$((X + 1000 + 120)) y=$((Y + 40 + ($1 - 1) * 200 + 80))
+    local before
+    before=$(activations_of "$1")
+    xdotool mousemove "$x" "$y" click 1
+    [[ "$(active_game)" == "$1" ]] || wait_for 5 activated_since "$1" "$before" ||
+        fail "a click did not activate Game $1 in the virtual desktop"
+}
+
+# Waits until `shown` holds: the window is an X window only on the host's desktop.
+start_program() {
+    local shown=$1
+    WINEDEBUG=-all,+loaddll,err+module start_wine program "$package/tarnwhistle.exe"
+    program_pid=$!
+    started+=("$program_pid")
+    wait_for 30 "$shown" || { show_log program.err; echo "the main window did not open" >&2; exit 1; }
+    sleep 1  # the first status tick publishes the settings and counts the game windows
+}
+
+end_wine() {
+    wineserver -k >/dev/null 2>&1
+    wineserver -w
+}
+
 start_desktop
 started_at=$SECONDS
 wineboot -i >"$out/wineboot.out" 2>&1
 wineserver -w  # the prefix is complete only when wineboot's helpers have ended
 echo "Fresh Wine prefix in $((SECONDS - started_at)) s on display $DISPLAY"
+mkdir "$out/notice"
+cp "$package"/*.dll "$build/tests/app/tarnwhistle_desktop_notice.exe" "$out/notice/"
 
-start_wine games "$games_tool" 3
-started+=("$!")
-wait_for 20 file_has_line "$out/games.out" ready || { show_log games.err; echo "the game windows did not open" >&2; exit 1; }
+# On the host's X desktop: each client a window of the window manager. Wine's foreground follows a
+# switch, but the X keyboard focus stays on the old client, so the status line must tell the player
+# what works instead.
+start_games
 wait_for 10 has_game_x_windows || { echo "the game windows did not appear on the X display" >&2; exit 1; }
-# The program cycles in ascending handle order, which need not be the order of creation.
-mapfile -t cycle < <(while read -r word number handle; do
-    [[ $word == window ]] && echo "$((handle)) $number"
-done <"$out/games.out" | sort -n | cut -d ' ' -f 2)
-
-WINEDEBUG=-all,+loaddll,err+module start_wine program "$package/tarnwhistle.exe"
-program_pid=$!
-started+=("$program_pid")
-wait_for 30 has_program_window || { show_log program.err; echo "the main window did not open" >&2; exit 1; }
-sleep 1  # the first status tick publishes the settings and counts the game windows
+start_program has_program_window
 import -window root "$out/screenshot.png"
 echo "Screenshot: $out/screenshot.png"
 expect_dlls_from_package
-
-activate "$(game_x_window "${cycle[0]}")"
-wait_for 3 is_active_game "${cycle[0]}" || fail "Wine did not make Game ${cycle[0]} active"
-for step in 0 1 2; do
-    expect_space_switches "${cycle[step]}" "${cycle[(step + 1) % 3]}"
-done
-
+expect_desktop_notice "Under Wine, switching between game clients in separate processes needs the native Linux program or Wine's virtual desktop: see the Switching Guide."
 close_program_through_window_manager
 expect_registry
+end_wine
 
-((failures == 0)) || { show_log games.out; exit 1; }
+# In Wine's virtual desktop, as the status line advises: the switch reaches the separate clients.
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >>"$out/wineboot.out" 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x760 /f >>"$out/wineboot.out" 2>&1
+end_wine
+for number in 1 2 3; do mv "$out/game$number.out" "$out/game$number.host-desktop.out"; done
+start_games
+start_program has_loaded_style
+import -window root "$out/screenshot-virtual-desktop.png"
+expect_desktop_notice none
+for step in 0 1 2 3 4 5; do
+    # The player's click into the client in front gives the keyboard back to it when the last
+    # typed key went astray.
+    click_game_in_virtual_desktop "${cycle[step % 3]}"
+    expect_space_switches "${cycle[step % 3]}" "${cycle[(step + 1) % 3]}" typed
+done
+echo "In Wine's virtual desktop: typed keys arrived in the new client $keys_arrived/$keys_typed"
+
+((failures == 0)) || { show_log game1.out; exit 1; }
 echo "Windows program under Wine: passed"
