@@ -38,5 +38,16 @@ if [[ "${1:-}" != "--no-wine" ]]; then
     bash tests/win32/performance_wine.sh "$results" build-win "$build" || echo "Wine: some measurements failed (see above)" >&2
 fi
 
+if [[ "${1:-}" != "--no-wine" ]]; then
+    # The native program with Wine clients on GNOME's and KDE's Wayland compositors: what the
+    # switching guide's per-desktop table gives.
+    for desktop in mutter kwin; do
+        echo "Wine clients on $desktop"
+        desktop=$desktop LATENCY_SWITCHES=30 bash tests/x11/wine_clients.sh "$build" build-win \
+            >"$results/wine-clients-$desktop.txt" 2>&1 || echo "$desktop: the run failed (see $results)" >&2
+        grep -E '^(On |Wine clients: |median)' "$results/wine-clients-$desktop.txt" || true
+    done
+fi
+
 python3 tests/benchmarks/performance_report.py "$results" >docs/performance.md
 echo "Wrote docs/performance.md"

@@ -6,6 +6,7 @@
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarnwhistle-x11.XXXXXX")
 started=()  # pids to end on exit, newest last
+removed_on_exit=()  # files to remove once those have ended
 failures=0
 injected_keys=0  # key events that xdotool has sent into the focused window
 
@@ -14,9 +15,11 @@ cleanup() {
         kill "${started[i]}" 2>/dev/null
     done
     wait 2>/dev/null
+    rm -f "${removed_on_exit[@]}"
     rm -rf "$work"
 }
 trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/wayland_desktop.sh"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -45,8 +48,13 @@ owns_display() { [[ "$(tr -d ' ' 2>/dev/null </tmp/.X$1-lock)" == "$2" ]] && xdp
 # a check, keyup) must not repeat; on a busy machine the check alone can outlast the usual 660 ms
 # before the server's own repeat starts, and the repeats reach the windows as extra key events.
 # $screen_size gives another size than 1280x800; $window_manager names another window manager to
-# start than openbox (e.g. xfwm4, to try a desktop by hand), or "none".
+# start than openbox (e.g. xfwm4, to try a desktop by hand), or "none". $desktop "mutter" or
+# "kwin" starts that Wayland compositor with Xwayland instead (tests/x11/wayland_desktop.sh).
 start_desktop() {
+    if [[ -n ${desktop:-} ]]; then
+        start_wayland_desktop "$desktop"
+        return
+    fi
     local display=$first_display xvfb
     for ((display = first_display; ; display++)); do
         [[ -e /tmp/.X$display-lock ]] && continue

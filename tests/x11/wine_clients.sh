@@ -12,16 +12,22 @@
 #
 #   tests/x11/wine_clients.sh [native-build-dir] [windows-build-dir]   (default: build, build-win)
 # With LATENCY_SWITCHES=N it also prints the median switch latency over N switches between the
-# Wine clients and, in the same run, between native stand-in windows.
-# Leaves the logs in <native-build-dir>/wine-clients/.
+# Wine clients and, in the same run, between native stand-in windows. With desktop=mutter (GNOME)
+# or desktop=kwin (KDE) it runs on that Wayland compositor, headless, with the clients and the
+# program on its Xwayland, instead of Xvfb with openbox. It ends with the count of switches made and
+# of typed keys that arrived.
+# Leaves the logs in <native-build-dir>/wine-clients/ (wine-clients-<desktop>/ on a compositor).
 set -u
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 native=$(cd "${1:-$root/build}" && pwd) || exit 1
 windows=$(cd "${2:-$root/build-win}" && pwd) || exit 1
-out=$native/wine-clients
+out=$native/wine-clients${desktop:+-$desktop}
 
-"$root/scripts/ensure-packages.sh" wine wine64 xvfb openbox xdotool x11-utils || exit 1
+source "$root/scripts/packages.sh"
+wayland_packages=()
+[[ -z ${desktop:-} ]] || wayland_packages=("${WAYLAND_DESKTOP_PACKAGES[@]}")
+"$root/scripts/ensure-packages.sh" wine wine64 xvfb openbox xdotool x11-utils "${wayland_packages[@]}" || exit 1
 cmake --build "$native" --parallel "$(nproc)" --target tarnwhistle tarnwhistle_x11_harness \
     tarnwhistle_latency_probe tarnwhistle_test_windows >"$out.build.log" 2>&1 &&
     cmake --build "$windows" --parallel "$(nproc)" --target win32_game_windows >>"$out.build.log" 2>&1 ||
@@ -103,15 +109,22 @@ expect_switch() {
     activations=$(activations_of "$to")
     keys_before=$(key_messages_of "$from" "$vk")
     "$@"
+    switches_tried=$((switches_tried + 1))
     wait_for 3 activated_since "$to" "$activations" ||
         { fail "$what: Game $to was not activated (in front: $(game_in_front))"; return; }
+    switches_made=$((switches_made + 1))
     (($(key_messages_of "$from" "$vk") == keys_before + 2)) ||
         fail "$what: Game $from received $(($(key_messages_of "$from" "$vk") - keys_before)) of the trigger's 2 key messages"
     a_before=$(key_messages_of "$to" 0x41)
     xdotool key a
-    wait_for 3 has_key_messages "$to" 0x41 $((a_before + 2)) ||
+    keys_typed=$((keys_typed + 1))
+    if wait_for 3 has_key_messages "$to" 0x41 $((a_before + 2)); then
+        keys_arrived=$((keys_arrived + 1))
+    else
         fail "$what: the A typed after the switch did not arrive in Game $to"
+    fi
 }
+switches_tried=0 switches_made=0 keys_typed=0 keys_arrived=0
 
 press_space() { xdotool key space; }
 
@@ -249,5 +262,6 @@ with_each_method
 with_proton_clients
 [[ -z "${LATENCY_SWITCHES:-}" ]] || measure_latency
 
+echo "On ${desktop:-${window_manager:-openbox}}: switches $switches_made/$switches_tried, typed keys arrived $keys_arrived/$keys_typed"
 ((failures == 0)) || { echo "$failures failure(s)" >&2; exit 1; }
 echo "Wine clients: passed in $((SECONDS - started_at)) s"
