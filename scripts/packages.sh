@@ -7,4 +7,4 @@ DESKTOP_PACKAGES=(xvfb openbox xdotool x11-utils x11-xkb-utils)
 QT6_PACKAGES=(qt6-base-dev)
 # GNOME's and KDE's Wayland compositors with Xwayland, headless: the end-to-end runs on the
 # desktops most Linux players have (tests/x11/wayland_desktop.sh).
-WAYLAND_DESKTOP_PACKAGES=(mutter kwin-wayland xwayland dbus procps python3)
+WAYLAND_DESKTOP_PACKAGES=(mutter kwin-wayland xwayland dbus procps python3 x11-xserver-utils)

@@ -64,4 +64,5 @@ start_wayland_desktop() {
     esac
     wait_for 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
         { cat "$work/compositor.log" >&2; echo "$1's window manager did not start on $DISPLAY" >&2; exit 1; }
+    xset r rate 10000 25  # no repeat of a key that a test holds down, as desktop_session.sh starts Xvfb
 }
