@@ -49,17 +49,46 @@ const char kNthKeyHelpText[] =
     "In this option you can set only F1 or 1. The modifiers are up to you.\n\n"
     "While this field is empty or red, no key switches to a concrete window.";
 
+const char kPauseKeyHelpText[] =
+    "Press this key to pause switching, and press it again to resume. It works whichever window "
+    "is in front.\n\n"
+    "Handy for chat: with SPACE in the list, press SCROLLLOCK, type your message, send it and "
+    "press SCROLLLOCK again.\n\n"
+    "While paused, nothing switches: no key of the list, no click, no wheel, no window number. "
+    "Every key still reaches the game.\n\n"
+    "Enter one key, with modifiers if you like: SCROLLLOCK, control F12, PAUSE. Leave it empty for "
+    "no pause key. While the text is red, the last good key stays in use.\n\n"
+    "A key that is also in the switch list pauses and does not switch.\n\n"
+    "On Windows, with SCROLLLOCK, CAPSLOCK or NUMLOCK, switching is paused exactly while that "
+    "key's light is on.";
+
+const char kWindowOrderHelpText[] =
+    "Which WoW window is number 1, 2, 3...: for switching to the next window and for switching "
+    "to window number N.\n\n"
+    "System order: as the system numbers the windows. A restarted game window may get another "
+    "number.\n\n"
+    "Screen order: like lines of text. The highest window on the screen is number 1; windows at "
+    "the same height count from left to right. A game window reopened in the same place keeps its "
+    "number.";
+
+const char* const kWindowOrderNames[2] = {"System order", "Screen order"};
+
 const char kSettingsNotSavedText[] =
     "Your settings (switch keys, method and options) could not be saved to\n\n%1\n\n"
     "The changes made since the program started are lost. Make sure that this place exists and "
     "can be written to, then set them again.";
 
-QString StatusText(std::size_t gameWindowCount, const QString& desktopNotice, std::size_t higherRightsCount) {
+QString StatusText(std::size_t gameWindowCount, const QString& desktopNotice, std::size_t higherRightsCount,
+                   const QString& pauseKeyText) {
     QString text = QStringLiteral(
                        "<a href='%1'>Starting Guide</a>, <a href='%2'>Switching Guide</a><BR>"
                        "<font color=black>WoW instances found: %3.</font>")
                        .arg(QLatin1String(kStartingGuideAddress), QLatin1String(kSwitchingGuideAddress))
                        .arg(static_cast<qulonglong>(gameWindowCount));
+    if (!pauseKeyText.isEmpty()) {
+        text += QStringLiteral(" <font color=#0050c0><b>Switching paused (press %1 to resume).</b></font>")
+                    .arg(pauseKeyText.toHtmlEscaped());
+    }
     if (higherRightsCount > 0) {
         text += QStringLiteral(
                     " <font color=red>%1 %2 as administrator: start Tarnwhistle as administrator too.</font>")

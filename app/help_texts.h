@@ -15,11 +15,17 @@ extern const char kClickWithModHelpText[];
 extern const char kMoveMouseHelpText[];
 extern const char kSwitchMethodHelpText[];
 extern const char kNthKeyHelpText[];
+extern const char kPauseKeyHelpText[];
+extern const char kWindowOrderHelpText[];
+// The window-order combo box's items, by stored index.
+extern const char* const kWindowOrderNames[2];
 // Shown once at close when the settings store cannot be written; %1 is where it lives.
 extern const char kSettingsNotSavedText[];
 
-// The rich text under the settings: the two guide links and the number of game windows, then a
-// warning when some of them run with higher rights than the program (which then cannot see the
-// input for them nor bring them forward), and a notice about the desktop when there is one.
+// The rich text under the settings: the two guide links and the number of game windows, then,
+// while switching is paused, how to resume with `pauseKeyText` (the pause key as written; empty
+// while not paused), a warning when some game windows run with higher rights than the program
+// (which then cannot see the input for them nor bring them forward), and a notice about the
+// desktop when there is one.
 QString StatusText(std::size_t gameWindowCount, const QString& desktopNotice = QString(),
-                   std::size_t higherRightsCount = 0);
+                   std::size_t higherRightsCount = 0, const QString& pauseKeyText = QString());

@@ -4,10 +4,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <iterator>
 
 #include "app/help_texts.h"
+#include "app/settings_keys.h"
 #include "app/stored_settings.h"
 #include "app/text_color.h"
+#include "input/pause_key.h"
 #include "keys/key_text_parser.h"
 #include "switching/game_windows.h"
 #include "switching/higher_rights.h"
@@ -16,6 +19,18 @@
 namespace {
 
 constexpr int kStatusTickMs = 200;
+
+// A stored pause key that the form would show red loads as the default: left red, no press could
+// resume a pause.
+QString LoadablePauseKey(const QString& stored) {
+    return IsAcceptedPauseKey(ParseKeyBindingList(stored)) ? stored
+                                                           : QLatin1String(settings_keys::kPauseKeyDefault);
+}
+
+int LoadableWindowOrder(int stored) {
+    const bool known = stored >= 0 && stored < static_cast<int>(std::size(kWindowOrderNames));
+    return known ? stored : settings_keys::kWindowOrderDefault;
+}
 
 // A store file that its owner made read-only. Asked as root, the system calls it writable, and
 // Qt's save would then replace it with a new file of another mode.
@@ -37,15 +52,23 @@ MainWindow::MainWindow(QWidget* parent)
     for (const char* method : {"Fast 1", "Fast 2", "Fast 3", "Medium", "Slow"}) {
         ui->switchMethodComboBox->addItem(QLatin1String(method));
     }
+    for (const char* order : kWindowOrderNames) {
+        ui->windowOrderComboBox->addItem(QLatin1String(order));
+    }
     connect(ui->switchKeysTextEdit, SIGNAL(textChanged()), this, SLOT(switchKeysTextChanged()));
     connect(ui->switchToNthLineEdit, SIGNAL(textChanged(const QString&)), this,
             SLOT(switchToNthKeyTextChanged()));
+    connect(ui->pauseKeyLineEdit, SIGNAL(textChanged(const QString&)), this, SLOT(pauseKeyTextChanged()));
     connect(ui->helpSwitchKeyButton, SIGNAL(pressed()), this, SLOT(helpButtonPressed()));
     connect(ui->helpClickWithModButton, SIGNAL(pressed()), this, SLOT(helpClickWithModButtonPressed()));
     connect(ui->helpMoveMouseButton, SIGNAL(pressed()), this, SLOT(helpMoveMouseButtonPressed()));
     connect(ui->helpSwitchMethodButton, SIGNAL(pressed()), this, SLOT(helpSwitchMethodButtonPressed()));
     connect(ui->helpNthKeyButton, SIGNAL(pressed()), this, SLOT(helpNthKeyButtonPressed()));
+    connect(ui->helpPauseKeyButton, SIGNAL(pressed()), this, SLOT(helpPauseKeyButtonPressed()));
+    connect(ui->helpWindowOrderButton, SIGNAL(pressed()), this, SLOT(helpWindowOrderButtonPressed()));
     loadSettings();
+    // At once, not at the first tick: the pause key and its light hold from the start.
+    applySwitchConfig();
     startTimer(kStatusTickMs);
 }
 
@@ -73,6 +96,17 @@ void MainWindow::switchToNthKeyTextChanged() {
     }
 }
 
+void MainWindow::pauseKeyTextChanged() {
+    const QString text = ui->pauseKeyLineEdit->text();
+    const KeyListParseResult result = ParseKeyBindingList(text);
+    const bool accepted = IsAcceptedPauseKey(result);
+    SetTextColor(ui->pauseKeyLineEdit, accepted ? Qt::black : Qt::red);
+    if (accepted) {
+        acceptedPauseKey = result.bindings.empty() ? KeyBinding{} : result.bindings.front();
+        acceptedPauseKeyText = text.trimmed();
+    }
+}
+
 void MainWindow::helpButtonPressed() {
     QMessageBox::information(this, QStringLiteral("Black/white list rules"), QLatin1String(kKeyRulesText));
 }
@@ -93,6 +127,14 @@ void MainWindow::helpNthKeyButtonPressed() {
     showUsageInfo(QLatin1String(kNthKeyHelpText));
 }
 
+void MainWindow::helpPauseKeyButtonPressed() {
+    showUsageInfo(QLatin1String(kPauseKeyHelpText));
+}
+
+void MainWindow::helpWindowOrderButtonPressed() {
+    showUsageInfo(QLatin1String(kWindowOrderHelpText));
+}
+
 void MainWindow::showUsageInfo(const QString& text) {
     QMessageBox::information(this, QStringLiteral("Usage info"), text);
 }
@@ -101,7 +143,8 @@ void MainWindow::timerEvent(QTimerEvent*) {
     applySwitchConfig();
     const GameWindowList windows = CollectGameWindows();
     ui->statusBar->setText(StatusText(windows.size(), desktopNotice ? desktopNotice() : QString(),
-                                      CountWindowsWithHigherRights(windows)));
+                                      CountWindowsWithHigherRights(windows),
+                                      SwitchingPaused() ? acceptedPauseKeyText : QString()));
 }
 
 void MainWindow::applySwitchConfig() {
@@ -111,7 +154,10 @@ void MainWindow::applySwitchConfig() {
     config.moveMouse = ui->moveMouseCheckBox->isChecked();
     config.switchMethod = static_cast<SwitchMethod>(ui->switchMethodComboBox->currentIndex());
     config.switchToNthKey = acceptedNthKey;
+    config.pauseKey = acceptedPauseKey;
+    config.windowOrder = static_cast<WindowOrder>(ui->windowOrderComboBox->currentIndex());
     SetSwitchConfig(config);
+    FollowPauseKey(config.pauseKey);
 }
 
 void MainWindow::loadSettings() {
@@ -121,8 +167,11 @@ void MainWindow::loadSettings() {
     ui->switchKeysTextEdit->setText(stored.switchKeys);
     ui->switchMethodComboBox->setCurrentIndex(stored.switchMethod);
     ui->switchToNthLineEdit->setText(stored.switchToNthKey);
+    ui->pauseKeyLineEdit->setText(LoadablePauseKey(stored.pauseKey));
+    ui->windowOrderComboBox->setCurrentIndex(LoadableWindowOrder(stored.windowOrder));
     switchKeysTextChanged();
     switchToNthKeyTextChanged();
+    pauseKeyTextChanged();
 }
 
 StoredSettings MainWindow::settingsInWidgets() const {
@@ -132,6 +181,8 @@ StoredSettings MainWindow::settingsInWidgets() const {
     values.switchKeys = ui->switchKeysTextEdit->toPlainText();
     values.switchMethod = ui->switchMethodComboBox->currentIndex();
     values.switchToNthKey = ui->switchToNthLineEdit->text();
+    values.pauseKey = ui->pauseKeyLineEdit->text();
+    values.windowOrder = ui->windowOrderComboBox->currentIndex();
     return values;
 }
 

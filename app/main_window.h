@@ -1,8 +1,9 @@
 #pragma once
 
 // The program's one window: the switching settings, a status text that counts the game windows,
-// and five help buttons. A 200 ms timer publishes the settings to the engine; the window never
-// talks to the engine otherwise.
+// and seven help buttons. A 200 ms timer publishes the settings to the engine, and the pause key
+// to the pause switch, whose state the status line shows; the window never talks to the engine
+// otherwise.
 //
 // Threading model: GUI thread only. Other threads see the window's settings only through the
 // configuration record that each tick publishes.
@@ -37,11 +38,14 @@ protected:
 private slots:
     void switchKeysTextChanged();
     void switchToNthKeyTextChanged();
+    void pauseKeyTextChanged();
     void helpButtonPressed();
     void helpClickWithModButtonPressed();
     void helpMoveMouseButtonPressed();
     void helpSwitchMethodButtonPressed();
     void helpNthKeyButtonPressed();
+    void helpPauseKeyButtonPressed();
+    void helpWindowOrderButtonPressed();
 
 private:
     void loadSettings();
@@ -56,5 +60,7 @@ private:
     QSettings settings;
     std::vector<KeyBinding> acceptedSwitchKeys;
     KeyBinding acceptedNthKey;
+    KeyBinding acceptedPauseKey;
+    QString acceptedPauseKeyText;  // as the player wrote it, for the status line
     std::function<QString()> desktopNotice;
 };

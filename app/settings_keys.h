@@ -26,6 +26,15 @@ inline constexpr char kSwitchToNthKeyDefault[] = "alt control F1";
 inline constexpr char kSwitchToNthKeyDefault[] = "shift control F1";
 #endif
 
+// One entry of the key language; an empty text means no pause key. A stored text that is no
+// valid pause key loads as the default.
+inline constexpr char kPauseKey[] = "pauseKey";
+inline constexpr char kPauseKeyDefault[] = "SCROLLLOCK";
+
+// 0 by handle, 1 by place on the screen; any other stored value loads as the default.
+inline constexpr char kWindowOrder[] = "windowOrder";
+inline constexpr int kWindowOrderDefault = 0;
+
 // Written at every close, read nowhere: tells a later version what wrote the store.
 inline constexpr char kLastVersion[] = "lastVersion_TW";
 

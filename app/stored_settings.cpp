@@ -23,7 +23,8 @@ QString StoredText(const QVariant& value) {
 bool StoredSettings::operator==(const StoredSettings& other) const {
     return switchClickWithMod == other.switchClickWithMod && moveMouse == other.moveMouse &&
            switchKeys == other.switchKeys && switchMethod == other.switchMethod &&
-           switchToNthKey == other.switchToNthKey;
+           switchToNthKey == other.switchToNthKey && pauseKey == other.pauseKey &&
+           windowOrder == other.windowOrder;
 }
 
 StoredSettings ReadStoredSettings(const QSettings& store) {
@@ -34,6 +35,8 @@ StoredSettings ReadStoredSettings(const QSettings& store) {
     values.switchKeys = StoredText(store.value(kSwitchKeys, QLatin1String(kSwitchKeysDefault)));
     values.switchMethod = store.value(kSwitchMethod, kSwitchMethodDefault).toInt();
     values.switchToNthKey = StoredText(store.value(kSwitchToNthKey, QLatin1String(kSwitchToNthKeyDefault)));
+    values.pauseKey = StoredText(store.value(kPauseKey, QLatin1String(kPauseKeyDefault)));
+    values.windowOrder = store.value(kWindowOrder, kWindowOrderDefault).toInt();
     return values;
 }
 
@@ -44,6 +47,8 @@ void WriteStoredSettings(QSettings& store, const StoredSettings& values) {
     store.setValue(kSwitchKeys, values.switchKeys);
     store.setValue(kSwitchMethod, values.switchMethod);
     store.setValue(kSwitchToNthKey, values.switchToNthKey);
+    store.setValue(kPauseKey, values.pauseKey);
+    store.setValue(kWindowOrder, values.windowOrder);
     store.setValue(kLastVersion, QLatin1String(kProgramVersion));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The five switching settings as the per-user settings store holds them: read with each key's
+// The seven switching settings as the per-user settings store holds them: read with each key's
 // default and Qt's conversions, written as the window leaves them, and read afresh to learn what
 // the next start will find.
 //
@@ -15,6 +15,8 @@ struct StoredSettings {
     QString switchKeys;
     int switchMethod = 0;
     QString switchToNthKey;
+    QString pauseKey;     // as stored: one the form would show red is replaced when loaded
+    int windowOrder = 0;  // as stored: an unknown one is replaced when loaded
 
     bool operator==(const StoredSettings& other) const;
     bool operator!=(const StoredSettings& other) const { return !(*this == other); }
@@ -23,7 +25,7 @@ struct StoredSettings {
 // A missing key gives its default.
 StoredSettings ReadStoredSettings(const QSettings& store);
 
-// The five settings and the program's version; not flushed.
+// The seven settings and the program's version; not flushed.
 void WriteStoredSettings(QSettings& store, const StoredSettings& values);
 
 // What the store holds on disk (or in the registry) now, as the next start will read it.

@@ -4,6 +4,7 @@
 
 #include "input/keyboard_rules.h"
 #include "input/mouse_rules.h"
+#include "input/pause_key.h"
 #include "platform/os_codes.h"
 #include "platform/platform.h"
 #include "switching/game_windows.h"
@@ -50,6 +51,15 @@ bool IsGameInFront() {
     return front != 0 && IsGxWindow(front);
 }
 
+// The pause key is heard whichever window is in front; while paused, no event reaches the rules.
+bool TakenByPause(std::uintptr_t messageKind, const platform::KeyboardRecord& event) {
+    return HandlePauseKeyEvent(messageKind, event.vkCode) || SwitchingPaused();
+}
+
+bool TakenByPause(std::uintptr_t, const platform::MouseRecord&) {
+    return SwitchingPaused();
+}
+
 // Runs the rules for one event, then passes it on, whatever the rules did or threw.
 template <typename Record, void (*Handle)(std::uintptr_t, const Record&)>
 std::intptr_t ObserveAndPassOn(HookHandle hook, int code, std::uintptr_t messageKind,
@@ -58,7 +68,8 @@ std::intptr_t ObserveAndPassOn(HookHandle hook, int code, std::uintptr_t message
         try {
             const Record event = *reinterpret_cast<const Record*>(record);
             // The program's own keys (the Alt of "Fast 3") would otherwise ask for switches in turn.
-            if (event.extraInfo != os::OwnInputSignature && IsGameInFront()) {
+            if (event.extraInfo != os::OwnInputSignature && !TakenByPause(messageKind, event) &&
+                IsGameInFront()) {
                 Handle(messageKind, event);
             }
         } catch (...) {

@@ -11,11 +11,11 @@ bool IsKeyDown(int virtualKey) {
     return Os().GetKeyState(virtualKey) < 0;
 }
 
-bool IsPress(std::uintptr_t messageKind) {
+}  // namespace
+
+bool IsKeyPress(std::uintptr_t messageKind) {
     return messageKind == wm::KeyDown || messageKind == wm::SysKeyDown;
 }
-
-}  // namespace
 
 bool ModifiersMatch(const KeyBinding& binding) {
     static constexpr struct {
@@ -58,7 +58,7 @@ void HandleKeyEvent(std::uintptr_t messageKind, const platform::KeyboardRecord& 
     }
     // A press never switches, so it needs no look at the settings: this keeps typing in the game
     // free of any copying.
-    if (IsPress(messageKind)) {
+    if (IsKeyPress(messageKind)) {
         return;
     }
     const std::shared_ptr<const SwitchConfig> config = SharedSwitchConfig();

@@ -10,6 +10,9 @@
 
 void HandleKeyEvent(std::uintptr_t messageKind, const platform::KeyboardRecord& event);
 
+// WM_KEYDOWN or WM_SYSKEYDOWN: a first press or an auto-repeat.
+bool IsKeyPress(std::uintptr_t messageKind);
+
 // Whether Alt, Shift and Control are down exactly as the binding's modifier set says.
 bool ModifiersMatch(const KeyBinding& binding);
 

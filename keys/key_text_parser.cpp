@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
+#include <iterator>
 
 #include "keys/key_names.h"
 
@@ -9,6 +11,8 @@ namespace {
 
 constexpr std::int32_t kNthFunctionKeys = 112;  // F1: the chord family F1..F12
 constexpr std::int32_t kNthDigitKeys = 49;      // 1: the chord family 1..0
+// The mouse entries of the key language: the middle button, the side buttons, the wheel, moves.
+constexpr std::int32_t kMouseCodes[] = {4, 5, 6, 7, 11};
 
 }  // namespace
 
@@ -63,4 +67,12 @@ bool IsAcceptedNthKey(const KeyListParseResult& result) {
     return !result.hasInvalid && result.bindings.size() == 1 &&
            (result.bindings.front().code == kNthFunctionKeys ||
             result.bindings.front().code == kNthDigitKeys);
+}
+
+bool IsAcceptedPauseKey(const KeyListParseResult& result) {
+    if (result.hasInvalid || result.bindings.size() > 1) {
+        return false;
+    }
+    return result.bindings.empty() || std::find(std::begin(kMouseCodes), std::end(kMouseCodes),
+                                                result.bindings.front().code) == std::end(kMouseCodes);
 }

@@ -20,3 +20,6 @@ KeyListParseResult ParseKeyBindingList(const QString& text);
 // The verdicts of the two key fields: a text is accepted whole, or not at all.
 bool IsAcceptedKeyList(const KeyListParseResult& result);
 bool IsAcceptedNthKey(const KeyListParseResult& result);
+// One keyboard key with its modifiers, or nothing at all (no pause key). A mouse entry is refused:
+// the pause key is heard by the keyboard hook only.
+bool IsAcceptedPauseKey(const KeyListParseResult& result);

@@ -27,6 +27,14 @@ enum class SwitchMethod : std::int32_t {
     Slow = 4,
 };
 
+// The index of the window-order combo box: how the game windows are numbered and cycled.
+enum class WindowOrder : std::int32_t {
+    ByHandle = 0,
+    // Reading order on the screen: by the top edge, then the left edge, then the handle. A client
+    // closed and opened again in the same place keeps its number.
+    ByPlace = 1,
+};
+
 struct KeyBinding {
     std::int32_t code = 0;         // virtual-key or mouse pseudo-key code; 0 = no key
     std::set<Modifier> modifiers;  // held exactly, unless `whatever`
@@ -43,6 +51,8 @@ struct SwitchConfig {
     bool moveMouse = false;
     SwitchMethod switchMethod = SwitchMethod::Fast1;
     KeyBinding switchToNthKey;  // code 112 (F1..F12) or 49 (1..0); 0 until a chord is accepted
+    KeyBinding pauseKey;        // toggles switching off and on; 0 = no pause key
+    WindowOrder windowOrder = WindowOrder::ByHandle;
 };
 
 // Both live for the whole process and are never destroyed: detached switch threads may still

@@ -10,12 +10,15 @@ namespace vk {
 inline constexpr int Tab = 0x09;
 inline constexpr int Shift = 0x10;
 inline constexpr int Control = 0x11;
-inline constexpr int Menu = 0x12;  // either Alt key
+inline constexpr int Menu = 0x12;     // either Alt key
+inline constexpr int Capital = 0x14;  // Caps Lock
 inline constexpr int Digit0 = 0x30;
 inline constexpr int Digit1 = 0x31;
 inline constexpr int Digit9 = 0x39;
 inline constexpr int F1 = 0x70;
 inline constexpr int F12 = 0x7B;
+inline constexpr int NumLock = 0x90;
+inline constexpr int Scroll = 0x91;  // Scroll Lock
 inline constexpr int LShift = 0xA0;
 inline constexpr int RShift = 0xA1;
 inline constexpr int LControl = 0xA2;

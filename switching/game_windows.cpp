@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <tuple>
 
 #include "platform/os_codes.h"
 
@@ -39,6 +41,28 @@ bool CollectIfGameWindow(WindowHandle window, std::intptr_t context) noexcept {
     return true;
 }
 
+void SortByPlace(GameWindowList& windows) {
+    struct Placed {
+        std::int32_t top;
+        std::int32_t left;
+        WindowHandle window;
+    };
+    constexpr std::int32_t kNowhere = std::numeric_limits<std::int32_t>::max();
+    std::vector<Placed> placed;
+    placed.reserve(windows.size());
+    for (const WindowHandle window : windows) {
+        platform::Rect rect;
+        if (!Os().GetWindowRect(window, rect)) {
+            rect.top = rect.left = kNowhere;
+        }
+        placed.push_back({rect.top, rect.left, window});
+    }
+    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return std::tie(a.top, a.left, a.window) < std::tie(b.top, b.left, b.window);
+    });
+    std::transform(placed.begin(), placed.end(), windows.begin(), [](const Placed& p) { return p.window; });
+}
+
 }  // namespace
 
 bool IsGxWindow(WindowHandle window) {
@@ -54,11 +78,15 @@ bool IsGameWindow(WindowHandle window) {
     return name.IsGx() || name.IsTriui();
 }
 
-GameWindowList CollectGameWindows() {
+GameWindowList CollectGameWindows(WindowOrder order) {
     GameWindowList windows;
     windows.reserve(kTypicalGameWindows);
     Os().EnumWindows(CollectIfGameWindow, reinterpret_cast<std::intptr_t>(&windows));
-    std::sort(windows.begin(), windows.end());
+    if (order == WindowOrder::ByPlace) {
+        SortByPlace(windows);
+    } else {
+        std::sort(windows.begin(), windows.end());
+    }
     return windows;
 }
 

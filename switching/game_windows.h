@@ -4,16 +4,20 @@
 
 #include <vector>
 
+#include "keys/switch_config.h"
 #include "platform/platform.h"
 
-// Game windows in ascending order of handle value; built afresh on every use, never kept.
+// Game windows in the chosen order; built afresh on every use, never kept.
 using GameWindowList = std::vector<platform::WindowHandle>;
 
 bool IsGxWindow(platform::WindowHandle window);
 bool IsTriuiWindow(platform::WindowHandle window);
 bool IsGameWindow(platform::WindowHandle window);
 
-GameWindowList CollectGameWindows();
+// By handle the list costs one enumeration and one class read per window; by place it costs one
+// rectangle read more per game window. A window whose rectangle cannot be read (it closed
+// meanwhile) goes last.
+GameWindowList CollectGameWindows(WindowOrder order = WindowOrder::ByHandle);
 
 // The game window after the one in front, wrapping to the first; the first when a foreign window
 // or none is in front. `windows` holds at least two.

@@ -64,7 +64,7 @@ bool ReadWindowSize(WindowHandle window, std::int32_t& width, std::int32_t& heig
 }  // namespace
 
 void SwitchToNextWindow() {
-    const GameWindowList windows = CollectGameWindows();
+    const GameWindowList windows = CollectGameWindows(SharedSwitchConfig()->windowOrder);
     if (windows.size() < 2) {
         return;
     }
@@ -76,7 +76,7 @@ void SwitchToNthWindow(std::uint32_t virtualKey) {
     if (index < 0) {
         return;
     }
-    const GameWindowList windows = CollectGameWindows();
+    const GameWindowList windows = CollectGameWindows(SharedSwitchConfig()->windowOrder);
     if (static_cast<std::size_t>(index) < windows.size()) {
         RequestSwitching(windows[static_cast<std::size_t>(index)], kSwitchDelayMs);
     }

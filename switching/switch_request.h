@@ -22,6 +22,7 @@ struct CursorPoint {
     std::int16_t y = 0;
 };
 
+// Both count the game windows in the published window order.
 void SwitchToNextWindow();
 // `virtualKey` is F1..F12 or 0..9 of the digit row; any other key switches nowhere.
 void SwitchToNthWindow(std::uint32_t virtualKey);

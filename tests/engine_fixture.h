@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "fake/fake_desktop.h"
+#include "input/pause_key.h"
 #include "keys/switch_config.h"
 
 inline KeyBinding Binding(std::int32_t code, std::initializer_list<Modifier> modifiers = {},
@@ -22,8 +23,15 @@ inline KeyBinding Binding(std::int32_t code, std::initializer_list<Modifier> mod
 
 class EngineTest : public testing::Test {
 protected:
-    EngineTest() { SetSwitchConfig(SwitchConfig{}); }
-    ~EngineTest() override { SetSwitchConfig(SwitchConfig{}); }
+    // The pause key lives as long as the process, as the hooks that hear it: no test inherits one.
+    EngineTest() {
+        SetSwitchConfig(SwitchConfig{});
+        FollowPauseKey(KeyBinding{});
+    }
+    ~EngineTest() override {
+        SetSwitchConfig(SwitchConfig{});
+        FollowPauseKey(KeyBinding{});
+    }
 
     // Three game windows, enumerated out of handle order, and one foreign window.
     void AddThreeGameWindowsAndOneForeign() {

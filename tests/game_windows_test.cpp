@@ -51,6 +51,29 @@ TEST_F(GameWindowsTest, TriuiWindowTakesItsPlaceByHandle) {
     EXPECT_THAT(CollectGameWindows(), ElementsAre(0x10, 0x20, 0x30));
 }
 
+TEST_F(GameWindowsTest, ByPlaceIsReadingOrderWithTiesByLeftEdgeThenHandle) {
+    // Handle order 0x10..0x60 is deliberately unlike the order on the screen.
+    desktop.AddWindow(0x10, "GxWindowClass", {640, 400, 1280, 800});   // bottom right
+    desktop.AddWindow(0x20, "GxWindowClass", {0, 400, 640, 800});      // bottom left
+    desktop.AddWindow(0x30, "GxWindowClass", {640, 0, 1280, 400});     // top right
+    desktop.AddWindow(0x40, "triuiScreen", {0, 0, 640, 400});          // top left
+    desktop.AddWindow(0x60, "GxWindowClass", {-1920, 0, -1280, 400});  // a monitor to the left
+    desktop.AddWindow(0x50, "GxWindowClass", {-1920, 0, -1280, 400});  // on the same spot
+    desktop.AddWindow(0x05, "ForeignWindowClass", {-5000, -5000, 0, 0});
+    EXPECT_THAT(CollectGameWindows(WindowOrder::ByPlace), ElementsAre(0x50, 0x60, 0x40, 0x30, 0x20, 0x10));
+    EXPECT_EQ(desktop.CountCalls("GetWindowRect"), 6u);  // one per game window, none for others
+    EXPECT_THAT(CollectGameWindows(WindowOrder::ByHandle), ElementsAre(0x10, 0x20, 0x30, 0x40, 0x50, 0x60));
+    EXPECT_EQ(desktop.CountCalls("GetWindowRect"), 6u);
+}
+
+TEST_F(GameWindowsTest, ByPlaceAWindowGoneBeforeItsRectangleIsReadComesLast) {
+    desktop.AddWindow(0x10, "GxWindowClass", {0, 500, 800, 1100});
+    desktop.AddWindow(0x20, "GxWindowClass", {0, 0, 800, 600});
+    desktop.AddWindow(0x30, "GxWindowClass", {0, 0, 800, 600});
+    desktop.RemoveWindowBefore(0x20, "GetWindowRect");
+    EXPECT_THAT(CollectGameWindows(WindowOrder::ByPlace), ElementsAre(0x30, 0x10, 0x20));
+}
+
 TEST_F(GameWindowsTest, ClassNameIsReadOnceIntoAZeroFilledBufferOfOneKilobyte) {
     desktop.AddWindow(0x10, std::string(2000, 'x'));
     EXPECT_FALSE(IsGameWindow(0x10));

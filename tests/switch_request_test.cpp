@@ -61,6 +61,40 @@ TEST_F(SwitchRequestTest, NthWindowKeysMapToListPositions) {
     }
 }
 
+// Three clients stacked from the bottom of the screen up in handle order: numbered by place, the
+// one at the top is the first.
+TEST_F(SwitchRequestTest, NextAndNthWindowCountInThePublishedOrder) {
+    desktop.AddWindow(0x10, "GxWindowClass", {0, 800, 400, 1100});
+    desktop.AddWindow(0x20, "GxWindowClass", {0, 400, 400, 700});
+    desktop.AddWindow(0x30, "GxWindowClass", {0, 0, 400, 300});
+    const struct {
+        WindowOrder order;
+        platform::WindowHandle front;
+        std::uint32_t nthKey;  // 0: the next window
+        platform::WindowHandle target;
+    } cases[] = {
+        {WindowOrder::ByHandle, 0x10, 0, 0x20},      {WindowOrder::ByHandle, 0x30, 0, 0x10},
+        {WindowOrder::ByHandle, 0x20, vk::F1, 0x10}, {WindowOrder::ByHandle, 0x10, vk::Digit0 + 3, 0x30},
+        {WindowOrder::ByPlace, 0x30, 0, 0x20},       {WindowOrder::ByPlace, 0x20, 0, 0x10},
+        {WindowOrder::ByPlace, 0x10, 0, 0x30},  // wraps to the top
+        {WindowOrder::ByPlace, 0x99, 0, 0x30},  // a foreign window in front: the first
+        {WindowOrder::ByPlace, 0x20, vk::F1, 0x30},  {WindowOrder::ByPlace, 0x20, vk::F1 + 2, 0x10},
+    };
+    for (const auto& c : cases) {
+        SwitchConfig config;
+        config.windowOrder = c.order;
+        SetSwitchConfig(config);
+        desktop.SetForeground(c.front);
+        if (c.nthKey == 0) {
+            SwitchToNextWindow();
+        } else {
+            SwitchToNthWindow(c.nthKey);
+        }
+        EXPECT_THAT(RunSwitches(), ElementsAre(c.target))
+            << "order " << static_cast<int>(c.order) << ", front " << c.front << ", key " << c.nthKey;
+    }
+}
+
 TEST_F(SwitchRequestTest, NthWindowBeyondTheListOrWithoutWindowsDoesNothing) {
     SwitchToNthWindow(vk::F1);
     AddGameWindows(2);

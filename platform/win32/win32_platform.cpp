@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "platform/os_codes.h"
 #include "platform/thread_launcher.h"
 #include "platform/win32/integrity_level.h"
 #include "platform/win32/notice_window.h"
@@ -43,6 +44,8 @@ static_assert(offsetof(MSLLHOOKSTRUCT, mouseData) == offsetof(platform::MouseRec
 static_assert(offsetof(MSLLHOOKSTRUCT, flags) == offsetof(platform::MouseRecord, flags));
 static_assert(offsetof(MSLLHOOKSTRUCT, time) == offsetof(platform::MouseRecord, time));
 static_assert(offsetof(MSLLHOOKSTRUCT, dwExtraInfo) == offsetof(platform::MouseRecord, extraInfo));
+// The lock keys whose lights the pause key can follow.
+static_assert(vk::Capital == VK_CAPITAL && vk::NumLock == VK_NUMLOCK && vk::Scroll == VK_SCROLL);
 #ifdef _WIN64
 // A wrong cbSize makes SendInput insert nothing, silently.
 static_assert(sizeof(INPUT) == 40);

@@ -47,6 +47,8 @@ TEST_F(HelpBoxesTest, EachButtonOpensItsBoxOnPress) {
         {"helpMoveMouseButton", "Usage info", kMoveMouseHelpText},
         {"helpSwitchMethodButton", "Usage info", kSwitchMethodHelpText},
         {"helpNthKeyButton", "Usage info", kNthKeyHelpText},
+        {"helpPauseKeyButton", "Usage info", kPauseKeyHelpText},
+        {"helpWindowOrderButton", "Usage info", kWindowOrderHelpText},
     };
     for (const auto& c : cases) {
         const SeenBox seen = Press(c.button);

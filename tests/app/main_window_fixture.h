@@ -11,6 +11,7 @@
 
 #include "app/main_window.h"
 #include "fake/fake_desktop.h"
+#include "input/pause_key.h"
 
 class MainWindowTest : public testing::Test {
 protected:
@@ -18,7 +19,12 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, storeFolder.path());
         SetSwitchConfig(SwitchConfig{});
     }
-    ~MainWindowTest() override { SetSwitchConfig(SwitchConfig{}); }
+    // The window publishes its pause key to the engine, which keeps it for the whole process.
+    ~MainWindowTest() override {
+        window.reset();
+        SetSwitchConfig(SwitchConfig{});
+        FollowPauseKey(KeyBinding{});
+    }
 
     static QSettings Store() {
         return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Morvantile"),

@@ -36,8 +36,8 @@ const FormObject kForm[] = {
     {"horizontalLayout_5", "QHBoxLayout", "layoutWidget_2", {}, nullptr},
     {"moveMouseCheckBox", "QCheckBox", "layoutWidget_2", {}, ""},
     {"helpMoveMouseButton", "QPushButton", "layoutWidget_2", {}, "?"},
-    {"statusBar", "QLabel", "nnb", {20, 530, 301, 91}, nullptr},
-    {"groupBox_3", "QGroupBox", "nnb", {20, 130, 301, 381}, "Settings"},
+    {"statusBar", "QLabel", "nnb", {20, 600, 301, 91}, nullptr},
+    {"groupBox_3", "QGroupBox", "nnb", {20, 130, 301, 451}, "Settings"},
     {"label", "QLabel", "groupBox_3", {20, 30, 111, 21}, "Switch method:"},
     {"switchMethodComboBox", "QComboBox", "groupBox_3", {130, 30, 111, 22}, nullptr},
     {"switchKeysTextEdit", "QTextEdit", "groupBox_3", {20, 180, 261, 181}, nullptr},
@@ -47,6 +47,12 @@ const FormObject kForm[] = {
     {"label_3", "QLabel", "groupBox_3", {20, 70, 261, 20}, "Switch to window number N by:"},
     {"switchToNthLineEdit", "QLineEdit", "groupBox_3", {20, 100, 261, 22}, nullptr},
     {"helpNthKeyButton", "QPushButton", "groupBox_3", {250, 70, 21, 21}, "?"},
+    {"pauseKeyLabel", "QLabel", "groupBox_3", {20, 375, 111, 21}, "Pause switching by:"},
+    {"pauseKeyLineEdit", "QLineEdit", "groupBox_3", {130, 375, 111, 22}, nullptr},
+    {"helpPauseKeyButton", "QPushButton", "groupBox_3", {250, 375, 21, 21}, "?"},
+    {"windowOrderLabel", "QLabel", "groupBox_3", {20, 410, 111, 21}, "Number windows:"},
+    {"windowOrderComboBox", "QComboBox", "groupBox_3", {130, 410, 111, 22}, nullptr},
+    {"helpWindowOrderButton", "QPushButton", "groupBox_3", {250, 410, 21, 21}, "?"},
 };
 
 QString TextOf(const QObject* object) {
@@ -91,16 +97,20 @@ TEST_F(MainWindowFormTest, WindowHasItsTitleSizeLimitsAndMethods) {
     MainWindow& opened = Open();
     EXPECT_EQ(opened.objectName(), QStringLiteral("UI"));
     EXPECT_EQ(opened.windowTitle(), QStringLiteral("Tarnwhistle 1.2d"));
-    EXPECT_EQ(opened.size(), QSize(340, 635));
+    EXPECT_EQ(opened.size(), QSize(340, 705));
     EXPECT_EQ(opened.maximumSize(), QSize(1024, 1024));
     EXPECT_EQ(opened.centralWidget()->objectName(), QStringLiteral("nnb"));
     EXPECT_EQ(opened.centralWidget()->layout(), nullptr);
-    auto* methods = Find<QComboBox>("switchMethodComboBox");
-    QStringList items;
-    for (int i = 0; i < methods->count(); ++i) {
-        items << methods->itemText(i);
-    }
-    EXPECT_EQ(items, (QStringList{"Fast 1", "Fast 2", "Fast 3", "Medium", "Slow"}));
+    const auto items = [this](const char* comboBox) {
+        auto* combo = Find<QComboBox>(comboBox);
+        QStringList texts;
+        for (int i = 0; i < combo->count(); ++i) {
+            texts << combo->itemText(i);
+        }
+        return texts;
+    };
+    EXPECT_EQ(items("switchMethodComboBox"), (QStringList{"Fast 1", "Fast 2", "Fast 3", "Medium", "Slow"}));
+    EXPECT_EQ(items("windowOrderComboBox"), (QStringList{"System order", "Screen order"}));
 }
 
 TEST_F(MainWindowFormTest, SmallButtonsAreFixedAndBoldAtEightPoints) {
@@ -127,7 +137,7 @@ TEST_F(MainWindowFormTest, EnlargingTheWindowMovesNothing) {
     const QRect before = Find<QTextEdit>("switchKeysTextEdit")->geometry();
     opened.resize(1024, 1024);
     EXPECT_EQ(Find<QTextEdit>("switchKeysTextEdit")->geometry(), before);
-    EXPECT_EQ(Find<QGroupBox>("groupBox_3")->geometry(), QRect(20, 130, 301, 381));
+    EXPECT_EQ(Find<QGroupBox>("groupBox_3")->geometry(), QRect(20, 130, 301, 451));
 }
 
 }  // namespace

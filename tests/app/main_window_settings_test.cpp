@@ -30,24 +30,28 @@ QColor TextColor(const QWidget* widget) {
     return widget->palette().color(QPalette::Text);
 }
 
-TEST_F(MainWindowSettingsTest, FirstRunShowsTheDefaultsAndTheFirstCloseStoresAllSixKeys) {
+TEST_F(MainWindowSettingsTest, FirstRunShowsTheDefaultsAndTheFirstCloseStoresAllEightKeys) {
     Open();
     EXPECT_TRUE(Find<QCheckBox>("switchByClickModCheckBox")->isChecked());
     EXPECT_FALSE(Find<QCheckBox>("moveMouseCheckBox")->isChecked());
     EXPECT_EQ(Find<QTextEdit>("switchKeysTextEdit")->toPlainText(), QStringLiteral("MOUSEWHEEL\nSPACE\n"));
     EXPECT_EQ(Find<QComboBox>("switchMethodComboBox")->currentText(), QStringLiteral("Slow"));
     EXPECT_EQ(Find<QLineEdit>("switchToNthLineEdit")->text(), kFirstRunNthKey);
+    EXPECT_EQ(Find<QLineEdit>("pauseKeyLineEdit")->text(), QStringLiteral("SCROLLLOCK"));
+    EXPECT_EQ(Find<QComboBox>("windowOrderComboBox")->currentText(), QStringLiteral("System order"));
     EXPECT_EQ(TextColor(Find<QTextEdit>("switchKeysTextEdit")), QColor(Qt::black));
     EXPECT_TRUE(Store().allKeys().isEmpty());  // nothing is written before the close
 
     window->close();
     QSettings store = Store();
-    EXPECT_EQ(store.allKeys().size(), 6);
+    EXPECT_EQ(store.allKeys().size(), 8);
     EXPECT_EQ(store.value("switchClickWithMod").toBool(), true);
     EXPECT_EQ(store.value("moveMouse").toBool(), false);
     EXPECT_EQ(store.value("switchKeys").toString(), QStringLiteral("MOUSEWHEEL\nSPACE\n"));
     EXPECT_EQ(store.value("switchMethod").toInt(), 4);
     EXPECT_EQ(store.value("switchToNthKey").toString(), kFirstRunNthKey);
+    EXPECT_EQ(store.value("pauseKey").toString(), QStringLiteral("SCROLLLOCK"));
+    EXPECT_EQ(store.value("windowOrder").toInt(), 0);
     EXPECT_EQ(store.value("lastVersion_TW").toString(), QStringLiteral("1.2d"));
 }
 
@@ -59,6 +63,8 @@ TEST_F(MainWindowSettingsTest, StoredSettingsComeBackIntoTheWidgets) {
         store.setValue("switchKeys", "Q, alt W");
         store.setValue("switchMethod", 1);
         store.setValue("switchToNthKey", "shift 1");
+        store.setValue("pauseKey", "control F12");
+        store.setValue("windowOrder", 1);
     }
     Open();
     EXPECT_FALSE(Find<QCheckBox>("switchByClickModCheckBox")->isChecked());
@@ -70,6 +76,41 @@ TEST_F(MainWindowSettingsTest, StoredSettingsComeBackIntoTheWidgets) {
     EXPECT_EQ(published.switchKeys.size(), 2u);
     EXPECT_TRUE(published.moveMouse);
     EXPECT_EQ(published.switchMethod, SwitchMethod::Fast2);
+    EXPECT_EQ(published.pauseKey.code, 0x7B);
+    EXPECT_EQ(published.pauseKey.modifiers, std::set<Modifier>{Modifier::Control});
+    EXPECT_EQ(published.windowOrder, WindowOrder::ByPlace);
+    EXPECT_EQ(Find<QLineEdit>("pauseKeyLineEdit")->text(), QStringLiteral("control F12"));
+    EXPECT_EQ(Find<QComboBox>("windowOrderComboBox")->currentText(), QStringLiteral("Screen order"));
+}
+
+// A pause key that the form would show red, or an order it does not know, would leave the player
+// with no way to resume or no order at all: they load as the defaults. An empty pause key is valid.
+TEST_F(MainWindowSettingsTest, InvalidPauseKeyOrWindowOrderLoadsAsTheDefault) {
+    const struct {
+        QVariant pauseKey;
+        QVariant windowOrder;
+        const char* shownPauseKey;
+        WindowOrder order;
+    } cases[] = {
+        {"nosuchkey", 2, "SCROLLLOCK", WindowOrder::ByHandle},
+        {"MOUSEWHEEL", -1, "SCROLLLOCK", WindowOrder::ByHandle},
+        {"Q, W", "screen", "SCROLLLOCK", WindowOrder::ByHandle},
+        {"", "1", "", WindowOrder::ByPlace},
+        {"pause", 0, "pause", WindowOrder::ByHandle},
+    };
+    for (const auto& c : cases) {
+        {
+            QSettings store = Store();
+            store.setValue("pauseKey", c.pauseKey);
+            store.setValue("windowOrder", c.windowOrder);
+        }
+        Open();
+        SCOPED_TRACE(c.pauseKey.toString().toStdString());
+        EXPECT_EQ(Find<QLineEdit>("pauseKeyLineEdit")->text(), QLatin1String(c.shownPauseKey));
+        EXPECT_EQ(TextColor(Find<QLineEdit>("pauseKeyLineEdit")), QColor(Qt::black));
+        EXPECT_EQ(GetSwitchConfig().windowOrder, c.order);
+        window.reset();
+    }
 }
 
 TEST_F(MainWindowSettingsTest, MethodOutOfRangeSelectsNothingAndIsPublishedAndSavedAsMinusOne) {
@@ -298,7 +339,7 @@ TEST_F(SettingsNotSavedTest, FormatErrorHidesAFailedWrite) {
 TEST_F(SettingsNotSavedTest, AWrittenStoreShowsNoBox) {
     Open();
     EXPECT_TRUE(CloseAndAnswer().isEmpty());
-    EXPECT_EQ(Store().allKeys().size(), 6);
+    EXPECT_EQ(Store().allKeys().size(), 8);
 }
 
 }  // namespace

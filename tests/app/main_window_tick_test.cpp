@@ -1,7 +1,9 @@
 #include <QCheckBox>
 #include <QLabel>
 
+#include "input/hooks.h"
 #include "main_window_fixture.h"
+#include "platform/os_codes.h"
 
 namespace {
 
@@ -54,6 +56,39 @@ TEST_F(MainWindowTickTest, StatusTextWarnsAfterTheCountAboutWindowsWithHigherRig
     desktop.RemoveWindow(0x20);
     desktop.RemoveWindow(0x30);
     WaitForTick([&] { return status->text().endsWith("found: 1.</font>"); });
+}
+
+// The pause key as the player wrote it, from any window, and back to exactly the written text.
+TEST_F(MainWindowTickTest, StatusTextSaysWhileSwitchingIsPausedAndHowToResume) {
+    desktop.AddWindow(0x10, "GxWindowClass");
+    desktop.SetForeground(0x99);
+    Store().setValue("pauseKey", "control scroll");
+    InstallHooks();
+    Open();
+    auto* status = Find<QLabel>("statusBar");
+    WaitForTick([&] { return status->text().contains("found: 1."); });
+    const QString resumed = status->text();
+    EXPECT_TRUE(resumed.endsWith("found: 1.</font>")) << resumed.toStdString();
+    desktop.SetKeyDown(vk::Control);
+    desktop.SendKey(wm::KeyDown, vk::Scroll);
+    desktop.SendKey(wm::KeyUp, vk::Scroll);
+    WaitForTick([&] { return status->text() != resumed; });
+    EXPECT_EQ(status->text(), resumed +
+                                  " <font color=#0050c0><b>Switching paused (press control scroll "
+                                  "to resume).</b></font>");
+    desktop.SendKey(wm::KeyDown, vk::Scroll);
+    desktop.SendKey(wm::KeyUp, vk::Scroll);
+    WaitForTick([&] { return status->text() == resumed; });
+    RemoveHooks();
+}
+
+// On Windows the lock light tells the state: a light already on means paused from the start.
+TEST_F(MainWindowTickTest, LockKeyWithItsLightOnStartsPaused) {
+    desktop.SetKeyToggled(vk::Scroll);
+    Open();
+    EXPECT_TRUE(SwitchingPaused());
+    auto* status = Find<QLabel>("statusBar");
+    WaitForTick([&] { return status->text().contains("Switching paused (press SCROLLLOCK to resume)."); });
 }
 
 }  // namespace

@@ -96,6 +96,11 @@ void FakeDesktop::SetKeyDown(int virtualKey, bool down) {
     keysDown_[virtualKey] = down;
 }
 
+void FakeDesktop::SetKeyToggled(int virtualKey, bool toggled) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    keysToggled_[virtualKey] = toggled;
+}
+
 void FakeDesktop::SetCursor(Point point) {
     std::lock_guard<std::mutex> lock(mutex_);
     cursor_ = point;
@@ -592,8 +597,11 @@ bool FakeDesktop::SetCursorPos(int x, int y) {
 std::int16_t FakeDesktop::GetKeyState(int virtualKey) {
     std::lock_guard<std::mutex> lock(mutex_);
     Record("GetKeyState", {virtualKey});
-    const auto found = keysDown_.find(virtualKey);
-    return found != keysDown_.end() && found->second ? static_cast<std::int16_t>(-0x8000) : 0;
+    const auto down = keysDown_.find(virtualKey);
+    const auto toggled = keysToggled_.find(virtualKey);
+    const int downBits = down != keysDown_.end() && down->second ? -0x8000 : 0;
+    const int toggledBit = toggled != keysToggled_.end() && toggled->second ? 1 : 0;
+    return static_cast<std::int16_t>(downBits | toggledBit);
 }
 
 std::uint32_t FakeDesktop::SendInput(const platform::KeyboardInput& input) {

@@ -91,6 +91,8 @@ public:
     void SetForeground(WindowHandle window);
     WindowHandle Foreground() const;
     void SetKeyDown(int virtualKey, bool down = true);
+    // The low bit of GetKeyState: a lock key's light. The fake does not toggle it by itself.
+    void SetKeyToggled(int virtualKey, bool toggled = true);
     void SetCursor(Point point);
     Point Cursor() const;
     void SetNow(std::uint32_t tickCount);
@@ -217,6 +219,7 @@ private:
     std::map<WindowHandle, Window> windows_;
     std::map<MonitorHandle, Rect> monitors_;
     std::map<int, bool> keysDown_;
+    std::map<int, bool> keysToggled_;
     std::map<HookHandle, Hook> hooks_;
     std::vector<int> failingHookTypes_;
     platform::RawInputProcedure rawInput_ = nullptr;
