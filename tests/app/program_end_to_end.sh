@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program on a private X desktop (Xvfb + openbox) with three stand-in game windows and a
 # fresh settings store: a SPACE release switches, closing through the window manager ends it with
-# status 0 and stores the six settings; a stored method comes back at the next start; the X server
+# status 0 and stores the eight settings; a stored method comes back at the next start; Scroll Lock
+# pauses and resumes every trigger; the screen order numbers the windows by place; the X server
 # ending under it ends it with status 1 and a message.
 #
 # Usage: program_end_to_end.sh FIRST_DISPLAY PROGRAM TEST_WINDOWS [SCREENSHOT]
@@ -64,12 +65,14 @@ expect_switch_to "${game[2]}" "SPACE released in the second game window"
 close_program
 
 [[ -f "$store" ]] || { fail "no settings store at $store"; exit 1; }
-[[ $(grep -c '=' "$store") == 6 ]] || fail "the store holds $(grep -c '=' "$store") keys, not 6"
+[[ $(grep -c '=' "$store") == 8 ]] || fail "the store holds $(grep -c '=' "$store") keys, not 8"
 expect_stored switchClickWithMod true
 expect_stored moveMouse false
 expect_stored switchKeys 'MOUSEWHEEL\nSPACE\n'  # the ini file's escaped line feeds
 expect_stored switchMethod 4
 expect_stored switchToNthKey 'shift control F1'  # Linux's own first-run chord
+expect_stored pauseKey SCROLLLOCK
+expect_stored windowOrder 0
 expect_stored lastVersion_TW 1.2d
 
 # "Fast 2" stored: the combo box comes up on it, which the next close writes back unchanged.
@@ -80,6 +83,48 @@ key space
 expect_switch_to "${game[1]}" "SPACE released with the method Fast 2"
 close_program
 expect_stored switchMethod 1
+
+# Scroll Lock, pressed in a game window, pauses SPACE, the wheel and the N-th chord; pressed in the
+# program's own window it resumes them.
+start_program
+activate "${game[0]}"
+point_into "${game[0]}" 50 50
+key Scroll_Lock
+key space
+expect_no_switch_from "${game[0]}" "SPACE while paused"
+xdotool click 5
+expect_no_switch_from "${game[0]}" "the wheel while paused"
+type_shift_control F2
+expect_no_switch_from "${game[0]}" "shift+control+F2 while paused"
+[[ -z "$screenshot" ]] || import -window root "${screenshot%.png}-paused.png"
+activate "$(program_window)"
+key Scroll_Lock
+activate "${game[0]}"
+point_into "${game[0]}" 50 50
+key space
+expect_switch_to "${game[1]}" "SPACE after resuming"
+xdotool click 5
+expect_switch_to "${game[2]}" "the wheel after resuming"
+type_shift_control F1
+expect_switch_to "${game[0]}" "shift+control+F1 after resuming"
+close_program
+
+# The first of three windows in a row moves under the row: by handle it stays the first, by place
+# it is the last, and the top-left window is number 1.
+sed -i 's/^windowOrder=.*/windowOrder=1/' "$store"
+xdotool windowmove "${game[0]}" 20 400
+start_program
+activate "${game[0]}"
+type_shift_control F1
+expect_switch_to "${game[1]}" "shift+control+F1 by place: the top-left window"
+key space
+expect_switch_to "${game[2]}" "SPACE by place: the top-right window"
+key space
+expect_switch_to "${game[0]}" "SPACE by place: the window below"
+key space
+expect_switch_to "${game[1]}" "SPACE by place wraps to the top-left window"
+close_program
+expect_stored windowOrder 1
 
 # The X server going away under the running program: it says so and ends with its error status,
 # neither hanging on deaf nor crashing. Last, as it takes the desktop with it.

@@ -128,3 +128,20 @@ key_up() {
     xdotool keyup "$1"
     injected_keys=$((injected_keys + 1))
 }
+
+# Moves the pointer into a window's client area, so that clicks land on it and not on the desktop.
+point_into() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    xdotool mousemove $((X + $2)) $((Y + $3))
+}
+
+# Typed key by key, as a player's fingers would: xdotool's "key shift+ctrl+F2" lets go of the
+# modifiers before F2.
+type_shift_control() {
+    key_down shift
+    key_down ctrl
+    key_down "$1"
+    key_up "$1"
+    key_up ctrl
+    key_up shift
+}

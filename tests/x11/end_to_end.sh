@@ -34,24 +34,7 @@ stop_harness() {
     ((status == 0)) || { cat "$work/harness.err" >&2; fail "harness exited with status $status"; }
 }
 
-# Moves the pointer into a window's client area, so that clicks land on it and not on the desktop.
-point_into() {
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    xdotool mousemove $((X + $2)) $((Y + $3))
-}
-
 keys_received() { cat "$work"/*.out | grep -c ' key \(press\|release\) '; }
-
-# Typed key by key, as a player's fingers would: xdotool's "key shift+ctrl+F2" lets go of the
-# modifiers before F2.
-type_shift_control() {
-    key_down shift
-    key_down ctrl
-    key_down "$1"
-    key_up "$1"
-    key_up ctrl
-    key_up shift
-}
 
 # Every injected key event reached a window: each test window reports what it received.
 expect_keys_delivered() {
