@@ -47,7 +47,7 @@ const FormObject kForm[] = {
     {"label_3", "QLabel", "groupBox_3", {20, 70, 261, 20}, "Switch to window number N by:"},
     {"switchToNthLineEdit", "QLineEdit", "groupBox_3", {20, 100, 261, 22}, nullptr},
     {"helpNthKeyButton", "QPushButton", "groupBox_3", {250, 70, 21, 21}, "?"},
-    {"pauseKeyLabel", "QLabel", "groupBox_3", {20, 375, 111, 21}, "Pause switching by:"},
+    {"pauseKeyLabel", "QLabel", "groupBox_3", {20, 375, 111, 21}, "Pause key:"},
     {"pauseKeyLineEdit", "QLineEdit", "groupBox_3", {130, 375, 111, 22}, nullptr},
     {"helpPauseKeyButton", "QPushButton", "groupBox_3", {250, 375, 21, 21}, "?"},
     {"windowOrderLabel", "QLabel", "groupBox_3", {20, 410, 111, 21}, "Number windows:"},

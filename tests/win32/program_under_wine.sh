@@ -3,14 +3,16 @@
 # prefix on a private X display with openbox, three stand-in game clients of the same prefix, each
 # in its own process, and the program started from its package folder. On the host's desktop it
 # checks that every DLL comes from that folder, that the status line's notice says that switching
-# between separate clients needs the native program or Wine's virtual desktop, and that closing the
-# window through the window manager ends the program with status 0 and leaves the six settings in
-# the Wine registry. Then, in Wine's virtual desktop, there is no notice, and SPACE released in a
+# between separate clients needs the native program or Wine's virtual desktop, that Scroll Lock
+# pauses SPACE and resumes it with the status line's blue pause sentence shown meanwhile, and that
+# closing the window through the window manager ends the program with status 0 and leaves the eight
+# settings in the Wine registry. Then, in Wine's virtual desktop, there is no notice, and SPACE released in a
 # game client makes Wine activate the next one (ascending handle order, wrapping) while both key
 # events still reach the game; it counts how often a key typed next arrives in the new client.
 #   tests/win32/program_under_wine.sh [build-dir]    (default: build-winapp, made by
 #                                                     scripts/package-windows.sh)
-# Leaves the logs and the screenshots in <build-dir>/program-under-wine/.
+# Leaves the logs and the screenshots in <build-dir>/program-under-wine/, the program window paused
+# and resumed among them (window-paused.png, window-resumed.png).
 set -u
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -19,7 +21,7 @@ out=$build/program-under-wine
 package=$build/tarnwhistle-windows-x64
 games_tool=$build/tests/win32/win32_game_windows.exe
 
-"$root/scripts/ensure-packages.sh" wine wine64 xvfb openbox xdotool x11-utils imagemagick || exit 1
+"$root/scripts/ensure-packages.sh" wine wine64 xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick || exit 1
 cmake --build "$build" --parallel "$(nproc)" --target windows_package win32_game_windows tarnwhistle_desktop_notice >"$build/program-under-wine.build.log" ||
     { tail -n 40 "$build/program-under-wine.build.log" >&2; exit 1; }
 
@@ -141,15 +143,44 @@ expect_registry() {
 HKEY_CURRENT_USER\Software\Morvantile\OrganizationDefaults
     lastVersion_TW    REG_SZ    1.2d
     moveMouse    REG_SZ    false
+    pauseKey    REG_SZ    SCROLLLOCK
     switchClickWithMod    REG_SZ    true
     switchKeys    REG_SZ    MOUSEWHEEL
 SPACE
 
     switchMethod    REG_DWORD    0x4
     switchToNthKey    REG_SZ    alt control F1
+    windowOrder    REG_DWORD    0x0
 
 EOF
     diff -u "$out/registry.expected.txt" "$out/registry.lf.txt" >&2 || fail "the stored settings differ (above)"
+}
+
+# The status line's pause sentence is the only text of its blue in the window.
+pause_blue_pixels() {
+    import -window "$(program_window)" "$out/window-$1.png"
+    convert "$out/window-$1.png" -format %c histogram:info:- | awk 'toupper($0) ~ /#0050C0/ { n += $1 } END { print n + 0 }'
+}
+shows_pause_sentence() { (($(pause_blue_pixels paused) > 0)); }
+shows_no_pause_sentence() { (($(pause_blue_pixels resumed) == 0)); }
+
+# Scroll Lock in game `from` pauses: a SPACE then reaches the game and activates no other client,
+# and the status line says so in blue; Scroll Lock again resumes, and SPACE activates game `to`.
+expect_scroll_lock_pauses_space() {
+    local from=$1 to=$2 activations keys_before
+    shows_no_pause_sentence || fail "a blue pause sentence before the pause"
+    key Scroll_Lock
+    activations=$(activations_of "$to")
+    keys_before=$(key_messages_of "$from" 0x20)
+    key space
+    # The stand-ins report each key message as it is handled, which under load takes a moment.
+    wait_for 3 has_key_messages "$from" 0x20 $((keys_before + 2)) || fail "Game $from did not receive SPACE while paused"
+    sleep 0.3  # a switch would come 50 ms after the release
+    activated_since "$to" "$activations" && fail "SPACE released in Game $from while paused activated Game $to"
+    wait_for 2 shows_pause_sentence || fail "no blue pause sentence in the status line while paused"
+    key Scroll_Lock
+    expect_space_switches "$from" "$to"
+    wait_for 2 shows_no_pause_sentence || fail "the blue pause sentence stays in the status line after resuming"
 }
 
 # In Wine's virtual desktop the clients are not windows of the X desktop: a click into the desktop's
@@ -182,6 +213,11 @@ end_wine() {
 }
 
 start_desktop
+# Wine keeps its Scroll Lock toggle equal to X's: where Scroll Lock is no locking modifier (Xvfb's
+# and most desktops' keymaps), Wine switches it off again at the next key, with a press and a
+# release of its own that the hooks cannot tell from the player's, and the pause would last one
+# key. In mod3, X locks it and lights its LED, and Wine agrees; Wine reads the map at its start.
+xmodmap -e "add mod3 = Scroll_Lock"
 started_at=$SECONDS
 wineboot -i >"$out/wineboot.out" 2>&1
 wineserver -w  # the prefix is complete only when wineboot's helpers have ended
@@ -199,6 +235,9 @@ import -window root "$out/screenshot.png"
 echo "Screenshot: $out/screenshot.png"
 expect_dlls_from_package
 expect_desktop_notice "Under Wine, switching between game clients in separate processes needs the native Linux program or Wine's virtual desktop: see the Switching Guide."
+# Wine's foreground follows a switch here, which is what the pause must hold back.
+activate "$(game_x_window "${cycle[0]}")"
+expect_scroll_lock_pauses_space "${cycle[0]}" "${cycle[1]}"
 close_program_through_window_manager
 expect_registry
 end_wine
