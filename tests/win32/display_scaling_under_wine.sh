@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The packed Windows program at the display scales Windows offers, under Wine: 100 %, 125 %, 150 %
 # and 200 % (96, 120, 144 and 192 DPI, Wine's LogPixels). At each the program's window must be the
-# scale times the form's 340 x 635 pixels, and every label, check box, button and group title must
+# scale times the form's 340 x 705 pixels, and every label, check box, button and group title must
 # show its whole text (tarnwhistle_form_fit checks each widget's text against its size).
 #   tests/win32/display_scaling_under_wine.sh [build-dir]   (default: build-winapp, made by
 #                                                            scripts/package-windows.sh)
@@ -55,7 +55,7 @@ check_scale() {
     wait_for 30 has_program_window || { fail "$dpi DPI: the program's window did not open"; return; }
     sleep 1  # the first status tick fills the status line
     read -r width height < <(x_size_of "$(program_window)")
-    expected=$(awk -v f="$factor" 'BEGIN { printf "%d %d", f * 340 + 0.5, f * 635 + 0.5 }')
+    expected=$(awk -v f="$factor" 'BEGIN { printf "%d %d", f * 340 + 0.5, f * 705 + 0.5 }')
     echo "  $dpi DPI: the program's window is $width x $height pixels, the form at $factor is $expected"
     awk -v w="$width" -v h="$height" -v e="$expected" 'BEGIN {
         split(e, x, " "); dw = w - x[1]; dh = h - x[2]
