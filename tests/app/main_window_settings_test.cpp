@@ -342,4 +342,13 @@ TEST_F(SettingsNotSavedTest, AWrittenStoreShowsNoBox) {
     EXPECT_EQ(Store().allKeys().size(), 8);
 }
 
+// The store holds a red pause key as typed, and only the next start replaces it: comparing the
+// store with the window must not take that replacement for a lost write.
+TEST_F(SettingsNotSavedTest, RedPauseKeyIsStoredAsTypedWithoutABox) {
+    Open();
+    Find<QLineEdit>("pauseKeyLineEdit")->setText("nosuchkey");
+    EXPECT_TRUE(CloseAndAnswer().isEmpty());
+    EXPECT_EQ(Store().value("pauseKey").toString(), QStringLiteral("nosuchkey"));
+}
+
 }  // namespace
