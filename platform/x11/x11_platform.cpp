@@ -45,12 +45,13 @@
 // | StartThread               | std::thread, detached, created by the launcher thread                |
 //
 // Threading model: window, cursor, key-state and time calls come from the GUI thread and from
-// switch threads at once. They share one X connection, used under a mutex for one short exchange
-// with the server at a time; no callback runs while the mutex is held. The raw input events arrive
-// on a second connection that only the GUI thread touches, so reading input never waits for a
-// switch thread. On that thread the window in front and its class come from FrontWindowCache,
-// so a hook procedure does not wait for the server on every event, and the window list and the
-// classes from ClientListCache, so a switch request or a status tick does not wait for it either.
+// switch threads at once. They share one X connection (RequestConnection), used under a mutex for
+// one short exchange with the server at a time; no callback runs while the mutex is held. The
+// raw input events arrive on a second connection that only the GUI thread touches, so reading
+// input never waits for a switch thread. On that thread the window in front and its class come
+// from FrontWindowCache, so a hook procedure does not wait for the server on every event, and the
+// window list and the classes from ClientListCache, so a switch request or a status tick does not
+// wait for it either.
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -67,6 +68,7 @@
 #include "platform/x11/input/key_state.h"
 #include "platform/x11/input/keyboard_map.h"
 #include "platform/x11/input/raw_input_source.h"
+#include "platform/x11/request_connection.h"
 #include "platform/x11/windows/client_process.h"
 #include "platform/x11/windows/ewmh.h"
 #include "platform/x11/windows/message_box.h"
@@ -135,7 +137,7 @@ public:
             return requestsRefused_;
         }
         judgedRequestAtMs_ = request.sentAtMs;
-        WithDisplay([&](Display* d) {
+        requests_.With([&](Display* d) {
             bool fromWindowManager = false;
             const Window front = ReadActiveWindow(d, atoms_, fromWindowManager);
             if (front == request.target) {
@@ -153,7 +155,7 @@ public:
         // Copied out first: the callback calls back into this platform.
         std::vector<Window> windows;
         if (!input_.OnEventThread() || !clients_.Clients(windows)) {
-            windows = WithDisplay([&](Display* d) { return ReadTopLevelWindows(d, atoms_); });
+            windows = requests_.With([&](Display* d) { return ReadTopLevelWindows(d, atoms_); });
         }
         for (Window window : windows) {
             if (!callback(window, context)) {
@@ -179,9 +181,9 @@ public:
         std::string processName;
         if (!onEventThread) {
             processName = ReadProcessName(
-                WithDisplay([&](Display* d) { return ReadWindowProcessId(d, atoms_, ToWindow(window)); }));
+                requests_.With([&](Display* d) { return ReadWindowProcessId(d, atoms_, ToWindow(window)); }));
         }
-        const int length = WithDisplay([&](Display* d) {
+        const int length = requests_.With([&](Display* d) {
             return ReadClassName(d, atoms_, ToWindow(window), processName, buffer, bufferSize);
         });
         if (onEventThread) {
@@ -191,7 +193,7 @@ public:
     }
 
     bool IsWindow(WindowHandle window) override {
-        return window != 0 && WithDisplay([&](Display* d) { return Exists(d, ToWindow(window)); });
+        return window != 0 && requests_.With([&](Display* d) { return Exists(d, ToWindow(window)); });
     }
 
     WindowHandle GetForegroundWindow() override {
@@ -201,7 +203,7 @@ public:
             return front;
         }
         bool fromWindowManager = false;
-        front = WithDisplay([&](Display* d) { return ReadActiveWindow(d, atoms_, fromWindowManager); });
+        front = requests_.With([&](Display* d) { return ReadActiveWindow(d, atoms_, fromWindowManager); });
         // Only the window manager's answer is announced by an event that makes the cache forget it.
         if (onEventThread && fromWindowManager) {
             frontWindow_.RememberWindow(front);
@@ -212,7 +214,7 @@ public:
     bool AllowSetForegroundWindow(ProcessId) override { return true; }
 
     bool SetForegroundWindow(WindowHandle window) override {
-        return WithDisplay([&](Display* d) {
+        return requests_.With([&](Display* d) {
             if (!IsShownOrMinimised(d, atoms_, ToWindow(window))) {
                 return false;
             }
@@ -222,11 +224,11 @@ public:
     }
 
     void SwitchToThisWindow(WindowHandle window, bool) override {
-        WithDisplay([&](Display* d) { Activate(d, window); });
+        requests_.With([&](Display* d) { Activate(d, window); });
     }
 
     bool BringWindowToTop(WindowHandle window) override {
-        return WithDisplay([&](Display* d) {
+        return requests_.With([&](Display* d) {
             if (!Exists(d, ToWindow(window))) {
                 return false;
             }
@@ -240,7 +242,7 @@ public:
         if (command != os::ShowCommandShow) {
             return false;  // the program only ever shows
         }
-        return WithDisplay([&](Display* d) {
+        return requests_.With([&](Display* d) {
             const bool wasVisible = IsOnScreen(d, ToWindow(window));
             XMapWindow(d, ToWindow(window));
             Activate(d, window);
@@ -253,7 +255,7 @@ public:
         if (window == 0) {
             return false;
         }
-        return WithDisplay([&](Display* d) {
+        return requests_.With([&](Display* d) {
             const Window target = ToWindow(window);
             if (!Exists(d, target)) {
                 return false;
@@ -275,7 +277,7 @@ public:
     }
 
     bool GetWindowRect(WindowHandle window, Rect& rect) override {
-        return WithDisplay([&](Display* d) { return ReadOuterRect(d, atoms_, ToWindow(window), rect); });
+        return requests_.With([&](Display* d) { return ReadOuterRect(d, atoms_, ToWindow(window), rect); });
     }
 
     bool ScreenToClient(WindowHandle window, Point& point) override {
@@ -286,7 +288,7 @@ public:
     }
 
     MonitorHandle MonitorFromWindow(WindowHandle window, std::uint32_t flags) override {
-        return WithDisplay([&](Display* d) -> MonitorHandle {
+        return requests_.With([&](Display* d) -> MonitorHandle {
             Rect rect;
             ReadOuterRect(d, atoms_, ToWindow(window), rect);
             const std::size_t index = ChooseMonitor(ReadMonitors(d), rect, flags);
@@ -298,7 +300,7 @@ public:
         if (info.size != MonitorInfo{}.size) {
             return false;
         }
-        const std::vector<MonitorArea> monitors = WithDisplay([](Display* d) { return ReadMonitors(d); });
+        const std::vector<MonitorArea> monitors = requests_.With([](Display* d) { return ReadMonitors(d); });
         if (monitor == 0 || monitor > monitors.size()) {
             return false;
         }
@@ -310,7 +312,7 @@ public:
     }
 
     bool GetCursorPos(Point& point) override {
-        return WithDisplay([&](Display* d) {
+        return requests_.With([&](Display* d) {
             Window root = 0;
             Window child = 0;
             int windowX = 0;
@@ -322,7 +324,7 @@ public:
     }
 
     bool SetCursorPos(int x, int y) override {
-        WithDisplay([&](Display* d) {
+        requests_.With([&](Display* d) {
             XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, x, y);
             XFlush(d);
         });
@@ -335,7 +337,7 @@ public:
         if (!hasXTest_) {
             return 0;
         }
-        return WithDisplay([&](Display* d) -> std::uint32_t {
+        return requests_.With([&](Display* d) -> std::uint32_t {
             const KeyCode keycode = KeycodeForVirtualKey(d, key.virtualKey);
             if (keycode == 0) {
                 return 0;
@@ -378,7 +380,7 @@ public:
     std::intptr_t CallNextHookEx(HookHandle, int, std::uintptr_t, std::intptr_t) override { return 0; }
 
     int MessageBoxA(WindowHandle, const char* text, const char* caption, std::uint32_t) override {
-        return ShowMessageBox(DisplayString(requests_), text, caption);
+        return ShowMessageBox(DisplayString(requests_.display()), text, caption);
     }
 
     bool AllocConsole() override { return true; }
@@ -392,7 +394,7 @@ public:
         if (window == 0) {
             return 0;
         }
-        return WithDisplay([&](Display* d) { return ReadProcessId(d, atoms_, ToWindow(window)); });
+        return requests_.With([&](Display* d) { return ReadProcessId(d, atoms_, ToWindow(window)); });
     }
 
     bool AttachThreadInput(ThreadId, ThreadId, bool) override { return true; }
@@ -410,12 +412,6 @@ public:
     bool StartThread(std::function<void()> body) override { return LaunchDetached(std::move(body)); }
 
 private:
-    template <typename Exchange>
-    auto WithDisplay(Exchange exchange) -> decltype(exchange(static_cast<Display*>(nullptr))) {
-        std::lock_guard<std::mutex> lock(requestsMutex_);
-        return exchange(requests_);
-    }
-
     // Called with the display held.
     void Activate(Display* d, WindowHandle window) {
         bool fromWindowManager = false;
@@ -428,7 +424,7 @@ private:
 
     bool OffsetByClientOrigin(WindowHandle window, Point& point, int direction) {
         Point origin;
-        if (!WithDisplay([&](Display* d) { return ReadClientOrigin(d, ToWindow(window), origin); })) {
+        if (!requests_.With([&](Display* d) { return ReadClientOrigin(d, ToWindow(window), origin); })) {
             return false;
         }
         point.x += direction * origin.x;
@@ -436,8 +432,7 @@ private:
         return true;
     }
 
-    Display* requests_;
-    std::mutex requestsMutex_;
+    RequestConnection requests_;
     Atoms atoms_;
     bool hasXTest_;
     KeyState keyState_;
@@ -449,7 +444,7 @@ private:
         Window frontBefore = 0;
         std::uint32_t sentAtMs = 0;
     };
-    std::mutex lastRequestMutex_;  // taken after requestsMutex_, never before
+    std::mutex lastRequestMutex_;  // taken inside an exchange of requests_, never around one
     ActivationRequest lastRequest_;
     std::uint32_t judgedRequestAtMs_ = 0;  // GUI thread only, as is the answer
     bool requestsRefused_ = false;

@@ -6,13 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/XKBlib.h>
-#include <X11/Xlib.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -20,6 +14,7 @@
 
 #include "platform/x11/input/keyboard_map.h"
 #include "platform/x11/input/layout_translation.h"
+#include "tests/x11/private_server.h"
 
 namespace platform::x11 {
 namespace {
@@ -32,68 +27,14 @@ enum Keycode : int {
     AD01 = 24, AD02, AD03, AD04, AD05, AD06, AD07, AD08, AD09, AD10, AD11, AD12,
     AC01 = 38, AC02, AC03, AC04, AC05, AC06, AC07, AC08, AC09, AC10, AC11, TLDE,
     BKSL = 51, AB01, AB02, AB03, AB04, AB05, AB06, AB07, AB08, AB09, AB10,
-    LALT = 64, FK01 = 67, KP1 = 87, LSGT = 94, RALT = 108,
+    LALT = 64, FK01 = 67, KP1 = 87, KPDL = 91, LSGT = 94, RALT = 108,
 };
 // clang-format on
 
 constexpr int kOem1 = 0xBA, kOemPlus = 0xBB, kOemComma = 0xBC, kOemMinus = 0xBD, kOemPeriod = 0xBE,
               kOem2 = 0xBF, kOem3 = 0xC0, kOem4 = 0xDB, kOem5 = 0xDC, kOem6 = 0xDD, kOem7 = 0xDE,
               kOem8 = 0xDF, kOem102 = 0xE2;
-constexpr int kLeftAlt = 0xA4, kRightAlt = 0xA5, kF1 = 0x70, kNumpad1 = 0x61;
-
-// An X server of the test's own, found through -displayfd so that parallel tests never collide.
-class PrivateServer {
-public:
-    PrivateServer() {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0) {
-            return;
-        }
-        pid_ = fork();
-        if (pid_ == 0) {
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, STDOUT_FILENO);
-            dup2(quiet, STDERR_FILENO);
-            const std::string fd = std::to_string(pipeEnds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "320x240x24",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(pipeEnds[1]);
-        // The server writes its display number, then a newline, once it takes connections.
-        std::string number;
-        char digit = 0;
-        while (read(pipeEnds[0], &digit, 1) == 1 && digit != '\n') {
-            number += digit;
-        }
-        close(pipeEnds[0]);
-        if (!number.empty()) {
-            name_ = ":" + number;
-            display_ = XOpenDisplay(name_.c_str());
-        }
-    }
-
-    ~PrivateServer() {
-        if (display_ != nullptr) {
-            XCloseDisplay(display_);
-        }
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-    Display* display() const { return display_; }
-
-    bool SetLayouts(const std::string& arguments) const {
-        return std::system(("setxkbmap -display " + name_ + " " + arguments).c_str()) == 0;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-    Display* display_ = nullptr;
-};
+constexpr int kLeftAlt = 0xA4, kRightAlt = 0xA5, kF1 = 0x70, kNumpad1 = 0x61, kDecimal = 0x6E, kDelete = 0x2E;
 
 struct LayoutCase {
     const char* setxkbmap;
@@ -156,6 +97,25 @@ protected:
             FAIL() << "Xvfb did not start";
         }
     }
+
+    // The keyboard map of the layouts that `setxkbmap` sets, with `layout` in use.
+    static void LoadLayout(KeyboardMap& map, const char* setxkbmap, int layout) {
+        ASSERT_TRUE(server_->SetLayouts(setxkbmap));
+        map.Load(server_->display());
+        map.SelectLayout(layout);
+    }
+
+    static void ExpectCodes(const LayoutCase& layout) {
+        SCOPED_TRACE(std::string(layout.setxkbmap) + ", layout " + std::to_string(layout.layout));
+        KeyboardMap map;
+        ASSERT_NO_FATAL_FAILURE(LoadLayout(map, layout.setxkbmap, layout.layout));
+        for (const auto& [keycode, code] : layout.codes) {
+            EXPECT_EQ(map.Translate(keycode, false).code, code) << "keycode " << keycode;
+        }
+        EXPECT_EQ(map.Translate(RALT, false).altGr, layout.altGr);
+        EXPECT_EQ(map.Translate(KP1, true).code, kNumpad1);
+    }
+
     static PrivateServer* server_;
 };
 
@@ -163,24 +123,82 @@ PrivateServer* RealLayouts::server_ = nullptr;
 
 TEST_F(RealLayouts, KeysAreNumberedAsWindowsNumbersThem) {
     for (const LayoutCase& layout : Cases()) {
-        SCOPED_TRACE(std::string(layout.setxkbmap) + ", layout " + std::to_string(layout.layout));
-        ASSERT_TRUE(server_->SetLayouts(layout.setxkbmap));
+        ExpectCodes(layout);
+    }
+}
+
+// The German table numbered the UK # key (German # key's place and mark) VK_OEM_2, and the /
+// key then took a left-over code: a UK player's "/" switched on # and never on /. A layout's own
+// table holds for the group that is that layout, whichever place it has in the list.
+// One key a pair, a keyboard row a line.
+// clang-format off
+TEST_F(RealLayouts, UkKeysGetTheCodesOfWindowsUkLayout) {
+    const std::map<int, int> uk = {
+        {TLDE, kOem8}, {AE01, '1'}, {AE11, kOemMinus}, {AE12, kOemPlus},
+        {AD01, 'Q'}, {AD11, kOem4}, {AD12, kOem6},
+        {AC01, 'A'}, {AC10, kOem1}, {AC11, kOem3}, {BKSL, kOem7},
+        {LSGT, kOem5}, {AB01, 'Z'}, {AB08, kOemComma}, {AB09, kOemPeriod}, {AB10, kOem2},
+        {RALT, kRightAlt}};
+    for (const LayoutCase& layout : std::vector<LayoutCase>{
+             {"gb", 0, true, uk},
+             {"gb -variant extd", 0, true, uk},  // "United Kingdom Extended", dead ` key
+             {"ie", 0, true, uk},
+             {"-layout de,gb", 1, true, uk},
+             // The German table still holds for the German layout beside a UK one.
+             {"-layout gb,de", 1, true, {{TLDE, kOem5}, {BKSL, kOem2}, {LSGT, kOem102}, {AB10, kOemMinus}}},
+         }) {
+        ExpectCodes(layout);
+    }
+}
+// clang-format on
+
+// The key types a period or a comma with Num Lock on, as the layout has it; Windows calls it
+// VK_DECIMAL on every layout (it was VK_SEPARATOR on German and Russian, VK_DELETE on some French
+// variants). With Num Lock off it is Delete.
+TEST_F(RealLayouts, KeypadDecimalKeyIsVkDecimalOnEveryLayout) {
+    for (const char* layouts :
+         {"us", "de", "ru", "fr -variant oss", "fr -variant bepo", "gb", "-layout us,de"}) {
+        SCOPED_TRACE(layouts);
         KeyboardMap map;
-        map.Load(server_->display());
-        map.SelectLayout(layout.layout);
-        for (const auto& [keycode, code] : layout.codes) {
-            EXPECT_EQ(map.Translate(keycode, false).code, code) << "keycode " << keycode;
+        ASSERT_NO_FATAL_FAILURE(LoadLayout(map, layouts, 0));
+        for (int layout = 0; layout < KeyboardMap::kLayouts; ++layout) {
+            map.SelectLayout(layout);
+            EXPECT_EQ(map.Translate(KPDL, true).code, kDecimal) << "layout " << layout;
+            EXPECT_EQ(map.Translate(KPDL, false).code, kDelete) << "layout " << layout;
         }
-        EXPECT_EQ(map.Translate(RALT, false).altGr, layout.altGr);
-        EXPECT_EQ(map.Translate(KP1, true).code, kNumpad1);
+    }
+}
+
+// X lends the first layout's AltGr (ISO_Level3_Shift) to the layouts of the list that leave the
+// right Alt undefined; Windows reports AltGr with a left Control only on a layout that types
+// something with it, never on its US layout.
+TEST_F(RealLayouts, RightAltIsAltGrOnlyOnALayoutWithAltGr) {
+    struct AltGrCase {
+        const char* setxkbmap;
+        int layout;
+        bool altGr;
+    };
+    for (const AltGrCase& expected : {
+             AltGrCase{"-layout de,us", 0, true}, AltGrCase{"-layout de,us", 1, false},
+             AltGrCase{"-layout fr,us", 1, false}, AltGrCase{"-layout us,fr", 1, true},
+             AltGrCase{"-layout de,gb", 1, true},  // both make it AltGr: X keeps one right Alt for both
+             AltGrCase{"-layout de,ru", 1, true},  // the ruble sign at AltGr+8, as on Windows
+             AltGrCase{"-layout us -variant altgr-intl", 0, true},  // "United States-International"
+         }) {
+        SCOPED_TRACE(std::string(expected.setxkbmap) + ", layout " + std::to_string(expected.layout));
+        KeyboardMap map;
+        ASSERT_NO_FATAL_FAILURE(LoadLayout(map, expected.setxkbmap, expected.layout));
+        const VirtualKey rightAlt = map.Translate(RALT, false);
+        EXPECT_EQ(rightAlt.code, kRightAlt);
+        EXPECT_EQ(rightAlt.altGr, expected.altGr);
     }
 }
 
 // Two keys with one code would leave a binding to it firing on either, and the key state would
 // take one key's release for the other's.
 TEST_F(RealLayouts, EveryTypingKeyHasACodeOfItsOwn) {
-    for (const char* layouts :
-         {"us", "de", "de -variant nodeadkeys", "fr", "-layout ru,us", "gr", "dvorak", "tr", "be", "ch"}) {
+    for (const char* layouts : {"us", "de", "de -variant nodeadkeys", "fr", "-layout ru,us", "gr", "dvorak",
+                                "tr", "be", "ch", "gb", "ie"}) {
         SCOPED_TRACE(layouts);
         ASSERT_TRUE(server_->SetLayouts(layouts));
         KeyboardMap map;
@@ -219,7 +237,7 @@ TEST_F(RealLayouts, InputIsTypedOnTheKeyOfTheLayoutInUse) {
 // A server that names no keys still gives every key the code of its keysym.
 TEST(LayoutTranslation, KeysWithoutNamesFollowTheirKeysyms) {
     const std::vector<VirtualKey> keys =
-        VirtualKeysOfLayout({{"", 'a'}, {"", '1'}, {"", 0xFF0D /* Return */}, {"", ';'}});
+        VirtualKeysOfLayout("", {{"", 'a'}, {"", '1'}, {"", 0xFF0D /* Return */}, {"", ';'}});
     ASSERT_EQ(keys.size(), 4u);
     EXPECT_EQ(keys[0].code, 'A');
     EXPECT_EQ(keys[1].code, '1');

@@ -6,14 +6,21 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/os_codes.h"
+#include "platform/x11/input/layout_names.h"
 #include "platform/x11/input/layout_translation.h"
 
 namespace platform::x11 {
 namespace {
+
+// Windows' keypad decimal key is VK_DECIMAL with Num Lock on in every layout, whether the layout
+// has it type a period or a comma: it is known by its position.
+constexpr std::string_view kKeypadDecimalPosition = "KPDL";
+constexpr VirtualKey kKeypadDecimal{0x6E, false};  // VK_DECIMAL
 
 bool IsKeypadNumber(KeySym keysym) {
     return (keysym >= XK_KP_0 && keysym <= XK_KP_9) || keysym == XK_KP_Decimal || keysym == XK_KP_Separator;
@@ -69,12 +76,31 @@ KeySym KeysymAt(XkbDescPtr xkb, int keycode, int group, int level) {
     return XkbKeySymEntry(xkb, keycode, level, group);
 }
 
+// AltGr selects the third level, and with Shift the fourth.
+bool TypesWithAltGr(XkbDescPtr xkb, int keycode, int keyGroup) {
+    return KeysymAt(xkb, keycode, keyGroup, 2) != NoSymbol || KeysymAt(xkb, keycode, keyGroup, 3) != NoSymbol;
+}
+
 std::string_view KeyName(XkbDescPtr xkb, int keycode) {
     if (xkb->names == nullptr || xkb->names->keys == nullptr) {
         return {};
     }
     const char* name = xkb->names->keys[keycode].name;
     return {name, strnlen(name, XkbKeyNameLength)};
+}
+
+// The description's symbols name ("pc+gb+ru:2+inet(evdev)"), empty when the server has none.
+std::string SymbolsName(Display* display, XkbDescPtr xkb) {
+    if (xkb->names == nullptr || xkb->names->symbols == None) {
+        return {};
+    }
+    char* name = XGetAtomName(display, xkb->names->symbols);
+    if (name == nullptr) {
+        return {};
+    }
+    std::string symbols = name;
+    XFree(name);
+    return symbols;
 }
 
 }  // namespace
@@ -85,8 +111,10 @@ void KeyboardMap::Load(Display* display) {
     if (xkb == nullptr) {
         return;
     }
-    // Without key names every key is read by its keysym alone, as on a US layout.
-    XkbGetNames(display, XkbKeyNamesMask, xkb);
+    // Without key names every key is read by its keysym alone, as on a US layout; without the
+    // symbols name no layout has punctuation of its own.
+    XkbGetNames(display, XkbKeyNamesMask | XkbSymbolsNameMask, xkb);
+    const std::string symbols = SymbolsName(display, xkb);
     const int first = xkb->min_key_code;
     const int last = std::min<int>(xkb->max_key_code, static_cast<int>(layouts_[0].plain.size()) - 1);
     int groups = 1;
@@ -100,19 +128,24 @@ void KeyboardMap::Load(Display* display) {
         secondLevel.clear();
         for (int keycode = first; keycode <= last; ++keycode) {
             const int keyGroup = KeyGroup(xkb, keycode, group);
-            keys.push_back(
-                {KeyName(xkb, keycode), static_cast<std::uint32_t>(KeysymAt(xkb, keycode, keyGroup, 0))});
+            keys.push_back({KeyName(xkb, keycode),
+                            static_cast<std::uint32_t>(KeysymAt(xkb, keycode, keyGroup, 0)),
+                            keyGroup == group && TypesWithAltGr(xkb, keycode, keyGroup)});
             secondLevel.push_back(KeysymAt(xkb, keycode, keyGroup, 1));
         }
-        const std::vector<VirtualKey> virtualKeys = VirtualKeysOfLayout(keys);
+        const std::vector<VirtualKey> virtualKeys = VirtualKeysOfLayout(LayoutOfGroup(symbols, group), keys);
         Layout& layout = layouts_[static_cast<std::size_t>(group)];
         for (std::size_t i = 0; i < keys.size(); ++i) {
             const std::size_t keycode = static_cast<std::size_t>(first) + i;
             layout.plain[keycode] = virtualKeys[i];
-            layout.withNumLock[keycode] =
-                IsKeypadNumber(secondLevel[i])
-                    ? VirtualKeyFromKeysym(static_cast<std::uint32_t>(secondLevel[i]))
-                    : virtualKeys[i];
+            if (keys[i].name == kKeypadDecimalPosition) {
+                layout.withNumLock[keycode] = kKeypadDecimal;
+            } else if (IsKeypadNumber(secondLevel[i])) {
+                layout.withNumLock[keycode] =
+                    VirtualKeyFromKeysym(static_cast<std::uint32_t>(secondLevel[i]));
+            } else {
+                layout.withNumLock[keycode] = virtualKeys[i];
+            }
         }
     }
     // The server keeps the group in use below the number of groups; the rest are never selected.

@@ -32,15 +32,18 @@ constexpr Position kTypingKeys[] = {
 constexpr std::uint8_t kPunctuationCodes[] = {0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0xC0,
                                               0xDB, 0xDC, 0xDD, 0xDE, 0xDF, 0xE2};
 
-// Punctuation keys as Windows numbers them on its French (AZERTY) and German (QWERTZ) layouts,
-// by position and mark. Marks that are US punctuation are left to the general rule.
+// Punctuation keys that a layout's Windows counterpart numbers its own way, by position and mark.
+// Marks that are US punctuation in their US place are left to the general rule. Each table holds
+// for the layouts named with it and no other: the German table's # key is the UK layout's # key
+// too, and Windows numbers the two differently.
 struct KnownKey {
     std::string_view name;
     std::uint32_t keysym;
     std::uint8_t code;
 };
-constexpr KnownKey kKnownPunctuation[] = {
-    // French
+
+// Windows' French (AZERTY) layout.
+constexpr KnownKey kFrenchPunctuation[] = {
     {"TLDE", XK_twosuperior, 0xDE},      // VK_OEM_7
     {"AE11", XK_parenright, 0xDB},       // VK_OEM_4
     {"AD11", XK_dead_circumflex, 0xDD},  // VK_OEM_6
@@ -51,22 +54,49 @@ constexpr KnownKey kKnownPunctuation[] = {
     {"AB08", XK_semicolon, 0xBE},        // VK_OEM_PERIOD
     {"AB09", XK_colon, 0xBF},            // VK_OEM_2
     {"AB10", XK_exclam, 0xDF},           // VK_OEM_8
-    // German
-    {"TLDE", XK_dead_circumflex, 0xDC},  // VK_OEM_5
-    {"TLDE", XK_asciicircum, 0xDC},
-    {"AE11", XK_ssharp, 0xDB},      // VK_OEM_4
-    {"AE12", XK_dead_acute, 0xDD},  // VK_OEM_6
-    {"AE12", XK_acute, 0xDD},
-    {"AD11", XK_udiaeresis, 0xBA},  // VK_OEM_1
-    {"AC10", XK_odiaeresis, 0xC0},  // VK_OEM_3
-    {"AC11", XK_adiaeresis, 0xDE},  // VK_OEM_7
-    {"BKSL", XK_numbersign, 0xBF},  // VK_OEM_2
 };
 
-std::uint8_t KnownPunctuationCode(const LayoutKey& key) {
-    for (const KnownKey& known : kKnownPunctuation) {
-        if (known.name == key.name && known.keysym == key.keysym) {
-            return known.code;
+// Windows' German (QWERTZ) layout.
+constexpr KnownKey kGermanPunctuation[] = {
+    {"TLDE", XK_dead_circumflex, 0xDC},                                 // VK_OEM_5
+    {"TLDE", XK_asciicircum, 0xDC},     {"AE11", XK_ssharp, 0xDB},      // VK_OEM_4
+    {"AE12", XK_dead_acute, 0xDD},                                      // VK_OEM_6
+    {"AE12", XK_acute, 0xDD},           {"AD11", XK_udiaeresis, 0xBA},  // VK_OEM_1
+    {"AC10", XK_odiaeresis, 0xC0},                                      // VK_OEM_3
+    {"AC11", XK_adiaeresis, 0xDE},                                      // VK_OEM_7
+    {"BKSL", XK_numbersign, 0xBF},                                      // VK_OEM_2
+};
+
+// Windows' United Kingdom layout, and its Irish layout, which numbers the same keys alike.
+constexpr KnownKey kUkPunctuation[] = {
+    {"TLDE", XK_grave, 0xDF},                                      // VK_OEM_8
+    {"TLDE", XK_dead_grave, 0xDF}, {"AC11", XK_apostrophe, 0xC0},  // VK_OEM_3
+    {"BKSL", XK_numbersign, 0xDE},                                 // VK_OEM_7
+    {"LSGT", XK_backslash, 0xDC},                                  // VK_OEM_5: the key left of Z
+    {"AB10", XK_slash, 0xBF},                                      // VK_OEM_2
+};
+
+struct LayoutPunctuation {
+    std::string_view layout;  // XKB's name of the layout
+    const KnownKey* begin;
+    const KnownKey* end;
+};
+constexpr LayoutPunctuation kLayoutPunctuation[] = {
+    {"fr", std::begin(kFrenchPunctuation), std::end(kFrenchPunctuation)},
+    {"de", std::begin(kGermanPunctuation), std::end(kGermanPunctuation)},
+    {"gb", std::begin(kUkPunctuation), std::end(kUkPunctuation)},
+    {"ie", std::begin(kUkPunctuation), std::end(kUkPunctuation)},
+};
+
+std::uint8_t KnownPunctuationCode(std::string_view layout, const LayoutKey& key) {
+    for (const LayoutPunctuation& table : kLayoutPunctuation) {
+        if (table.layout != layout) {
+            continue;
+        }
+        for (const KnownKey* known = table.begin; known != table.end; ++known) {
+            if (known->name == key.name && known->keysym == key.keysym) {
+                return known->code;
+            }
         }
     }
     return 0;
@@ -106,14 +136,16 @@ bool IsPunctuationCode(std::uint8_t code) {
 
 }  // namespace
 
-std::vector<VirtualKey> VirtualKeysOfLayout(const std::vector<LayoutKey>& keys) {
+std::vector<VirtualKey> VirtualKeysOfLayout(std::string_view layout, const std::vector<LayoutKey>& keys) {
     std::vector<VirtualKey> result(keys.size());
     std::vector<std::optional<std::uint8_t>> usCodes(keys.size());
     std::array<bool, 256> taken{};
     bool latin = false;
+    bool altGr = false;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         usCodes[i] = UsCodeAt(keys[i].name);
         latin = latin || (usCodes[i] && IsLetterCode(*usCodes[i]) && IsLatinLetter(keys[i].keysym));
+        altGr = altGr || (usCodes[i] && keys[i].typesWithAltGr);
     }
 
     // Keys whose code is settled by what they are: everything outside the typing block, keys that
@@ -123,6 +155,7 @@ std::vector<VirtualKey> VirtualKeysOfLayout(const std::vector<LayoutKey>& keys) 
         const LayoutKey& key = keys[i];
         if (!usCodes[i] || TypesNothing(key.keysym)) {
             result[i] = VirtualKeyFromKeysym(key.keysym);
+            result[i].altGr = result[i].altGr && altGr;
         } else if (IsDigitRow(key.name) || !latin) {
             result[i] = {*usCodes[i], false};
         } else if (IsLatinLetter(key.keysym)) {
@@ -149,8 +182,8 @@ std::vector<VirtualKey> VirtualKeysOfLayout(const std::vector<LayoutKey>& keys) 
         }
         punctuation.swap(left);
     };
-    // The keys of the French and German layouts that Windows numbers its own way.
-    give([&](std::size_t index) { return KnownPunctuationCode(keys[index]); });
+    // The keys that Windows numbers its own way on this layout.
+    give([&](std::size_t index) { return KnownPunctuationCode(layout, keys[index]); });
     // Windows' Latin layouts mostly give a key carrying one of the US punctuation marks that
     // mark's code (German +, -, comma and period; the Dvorak layouts).
     give([&](std::size_t index) { return VirtualKeyFromKeysym(keys[index].keysym).code; });
