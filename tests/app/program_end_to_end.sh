@@ -2,8 +2,9 @@
 # The real program on a private X desktop (Xvfb + openbox) with three stand-in game windows and a
 # fresh settings store: a SPACE release switches, closing through the window manager ends it with
 # status 0 and stores the eight settings; a stored method comes back at the next start; Scroll Lock
-# pauses and resumes every trigger; the screen order numbers the windows by place; the X server
-# ending under it ends it with status 1 and a message.
+# pauses and resumes every trigger; the screen order numbers the windows by place; a "/" in the key
+# list is the / key of a UK keyboard; the X server ending under it ends it with status 1 and a
+# message.
 #
 # Usage: program_end_to_end.sh FIRST_DISPLAY PROGRAM TEST_WINDOWS [SCREENSHOT]
 
@@ -125,6 +126,23 @@ key space
 expect_switch_to "${game[1]}" "SPACE by place wraps to the top-left window"
 close_program
 expect_stored windowOrder 1
+
+# A UK keyboard: the key list's "/" is the key that types /, and the # key beside Return (the German
+# layout's # key, in the same place with the same mark, is VK_OEM_2) is not. Set while openbox and
+# the windows hold the display: Xvfb goes back to its US keymap when its last client leaves.
+setxkbmap -option "" gb
+sed -i -e 's|^switchKeys=.*|switchKeys=/|' -e 's/^windowOrder=.*/windowOrder=0/' "$store"
+start_program
+[[ -z "$screenshot" ]] || import -window root "${screenshot%.png}-uk.png"
+activate "${game[0]}"
+key slash
+expect_switch_to "${game[1]}" "/ released on a UK keyboard"
+activate "${game[1]}"
+key numbersign
+expect_no_switch_from "${game[1]}" "# released on a UK keyboard"
+close_program
+expect_stored switchKeys /
+setxkbmap -option "" us
 
 # The X server going away under the running program: it says so and ends with its error status,
 # neither hanging on deaf nor crashing. Last, as it takes the desktop with it.
