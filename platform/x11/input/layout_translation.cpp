@@ -58,22 +58,25 @@ constexpr KnownKey kFrenchPunctuation[] = {
 
 // Windows' German (QWERTZ) layout.
 constexpr KnownKey kGermanPunctuation[] = {
-    {"TLDE", XK_dead_circumflex, 0xDC},                                 // VK_OEM_5
-    {"TLDE", XK_asciicircum, 0xDC},     {"AE11", XK_ssharp, 0xDB},      // VK_OEM_4
-    {"AE12", XK_dead_acute, 0xDD},                                      // VK_OEM_6
-    {"AE12", XK_acute, 0xDD},           {"AD11", XK_udiaeresis, 0xBA},  // VK_OEM_1
-    {"AC10", XK_odiaeresis, 0xC0},                                      // VK_OEM_3
-    {"AC11", XK_adiaeresis, 0xDE},                                      // VK_OEM_7
-    {"BKSL", XK_numbersign, 0xBF},                                      // VK_OEM_2
+    {"TLDE", XK_dead_circumflex, 0xDC},  // VK_OEM_5
+    {"TLDE", XK_asciicircum, 0xDC},      // the same without dead keys
+    {"AE11", XK_ssharp, 0xDB},           // VK_OEM_4
+    {"AE12", XK_dead_acute, 0xDD},       // VK_OEM_6
+    {"AE12", XK_acute, 0xDD},            // the same without dead keys
+    {"AD11", XK_udiaeresis, 0xBA},       // VK_OEM_1
+    {"AC10", XK_odiaeresis, 0xC0},       // VK_OEM_3
+    {"AC11", XK_adiaeresis, 0xDE},       // VK_OEM_7
+    {"BKSL", XK_numbersign, 0xBF},       // VK_OEM_2
 };
 
 // Windows' United Kingdom layout, and its Irish layout, which numbers the same keys alike.
 constexpr KnownKey kUkPunctuation[] = {
-    {"TLDE", XK_grave, 0xDF},                                      // VK_OEM_8
-    {"TLDE", XK_dead_grave, 0xDF}, {"AC11", XK_apostrophe, 0xC0},  // VK_OEM_3
-    {"BKSL", XK_numbersign, 0xDE},                                 // VK_OEM_7
-    {"LSGT", XK_backslash, 0xDC},                                  // VK_OEM_5: the key left of Z
-    {"AB10", XK_slash, 0xBF},                                      // VK_OEM_2
+    {"TLDE", XK_grave, 0xDF},       // VK_OEM_8
+    {"TLDE", XK_dead_grave, 0xDF},  // the same with dead keys ("United Kingdom Extended")
+    {"AC11", XK_apostrophe, 0xC0},  // VK_OEM_3
+    {"BKSL", XK_numbersign, 0xDE},  // VK_OEM_7
+    {"LSGT", XK_backslash, 0xDC},   // VK_OEM_5: the key left of Z
+    {"AB10", XK_slash, 0xBF},       // VK_OEM_2
 };
 
 struct LayoutPunctuation {
