@@ -1,5 +1,7 @@
 #include "app/help_texts.h"
 
+#include "app/guide_address.h"
+
 // Rich text: the <BR> tags break the lines; the line feeds only end the source lines.
 const char kKeyRulesText[] =
     "<b>Rules:</b><BR>\n"
@@ -78,12 +80,19 @@ const char kSettingsNotSavedText[] =
     "The changes made since the program started are lost. Make sure that this place exists and "
     "can be written to, then set them again.";
 
+QString MainWindowTitle() {
+    return QStringLiteral("Tarnwhistle %1").arg(QLatin1String(kProgramVersion));
+}
+
 QString StatusText(std::size_t gameWindowCount, const QString& desktopNotice, std::size_t higherRightsCount,
                    const QString& pauseKeyText) {
+    // The program's folder does not change while it runs.
+    static const QString startingGuide = GuideAddress(kStartingGuideAddress);
+    static const QString switchingGuide = GuideAddress(kSwitchingGuideAddress);
     QString text = QStringLiteral(
                        "<a href='%1'>Starting Guide</a>, <a href='%2'>Switching Guide</a><BR>"
                        "<font color=black>WoW instances found: %3.</font>")
-                       .arg(QLatin1String(kStartingGuideAddress), QLatin1String(kSwitchingGuideAddress))
+                       .arg(startingGuide, switchingGuide)
                        .arg(static_cast<qulonglong>(gameWindowCount));
     if (!pauseKeyText.isEmpty()) {
         text += QStringLiteral(" <font color=#0050c0><b>Switching paused (press %1 to resume).</b></font>")

@@ -7,6 +7,9 @@
 
 inline constexpr char kProgramVersion[] = "1.2d";
 
+// "Tarnwhistle <version>": the main window's title, by which a second start finds the running copy.
+QString MainWindowTitle();
+
 inline constexpr char kStartingGuideAddress[] = "https://morvantile.net/tarnwhistle/starting.html";
 inline constexpr char kSwitchingGuideAddress[] = "https://morvantile.net/tarnwhistle/switching.html";
 
@@ -22,10 +25,10 @@ extern const char* const kWindowOrderNames[2];
 // Shown once at close when the settings store cannot be written; %1 is where it lives.
 extern const char kSettingsNotSavedText[];
 
-// The rich text under the settings: the two guide links and the number of game windows, then,
-// while switching is paused, how to resume with `pauseKeyText` (the pause key as written; empty
-// while not paused), a warning when some game windows run with higher rights than the program
-// (which then cannot see the input for them nor bring them forward), and a notice about the
-// desktop when there is one.
+// The rich text under the settings: the two guide links (to the guides installed with the program
+// when it has them, see guide_address.h) and the number of game windows, then, while switching is
+// paused, how to resume with `pauseKeyText` (the pause key as written; empty while not paused), a
+// warning when some game windows run with higher rights than the program (which then cannot see
+// the input for them nor bring them forward), and a notice about the desktop when there is one.
 QString StatusText(std::size_t gameWindowCount, const QString& desktopNotice = QString(),
                    std::size_t higherRightsCount = 0, const QString& pauseKeyText = QString());

@@ -48,7 +48,7 @@ MainWindow::MainWindow(QWidget* parent)
     ui->setupUi(this);
     // A pasted colour would cover the red of a rejected list; key lists are plain text.
     ui->switchKeysTextEdit->setAcceptRichText(false);
-    setWindowTitle(QStringLiteral("Tarnwhistle %1").arg(QLatin1String(kProgramVersion)));
+    setWindowTitle(MainWindowTitle());
     for (const char* method : {"Fast 1", "Fast 2", "Fast 3", "Medium", "Slow"}) {
         ui->switchMethodComboBox->addItem(QLatin1String(method));
     }

@@ -3,6 +3,7 @@
 #include "app/exit_guard.h"
 #include "app/native_input.h"
 #include "app/run_application.h"
+#include "app/single_instance.h"
 #include "input/hook_watchdog.h"
 #include "input/hooks.h"
 #include "switching/synthesised_keys.h"
@@ -10,6 +11,9 @@
 int RunProgram(int& argc, char** argv) {
     const int status = RunWithExitGuard([&] {
         InstallNativePlatform();
+        if (HandOverToRunningCopy()) {
+            return;  // the running copy is in front; this one ends with status 0
+        }
         InstallHooks();
         StartHookWatchdog();
         RunApplication(argc, argv);

@@ -1,6 +1,8 @@
 #include "app/run_application.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 #include <memory>
 #include <stdexcept>
 
@@ -8,10 +10,31 @@
 #include "app/main_window.h"
 #include "app/native_input.h"
 
+namespace {
+
+// The icon's renderings that the build compiled in (none in test builds): the window's icon in the
+// title bar, the taskbar and the window switcher. On Windows the executable's own icon resource
+// gives the same.
+QIcon ProgramIcon() {
+    const QDir renderings(QStringLiteral(":/icon"));
+    QIcon icon;
+    for (const QString& name : renderings.entryList(QDir::Files)) {
+        icon.addFile(renderings.filePath(name));
+    }
+    return icon;
+}
+
+}  // namespace
+
 void RunApplication(int& argc, char** argv) {
     PrepareDisplayScaling();
     QApplication application(argc, argv);
     UseFormFont();
+    QApplication::setWindowIcon(ProgramIcon());
+#if QT_VERSION >= QT_VERSION_CHECK(5, 7, 0)
+    // The name of the desktop entry of the Debian package, which gives the icon to the dock.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tarnwhistle"));
+#endif
     const std::unique_ptr<QObject> input = ConnectNativeInput();
     // Owned here, after the application: widgets must go before it, also when an exception
     // escapes the event loop. Nothing uses the window once its loop has ended.

@@ -1,5 +1,5 @@
-# The Windows program as a player gets it: a folder that holds the executable and every DLL it
-# loads, ready to copy anywhere, and a zip of that folder.
+# The Windows program as a player gets it: a folder that holds the executable, every DLL it loads
+# and the guides, ready to copy anywhere, and a zip of that folder.
 #
 #   tarnwhistle_windows_package(<executable target> <folder name>)
 #
@@ -61,6 +61,8 @@ function(tarnwhistle_windows_package target folder_name)
         ${strip_runtime_dlls}
         COMMAND ${CMAKE_COMMAND} -E copy ${platform_plugin} ${folder}/platforms
         COMMAND ${CMAKE_COMMAND} -E copy ${style_plugin} ${folder}/styles
+        # The guides behind the window's two links, opened from here when they are there.
+        COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/docs/tarnwhistle ${folder}/guides
         COMMAND ${CMAKE_COMMAND} -E tar cf ${folder}.zip --format=zip ${folder_name}
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
         COMMENT "Packaging ${folder_name}/ and ${folder_name}.zip"

@@ -66,6 +66,7 @@ inline constexpr std::uint32_t IconError = 0x10;             // MB_ICONERROR, OK
 inline constexpr std::uint32_t KeyEventKeyUp = 0x2;          // KEYEVENTF_KEYUP
 inline constexpr std::uint32_t SwpNoActivate = 0x10;         // SWP_NOACTIVATE
 inline constexpr int ShowCommandShow = 5;                    // SW_SHOW
+inline constexpr int ShowCommandRestore = 9;                 // SW_RESTORE
 inline constexpr std::uint64_t WindowTop = 0;                // HWND_TOP
 inline constexpr std::uint32_t MonitorDefaultToPrimary = 1;  // MONITOR_DEFAULTTOPRIMARY
 inline constexpr int ClassNameBufferSize = 1024;

@@ -31,6 +31,15 @@ bool Platform::RunsWithHigherIntegrity(WindowHandle) {
     return false;
 }
 
+bool Platform::CreateMutexA(const char*, bool& alreadyExists) {
+    alreadyExists = false;
+    return false;
+}
+
+WindowHandle Platform::FindWindowA(const char*) {
+    return 0;
+}
+
 Platform* InstallPlatform(Platform* platform) noexcept {
     return g_installedPlatform.exchange(platform, std::memory_order_acq_rel);
 }

@@ -146,6 +146,15 @@ public:
     // bring it forward from here. False wherever that cannot be told.
     virtual bool RunsWithHigherIntegrity(WindowHandle window);
 
+    // One copy of the program per session. CreateMutexA of a named mutex, held by this process
+    // until it ends: on Windows in the session's own namespace ("Local\\..."), elsewhere for the
+    // user on this display. `alreadyExists` tells whether another process held the name first.
+    // False when the name could neither be claimed nor found held; the default claims nothing.
+    virtual bool CreateMutexA(const char* name, bool& alreadyExists);
+    // FindWindowA with no class name: a top-level window whose title is exactly `windowName`, 0 when
+    // there is none.
+    virtual WindowHandle FindWindowA(const char* windowName);
+
     // Console
     virtual bool AllocConsole() = 0;
     virtual WindowHandle GetConsoleWindow() = 0;

@@ -322,6 +322,19 @@ bool Win32Platform::RunsWithHigherIntegrity(WindowHandle window) {
     return win32::RunsWithHigherIntegrity(ToNative<HWND>(window));
 }
 
+bool Win32Platform::CreateMutexA(const char* name, bool& alreadyExists) {
+    // Never closed: the name stays claimed until the process ends.
+    const HANDLE mutex = ::CreateMutexA(nullptr, FALSE, name);
+    const DWORD error = ::GetLastError();
+    // A copy that runs as administrator made the mutex with rights that this one lacks.
+    alreadyExists = error == ERROR_ALREADY_EXISTS || (mutex == nullptr && error == ERROR_ACCESS_DENIED);
+    return mutex != nullptr || alreadyExists;
+}
+
+WindowHandle Win32Platform::FindWindowA(const char* windowName) {
+    return ToPortable(::FindWindowA(nullptr, windowName));
+}
+
 bool Win32Platform::AllocConsole() {
     return ::AllocConsole() != FALSE;
 }

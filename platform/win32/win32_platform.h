@@ -50,6 +50,8 @@ public:
     bool RegisterPowerSettingNotification(platform::SystemNoticeProcedure procedure) override;
     bool SetTimer(std::uint32_t milliseconds, platform::TimerProcedure procedure) override;
     bool RunsWithHigherIntegrity(platform::WindowHandle window) override;
+    bool CreateMutexA(const char* name, bool& alreadyExists) override;
+    platform::WindowHandle FindWindowA(const char* windowName) override;
 
     bool AllocConsole() override;
     platform::WindowHandle GetConsoleWindow() override;

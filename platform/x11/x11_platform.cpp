@@ -37,6 +37,9 @@
 // | UnhookWindowsHookEx       | deselects the raw events                                             |
 // | CallNextHookEx            | 0: there is no chain, events reach their windows in any case         |
 // | MessageBoxA               | a modal box on its own connection, text also on standard error       |
+// | CreateMutexA              | an abstract Unix socket named after the name, the user and the      |
+// |                           | display (session_name.h)                                             |
+// | FindWindowA               | the managed top-level window whose _NET_WM_NAME (or WM_NAME) matches |
 // | AllocConsole/FreeConsole  | no-ops, success; GetConsoleWindow is 0: there is no console window   |
 // | AttachThreadInput         | no-op, success: X has no per-thread input state                      |
 // | GetWindowThreadProcessId  | _NET_WM_PID: a process's main thread has the process's id            |
@@ -69,6 +72,7 @@
 #include "platform/x11/input/keyboard_map.h"
 #include "platform/x11/input/raw_input_source.h"
 #include "platform/x11/request_connection.h"
+#include "platform/x11/session_name.h"
 #include "platform/x11/windows/client_process.h"
 #include "platform/x11/windows/ewmh.h"
 #include "platform/x11/windows/message_box.h"
@@ -403,6 +407,21 @@ public:
         const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
         return static_cast<std::uint32_t>(
             std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
+    }
+
+    bool CreateMutexA(const char* name, bool& alreadyExists) override {
+        return ClaimSessionName(name, DisplayString(requests_), alreadyExists);
+    }
+
+    WindowHandle FindWindowA(const char* windowName) override {
+        return WithDisplay([&](Display* d) -> WindowHandle {
+            for (const Window window : ReadTopLevelWindows(d, atoms_)) {
+                if (ReadTitle(d, window) == windowName) {
+                    return window;
+                }
+            }
+            return 0;
+        });
     }
 
     void Sleep(std::uint32_t milliseconds) override {

@@ -683,6 +683,32 @@ bool FakeDesktop::RunsWithHigherIntegrity(WindowHandle window) {
     return found != nullptr && found->higherIntegrity;
 }
 
+void FakeDesktop::HoldMutexElsewhere(std::string name) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    heldMutexes_.push_back(std::move(name));
+}
+
+bool FakeDesktop::CreateMutexA(const char* name, bool& alreadyExists) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("CreateMutexA");
+    alreadyExists = std::find(heldMutexes_.begin(), heldMutexes_.end(), name) != heldMutexes_.end();
+    if (!alreadyExists) {
+        heldMutexes_.emplace_back(name);
+    }
+    return true;
+}
+
+WindowHandle FakeDesktop::FindWindowA(const char* windowName) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("FindWindowA");
+    for (const auto& [handle, window] : windows_) {
+        if (window.title == windowName) {
+            return handle;
+        }
+    }
+    return 0;
+}
+
 int FakeDesktop::MessageBoxA(WindowHandle owner, const char* text, const char* caption, std::uint32_t style) {
     std::lock_guard<std::mutex> lock(mutex_);
     Record("MessageBoxA", {Arg(owner), style});

@@ -37,6 +37,7 @@ using platform::WindowHandle;
 struct Window {
     WindowHandle handle = 0;
     std::string className;
+    std::string title;
     Rect rect{0, 0, 800, 600};  // outer rectangle, frame included
     Point clientOrigin{0, 0};   // screen position of the client area's top left corner
     ThreadId thread = 7;        // owning thread
@@ -100,6 +101,8 @@ public:
     // How far the clock moves on every GetTickCount (default 1 ms), so retry loops see time pass.
     void SetTickPerRead(std::uint32_t milliseconds);
 
+    // Another process of the session holds the named mutex, as a copy of the program that runs.
+    void HoldMutexElsewhere(std::string name);
     // The next `times` set-foreground calls fail (kAlways: all of them).
     void FailSetForeground(int times);
     // The window disappears just before the first later call of the named operation.
@@ -189,6 +192,8 @@ public:
     bool RegisterPowerSettingNotification(platform::SystemNoticeProcedure procedure) override;
     bool SetTimer(std::uint32_t milliseconds, platform::TimerProcedure procedure) override;
     bool RunsWithHigherIntegrity(WindowHandle window) override;
+    bool CreateMutexA(const char* name, bool& alreadyExists) override;
+    WindowHandle FindWindowA(const char* windowName) override;
     bool AllocConsole() override;
     WindowHandle GetConsoleWindow() override;
     bool FreeConsole() override;
@@ -222,6 +227,7 @@ private:
     std::map<int, bool> keysToggled_;
     std::map<HookHandle, Hook> hooks_;
     std::vector<int> failingHookTypes_;
+    std::vector<std::string> heldMutexes_;
     platform::RawInputProcedure rawInput_ = nullptr;
     bool rawInputDelayed_ = false;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> delayedRawInput_;  // device type, time

@@ -300,6 +300,17 @@ std::uint32_t ReadProcessId(Display* display, const Atoms& atoms, Window window)
     return pid.items == 1 ? pid.Item32(0) : 0;
 }
 
+std::string ReadTitle(Display* display, Window window) {
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Property name =
+        ReadProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), utf8, 256);
+    if (name.items > 0) {
+        return std::string(name.As<char>(), name.items);
+    }
+    const Property legacyName = ReadProperty(display, window, XA_WM_NAME, XA_STRING, 256);
+    return std::string(legacyName.As<char>() ? legacyName.As<char>() : "", legacyName.items);
+}
+
 void RequestActivation(Display* display, const Atoms& atoms, Window window, Time time) {
     if (!SupportsActivationRequests(display, atoms)) {
         XMapRaised(display, window);

@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +71,9 @@ bool IsDemandingAttention(Display* display, const Atoms& atoms, Window window);
 
 // _NET_WM_PID, 0 when unknown.
 std::uint32_t ReadProcessId(Display* display, const Atoms& atoms, Window window);
+
+// The window's title: _NET_WM_NAME, or WM_NAME when it has none (empty when neither is set).
+std::string ReadTitle(Display* display, Window window);
 
 // Asks the window manager, as a pager would (source 2), to show the window's workspace, restore it
 // if minimised and make it active; `time` is the server time of the user's input that asked for

@@ -1,0 +1,37 @@
+#include "app/single_instance.h"
+
+#include <QByteArray>
+#include <cstdint>
+
+#include "app/help_texts.h"
+#include "platform/os_codes.h"
+#include "platform/platform.h"
+
+namespace {
+// Per session on Windows (the "Local\" namespace); the X11 seam keeps it per user and display.
+// The same for every version, so a newer copy never runs beside an older one.
+constexpr char kInstanceMutexName[] = "Local\\Morvantile.Tarnwhistle";
+// The running copy may have claimed the name a moment ago and not show its window yet.
+constexpr int kWindowSearchAttempts = 50;
+constexpr std::uint32_t kWindowSearchPauseMs = 100;
+}  // namespace
+
+bool HandOverToRunningCopy() {
+    platform::Platform& os = platform::Os();
+    bool alreadyRunning = false;
+    os.CreateMutexA(kInstanceMutexName, alreadyRunning);
+    if (!alreadyRunning) {
+        return false;
+    }
+    const QByteArray title = MainWindowTitle().toUtf8();
+    for (int attempt = 0; attempt < kWindowSearchAttempts; ++attempt) {
+        if (const platform::WindowHandle window = os.FindWindowA(title.constData())) {
+            os.ShowWindow(window, os::ShowCommandRestore);
+            // Allowed: the foreground belongs to this process, which the player has just started.
+            os.SetForegroundWindow(window);
+            return true;
+        }
+        os.Sleep(kWindowSearchPauseMs);
+    }
+    return true;
+}

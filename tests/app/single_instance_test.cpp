@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "app/help_texts.h"
+#include "app/single_instance.h"
+#include "fake/fake_desktop.h"
+#include "platform/os_codes.h"
+
+namespace {
+
+using fake::FakeDesktop;
+
+constexpr char kMutexName[] = "Local\\Morvantile.Tarnwhistle";
+constexpr platform::WindowHandle kRunningWindow = 500;
+
+TEST(SingleInstanceTest, FirstCopyClaimsTheNameAndRuns) {
+    FakeDesktop desktop;
+    EXPECT_FALSE(HandOverToRunningCopy());
+    EXPECT_EQ(desktop.Calls(), std::vector<std::string>{"CreateMutexA()"});
+    // Its name is now held: a copy started after it hands over.
+    EXPECT_TRUE(HandOverToRunningCopy());
+}
+
+TEST(SingleInstanceTest, SecondCopyRestoresTheRunningWindowAndBringsItInFront) {
+    FakeDesktop desktop;
+    desktop.AddWindow(300, "GxWindowClass").title = "Game 1";
+    desktop.AddWindow(kRunningWindow, "Qt5QWindowIcon").title = MainWindowTitle().toStdString();
+    desktop.SetForeground(300);
+    desktop.HoldMutexElsewhere(kMutexName);
+
+    EXPECT_TRUE(HandOverToRunningCopy());
+    EXPECT_EQ(desktop.Foreground(), kRunningWindow);
+    const std::vector<std::string> expected{"ShowWindow(500, " + std::to_string(os::ShowCommandRestore) + ")",
+                                            "SetForegroundWindow(500)"};
+    EXPECT_EQ(desktop.CallsTo({"ShowWindow", "SetForegroundWindow"}), expected);
+}
+
+TEST(SingleInstanceTest, SecondCopyEndsAlsoWhenTheRunningWindowNeverShows) {
+    FakeDesktop desktop;
+    desktop.HoldMutexElsewhere(kMutexName);
+    EXPECT_TRUE(HandOverToRunningCopy());
+    EXPECT_GT(desktop.CountCalls("FindWindowA"), 1U);  // it waited for a window that opens late
+    EXPECT_EQ(desktop.CountCalls("SetForegroundWindow"), 0U);
+}
+
+}  // namespace
