@@ -6,6 +6,7 @@
 #include "app/help_texts.h"
 #include "platform/os_codes.h"
 #include "platform/platform.h"
+#include "switching/switch_methods.h"
 
 namespace {
 // Per session on Windows (the "Local\" namespace); the X11 seam keeps it per user and display.
@@ -26,9 +27,10 @@ bool HandOverToRunningCopy() {
     const QByteArray title = MainWindowTitle().toUtf8();
     for (int attempt = 0; attempt < kWindowSearchAttempts; ++attempt) {
         if (const platform::WindowHandle window = os.FindWindowA(title.constData())) {
-            os.ShowWindow(window, os::ShowCommandRestore);
-            // Allowed: the foreground belongs to this process, which the player has just started.
-            os.SetForegroundWindow(window);
+            os.ShowWindow(window, os::ShowCommandRestore);  // a minimised window comes back first
+            // As a switch of the "Slow" method does: through the input of the thread in front, the
+            // one way that also moves the X focus to another process's window under Wine 8.
+            ActivateWindow(window, SwitchMethod::Slow);
             return true;
         }
         os.Sleep(kWindowSearchPauseMs);

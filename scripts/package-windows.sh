@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program with mingw-w64 and a Qt 5 built for Windows, and packs it: the
-# folder <build-dir>/tarnwhistle-windows-x64/ (tarnwhistle.exe with every DLL it loads) and
-# <build-dir>/tarnwhistle-windows-x64.zip.
+# folder <build-dir>/tarnwhistle-windows-x64/ (tarnwhistle.exe with every DLL it loads and the
+# guides), <build-dir>/tarnwhistle-windows-x64.zip, and the installer <build-dir>/tarnwhistle-setup.exe
+# made with NSIS (packaging/windows/tarnwhistle.nsi).
 #   scripts/package-windows.sh [build-dir] [extra cmake configure arguments...]
 # The Qt comes from $QT5_MINGW, by default ../shared/toolchains/qt5-mingw beside the project.
 set -euo pipefail
@@ -13,7 +14,7 @@ qt=${QT5_MINGW:-$root/../shared/toolchains/qt5-mingw}
 
 [ -f "$qt/lib/cmake/Qt5/Qt5Config.cmake" ] ||
     { echo "No Qt 5 for Windows at $qt: set QT5_MINGW to its folder" >&2; exit 1; }
-"$root/scripts/ensure-packages.sh" cmake make g++-mingw-w64-x86-64 googletest
+"$root/scripts/ensure-packages.sh" cmake make g++-mingw-w64-x86-64 googletest librsvg2-bin icoutils nsis
 
 cmake -S "$root" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
@@ -21,4 +22,28 @@ cmake -S "$root" -B "$build" \
     -DCMAKE_BUILD_TYPE=Release -DTARNWHISTLE_WERROR=ON \
     "$@"
 cmake --build "$build" --parallel "$(nproc)" --target windows_package
-echo "Windows program: $build/tarnwhistle-windows-x64/ and $build/tarnwhistle-windows-x64.zip"
+
+build=$(cd "$build" && pwd)
+# The installer installs exactly the files of the folder and its uninstaller removes exactly those.
+program=$build/tarnwhistle-windows-x64
+lists=$build/installer
+rm -rf "$lists"
+mkdir -p "$lists"
+windows_path() { local path=${1#.}; echo "\$INSTDIR${path//\//\\}"; }
+(
+    cd "$program"
+    while read -r dir; do
+        echo "SetOutPath \"$(windows_path "$dir")\""
+        find "$dir" -maxdepth 1 -type f | sort | while read -r file; do echo "File \"$program/${file#./}\""; done
+    done < <(find . -type d | sort) >"$lists/install_files.nsh"
+    while read -r file; do echo "Delete \"$(windows_path "$file")\""; done < <(find . -type f | sort)
+    while read -r dir; do echo "RMDir \"$(windows_path "$dir")\""; done < <(find . -mindepth 1 -type d | sort -r)
+) >"$lists/remove_files.nsh"
+version=$(sed -n 's/.*kProgramVersion\[\] = "\(.*\)";/\1/p' "$root/app/help_texts.h")
+version_quad=$(sed -n 's/^FILEVERSION \([0-9,]*\)$/\1/p' "$build/app/windows-resources/tarnwhistle.rc" | tr , .)
+makensis -V2 -NOCD \
+    -DVERSION="$version" -DVERSION_QUAD="$version_quad" -DPROGRAM_DIR="$program" \
+    -DFILE_LIST="$lists/install_files.nsh" -DREMOVE_LIST="$lists/remove_files.nsh" \
+    -DICON="$build/app/icon/tarnwhistle.ico" -DOUTFILE="$build/tarnwhistle-setup.exe" \
+    "$root/packaging/windows/tarnwhistle.nsi"
+echo "Windows program: $program/, $program.zip and the installer $build/tarnwhistle-setup.exe"

@@ -20,7 +20,7 @@ TEST(SingleInstanceTest, FirstCopyClaimsTheNameAndRuns) {
     EXPECT_TRUE(HandOverToRunningCopy());
 }
 
-TEST(SingleInstanceTest, SecondCopyRestoresTheRunningWindowAndBringsItInFront) {
+TEST(SingleInstanceTest, SecondCopyRestoresTheRunningWindowAndBringsItToTheFront) {
     FakeDesktop desktop;
     desktop.AddWindow(300, "GxWindowClass").title = "Game 1";
     desktop.AddWindow(kRunningWindow, "Qt5QWindowIcon").title = MainWindowTitle().toStdString();
@@ -29,9 +29,11 @@ TEST(SingleInstanceTest, SecondCopyRestoresTheRunningWindowAndBringsItInFront) {
 
     EXPECT_TRUE(HandOverToRunningCopy());
     EXPECT_EQ(desktop.Foreground(), kRunningWindow);
+    // Restored first, then brought forward as a "Slow" switch does.
     const std::vector<std::string> expected{"ShowWindow(500, " + std::to_string(os::ShowCommandRestore) + ")",
-                                            "SetForegroundWindow(500)"};
-    EXPECT_EQ(desktop.CallsTo({"ShowWindow", "SetForegroundWindow"}), expected);
+                                            "BringWindowToTop(500)",
+                                            "ShowWindow(500, " + std::to_string(os::ShowCommandShow) + ")"};
+    EXPECT_EQ(desktop.CallsTo({"ShowWindow", "BringWindowToTop"}), expected);
 }
 
 TEST(SingleInstanceTest, SecondCopyEndsAlsoWhenTheRunningWindowNeverShows) {
@@ -39,7 +41,7 @@ TEST(SingleInstanceTest, SecondCopyEndsAlsoWhenTheRunningWindowNeverShows) {
     desktop.HoldMutexElsewhere(kMutexName);
     EXPECT_TRUE(HandOverToRunningCopy());
     EXPECT_GT(desktop.CountCalls("FindWindowA"), 1U);  // it waited for a window that opens late
-    EXPECT_EQ(desktop.CountCalls("SetForegroundWindow"), 0U);
+    EXPECT_EQ(desktop.CountCalls("BringWindowToTop"), 0U);
 }
 
 }  // namespace

@@ -9,14 +9,20 @@
 # settings in the Wine registry. Then, in Wine's virtual desktop, there is no notice, and SPACE released in a
 # game client makes Wine activate the next one (ascending handle order, wrapping) while both key
 # events still reach the game; it counts how often a key typed next arrives in the new client.
-#   tests/win32/program_under_wine.sh [build-dir]    (default: build-winapp, made by
-#                                                     scripts/package-windows.sh)
+# A second start while the program runs ends with status 0 and leaves one program running.
+#   tests/win32/program_under_wine.sh [build-dir] [--installed]
+#     build-dir: default build-winapp, made by scripts/package-windows.sh
+#     --installed: the program as the silent installer puts it in the prefix; also checks the
+#                  Start-menu shortcut and the uninstall entry, an install over the running copy,
+#                  and that the silent uninstaller removes the files and leaves the settings
+#                  (tests/win32/installed_copy.sh)
 # Leaves the logs and the screenshots in <build-dir>/program-under-wine/, the program window paused
 # and resumed among them (window-paused.png, window-resumed.png).
 set -u
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=$(cd "${1:-$root/build-winapp}" && pwd) || exit 1
+installed=${2:-}
 out=$build/program-under-wine
 package=$build/tarnwhistle-windows-x64
 games_tool=$build/tests/win32/win32_game_windows.exe
@@ -80,7 +86,10 @@ has_game_x_windows() { [[ -n "$(game_x_window 1)" && -n "$(game_x_window 2)" && 
 # Every DLL of the package must be loaded, and from the package: Wine's "loaddll" trace names each
 # module with its full path.
 expect_dlls_from_package() {
-    local dll traced_folder="Z:${package//\//\\\\}"  # Wine's drive Z: is the Unix root
+    local dll traced_folder
+    winepath -w "$package" >"$out/package-path.txt" 2>/dev/null
+    traced_folder=$(<"$out/package-path.txt")
+    traced_folder=${traced_folder//\\/\\\\}
     while read -r dll; do
         grep -qF "Loaded L\"$traced_folder\\\\${dll//\//\\\\}\"" "$out/program.err" ||
             fail "$dll was not loaded from the package folder"
@@ -123,6 +132,22 @@ expect_desktop_notice() {
 has_loaded_style() { grep -q 'Loaded .*qwindowsvistastyle\.dll' "$out/program.err"; }
 
 program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+
+# A second start while the program runs, with a game window in front: it must end by itself with
+# status 0, and no second window may open. It also brings the running program's window to the
+# front; Wine 8 does not move the X focus to a window of another process that way, so the window
+# manager's view is not checked here (tests/x11/debian_package.sh checks it natively).
+expect_second_start_hands_over() {
+    local second_pid status=0
+    start_wine second-start "$package/tarnwhistle.exe"
+    second_pid=$!
+    second_ended() { ! kill -0 "$second_pid" 2>/dev/null; }
+    wait_for 15 second_ended || { kill "$second_pid"; fail "the second start did not end"; return; }
+    wait "$second_pid" || status=$?
+    ((status == 0)) || fail "the second start ended with status $status"
+    (($(xdotool search --name '^Tarnwhistle 1\.2d$' | wc -l) == 1)) || fail "more than one program window"
+    kill -0 "$program_pid" 2>/dev/null || fail "the running program ended at the second start"
+}
 
 close_program_through_window_manager() {
     activate "$(program_window)"
@@ -222,6 +247,10 @@ started_at=$SECONDS
 wineboot -i >"$out/wineboot.out" 2>&1
 wineserver -w  # the prefix is complete only when wineboot's helpers have ended
 echo "Fresh Wine prefix in $((SECONDS - started_at)) s on display $DISPLAY"
+if [[ $installed == --installed ]]; then
+    source "$root/tests/win32/installed_copy.sh"
+    install_copy
+fi
 mkdir "$out/notice"
 cp "$package"/*.dll "$build/tests/app/tarnwhistle_desktop_notice.exe" "$out/notice/"
 
@@ -238,6 +267,7 @@ expect_desktop_notice "Under Wine, switching between game clients in separate pr
 # Wine's foreground follows a switch here, which is what the pause must hold back.
 activate "$(game_x_window "${cycle[0]}")"
 expect_scroll_lock_pauses_space "${cycle[0]}" "${cycle[1]}"
+expect_second_start_hands_over
 close_program_through_window_manager
 expect_registry
 end_wine
@@ -258,6 +288,10 @@ for step in 0 1 2 3 4 5; do
     expect_space_switches "${cycle[step % 3]}" "${cycle[(step + 1) % 3]}" typed
 done
 echo "In Wine's virtual desktop: typed keys arrived in the new client $keys_arrived/$keys_typed"
+if [[ $installed == --installed ]]; then
+    upgrade_over_running_copy
+    uninstall_copy
+fi
 
 ((failures == 0)) || { show_log game1.out; exit 1; }
 echo "Windows program under Wine: passed"

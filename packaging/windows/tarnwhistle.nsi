@@ -1,0 +1,136 @@
+; The Windows installer, tarnwhistle-setup.exe: a per-user install without administrator rights,
+; made by scripts/package-windows.sh, which defines
+;   VERSION      the program's version, e.g. 1.2d
+;   VERSION_QUAD the same as four numbers for the installer's own version resource, e.g. 1.2.4.0
+;   PROGRAM_DIR  the packed program folder (the zip's content)
+;   FILE_LIST    install_files.nsh: SetOutPath and File for every file of PROGRAM_DIR
+;   REMOVE_LIST  remove_files.nsh: Delete and RMDir for the same files and folders, deepest first
+;   ICON         the program's .ico
+;   OUTFILE      where the installer goes
+; Installing over an installed copy upgrades it in place; the uninstaller removes the files it
+; installed, the shortcut and its registry entries, and leaves the player's settings
+; (HKCU\Software\Morvantile) alone.
+
+Unicode true
+Target amd64-unicode
+SetCompressor /SOLID lzma
+RequestExecutionLevel user
+ManifestSupportedOS all
+
+!include "MUI2.nsh"
+!include "LogicLib.nsh"
+!include "Sections.nsh"
+
+!define PRODUCT "Tarnwhistle"
+!define COMPANY "Morvantile"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnwhistle"
+!define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
+; Held by a running copy of the program for as long as it runs (see app/single_instance.cpp).
+!define INSTANCE_MUTEX "Local\Morvantile.Tarnwhistle"
+
+Name "${PRODUCT} ${VERSION}"
+OutFile "${OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+BrandingText "${COMPANY}"
+
+VIProductVersion "${VERSION_QUAD}"
+VIAddVersionKey "ProductName" "${PRODUCT}"
+VIAddVersionKey "ProductVersion" "${VERSION}"
+VIAddVersionKey "CompanyName" "${COMPANY}"
+VIAddVersionKey "FileDescription" "${PRODUCT} ${VERSION} Setup"
+VIAddVersionKey "FileVersion" "${VERSION}"
+VIAddVersionKey "LegalCopyright" "Copyright (C) ${COMPANY}"
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_COMPONENTSPAGE_NODESC
+!define MUI_FINISHPAGE_RUN "$INSTDIR\tarnwhistle.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "Start ${PRODUCT} now"
+!insertmacro MUI_PAGE_COMPONENTS
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
+
+; Asks a running copy to close as the player would (its window gets WM_CLOSE, so it saves its
+; settings), and waits up to ten seconds for it to end; then offers Retry or Cancel, which a silent
+; run answers with Cancel.
+!macro CLOSE_RUNNING_COPY un
+Function ${un}CloseRunningCopy
+    StrCpy $1 0
+    ${Do}
+        System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${INSTANCE_MUTEX}") p .r0'
+        ${If} $0 == 0
+            Return
+        ${EndIf}
+        System::Call 'kernel32::CloseHandle(p r0)'
+        ${If} $1 = 0
+            nsExec::Exec 'taskkill /IM tarnwhistle.exe'
+            Pop $2
+        ${EndIf}
+        IntOp $1 $1 + 1
+        ${If} $1 > 100
+            MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+                "${PRODUCT} is still running. Close it, then choose Retry." /SD IDCANCEL IDRETRY +2
+            Abort
+            StrCpy $1 0
+        ${EndIf}
+        Sleep 100
+    ${Loop}
+FunctionEnd
+!macroend
+!insertmacro CLOSE_RUNNING_COPY ""
+!insertmacro CLOSE_RUNNING_COPY "un."
+
+Section "${PRODUCT}" SectionProgram
+    SectionIn RO
+    Call CloseRunningCopy
+    !include "${FILE_LIST}"
+    SetOutPath "$INSTDIR"
+    WriteUninstaller "$INSTDIR\uninstall.exe"
+    CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\tarnwhistle.exe"
+
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${COMPANY}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\tarnwhistle.exe,0"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+    SectionGetSize ${SectionProgram} $0
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+SectionEnd
+
+; Unchecked unless an earlier install turned it on (see .onInit); turning it off removes it.
+Section /o "Start ${PRODUCT} when I sign in" SectionSignIn
+    WriteRegStr HKCU "${RUN_KEY}" "${PRODUCT}" '"$INSTDIR\tarnwhistle.exe"'
+SectionEnd
+
+Section "-SignInOff"
+    ${IfNot} ${SectionIsSelected} ${SectionSignIn}
+        DeleteRegValue HKCU "${RUN_KEY}" "${PRODUCT}"
+    ${EndIf}
+SectionEnd
+
+Function .onInit
+    ClearErrors
+    ReadRegStr $0 HKCU "${RUN_KEY}" "${PRODUCT}"
+    ${IfNot} ${Errors}
+        !insertmacro SelectSection ${SectionSignIn}
+    ${EndIf}
+FunctionEnd
+
+Section "Uninstall"
+    Call un.CloseRunningCopy
+    Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+    DeleteRegValue HKCU "${RUN_KEY}" "${PRODUCT}"
+    DeleteRegKey HKCU "${UNINSTALL_KEY}"
+    !include "${REMOVE_LIST}"
+    Delete "$INSTDIR\uninstall.exe"
+    RMDir "$INSTDIR"
+SectionEnd

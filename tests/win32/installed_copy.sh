@@ -1,0 +1,57 @@
+# The installer's part of tests/win32/program_under_wine.sh --installed: sourced by it, runs in its
+# fresh prefix. install_copy installs silently and points `package` at the installed folder;
+# uninstall_copy removes it again silently and checks what stays.
+
+installed_folder() { echo "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/Programs/Tarnwhistle"; }
+start_menu_shortcut() {
+    echo "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tarnwhistle.lnk"
+}
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnwhistle'
+
+# `wine reg query` into a file (never a pipe: Wine's helpers would keep it open), CRs removed.
+registry_query() {
+    local name=$1
+    shift
+    wine reg query "$@" >"$out/$name.txt" 2>"$out/$name.err"
+    local status=$?
+    tr -d '\r' <"$out/$name.txt" >"$out/$name.lf.txt"
+    return $status
+}
+
+install_copy() {
+    local installer=$build/tarnwhistle-setup.exe started_at=$SECONDS status=0
+    [[ -f $installer ]] || { echo "no installer at $installer: run scripts/package-windows.sh" >&2; exit 1; }
+    wine "$installer" /S >"$out/installer.out" 2>"$out/installer.err" || status=$?
+    wineserver -w
+    ((status == 0)) || fail "the silent installer ended with status $status"
+    echo "Silent install in $((SECONDS - started_at)) s"
+    package=$(installed_folder)
+    [[ -f $package/tarnwhistle.exe && -f $package/guides/starting.html && -f $package/uninstall.exe ]] ||
+        { ls -R "$package" >&2; fail "the program, its guides or the uninstaller are not in $package"; exit 1; }
+    [[ -f "$(start_menu_shortcut)" ]] || fail "no Start-menu shortcut at $(start_menu_shortcut)"
+    registry_query uninstall-entry "$uninstall_key" || fail "no uninstall entry $uninstall_key"
+    local value uninstaller
+    winepath -w "$package/uninstall.exe" >"$out/uninstaller-path.txt" 2>/dev/null
+    uninstaller=$(<"$out/uninstaller-path.txt")
+    for value in 'DisplayName    REG_SZ    Tarnwhistle' 'DisplayVersion    REG_SZ    1.2d' \
+        'Publisher    REG_SZ    Morvantile' "QuietUninstallString    REG_SZ    \"$uninstaller\" /S"; do
+        grep -qxF "    $value" "$out/uninstall-entry.lf.txt" || fail "the uninstall entry lacks: $value"
+    done
+    # Unchecked by default: a silent install does not start the program at sign-in.
+    registry_query run-entry 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v Tarnwhistle &&
+        fail "a silent install made the program start at sign-in"
+}
+
+uninstall_copy() {
+    local status=0
+    wine "$package/uninstall.exe" /S >"$out/uninstaller.out" 2>"$out/uninstaller.err" || status=$?
+    ((status == 0)) || fail "the silent uninstaller ended with status $status"
+    # It copies itself to the temporary folder and removes the files from there, after its first
+    # process has ended.
+    package_removed() { [[ ! -e $package ]]; }
+    wait_for 30 package_removed || { find "$package" >&2; fail "the uninstaller left files in $package (above)"; }
+    [[ ! -e "$(start_menu_shortcut)" ]] || fail "the uninstaller left the Start-menu shortcut"
+    registry_query uninstall-entry-after "$uninstall_key" && fail "the uninstaller left its entry in Apps & features"
+    registry_query settings-after 'HKCU\Software\Morvantile\OrganizationDefaults' /v switchMethod ||
+        fail "the uninstaller removed the player's settings"
+}
