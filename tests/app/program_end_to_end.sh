@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program on a private X desktop (Xvfb + openbox) with three stand-in game windows and a
-# fresh settings store: a SPACE release switches, closing through the window manager ends it with
+# fresh settings store: a SPACE release switches; a second start brings the running window to the
+# front, ends with status 0 and opens no window; closing through the window manager ends it with
 # status 0 and stores the eight settings; a stored method comes back at the next start; Scroll Lock
 # pauses and resumes every trigger; the screen order numbers the windows by place; a "/" in the key
 # list is the / key of a UK keyboard; the X server ending under it ends it with status 1 and a
@@ -46,6 +47,20 @@ close_program() {
     ((status == 0)) || { cat "$work/program.out" >&2; fail "the program exited with status $status"; }
 }
 
+# A second start while the program runs and a game window is in front.
+expect_second_start_hands_over() {
+    local status=0 second_pid
+    "$program" >"$work/second-start.out" 2>&1 &
+    second_pid=$!
+    second_ended() { ! kill -0 "$second_pid" 2>/dev/null; }
+    wait_for 10 second_ended || { kill "$second_pid"; fail "the second start did not end"; return; }
+    wait "$second_pid" || status=$?
+    ((status == 0)) || { cat "$work/second-start.out" >&2; fail "the second start ended with status $status"; }
+    expect_switch_to "$(program_window)" "a second start"
+    (($(xdotool search --name '^Tarnwhistle 1\.2d$' | wc -l) == 1)) || fail "more than one program window"
+    kill -0 "$program_pid" 2>/dev/null || fail "the running program ended at the second start"
+}
+
 stored() { sed -n "s/^$1=//p" "$store"; }
 
 expect_stored() {
@@ -63,6 +78,11 @@ key space
 expect_switch_to "${game[1]}" "SPACE released in the first game window"
 key space
 expect_switch_to "${game[2]}" "SPACE released in the second game window"
+expect_second_start_hands_over
+# Nothing of the second start watches input: SPACE still switches once.
+activate "${game[0]}"
+key space
+expect_switch_to "${game[1]}" "SPACE released after the second start"
 close_program
 
 [[ -f "$store" ]] || { fail "no settings store at $store"; exit 1; }
