@@ -5,15 +5,19 @@
 #
 # compiles the renderings into the target as Qt resources under ":/icon/" (the window's icon),
 # and on Windows also packs them into an .ico with icotool (Debian: icoutils) for the executable's
-# resources. The PNGs stay in <build dir>/app/icon/ for the Debian package.
+# resources (TARNWHISTLE_ICON_ICO). The PNGs stay in <build dir>/app/icon/ for the Debian package.
 
 set(TARNWHISTLE_ICON_SVG ${PROJECT_SOURCE_DIR}/app/icon/tarnwhistle.svg)
 set(TARNWHISTLE_ICON_SIZES 16 24 32 48 64 128 256)
 
 function(tarnwhistle_program_icon target)
     find_program(TARNWHISTLE_RSVG_CONVERT rsvg-convert)
-    if(NOT TARNWHISTLE_RSVG_CONVERT)
-        message(FATAL_ERROR "The icon needs rsvg-convert (Debian: librsvg2-bin)")
+    find_program(TARNWHISTLE_ICOTOOL icotool)
+    # A Windows machine seldom has them; the program is then built without its icon.
+    if(NOT TARNWHISTLE_RSVG_CONVERT OR (WIN32 AND NOT TARNWHISTLE_ICOTOOL))
+        message(WARNING "No rsvg-convert (Debian: librsvg2-bin) or, for Windows, icotool (Debian: "
+                        "icoutils): the program is built without its icon")
+        return()
     endif()
     set(dir ${CMAKE_CURRENT_BINARY_DIR}/icon)
     set(pngs)
@@ -42,10 +46,6 @@ function(tarnwhistle_program_icon target)
     target_sources(${target} PRIVATE ${resources})
 
     if(WIN32)
-        find_program(TARNWHISTLE_ICOTOOL icotool)
-        if(NOT TARNWHISTLE_ICOTOOL)
-            message(FATAL_ERROR "The Windows icon needs icotool (Debian: icoutils)")
-        endif()
         # 256 pixels go in as PNG, as Windows Vista and later read them; the small sizes as bitmaps.
         list(FILTER pngs EXCLUDE REGEX "-256\\.png$")
         set(ico ${dir}/tarnwhistle.ico)

@@ -1,9 +1,10 @@
 # What Windows shows about the program (Explorer, Task Manager, the taskbar, SmartScreen): the icon,
 # the version resource and the application manifest, compiled into the executable by windres.
 #
-#   tarnwhistle_windows_resources(<executable target> <icon .ico>)
+#   tarnwhistle_windows_resources(<executable target> [<icon .ico>])
 
-function(tarnwhistle_windows_resources target ico)
+function(tarnwhistle_windows_resources target)
+    set(ico ${ARGN})
     # "1.2d" as the four numbers of a Windows version: the letter counts as the third (a = 1).
     string(REGEX MATCH "^([0-9]+)\\.([0-9]+)([a-z]?)$" matched "${TARNWHISTLE_VERSION}")
     if(NOT matched)
@@ -19,7 +20,11 @@ function(tarnwhistle_windows_resources target ico)
     string(TIMESTAMP TARNWHISTLE_YEAR "%Y" UTC)
 
     set(dir ${CMAKE_CURRENT_BINARY_DIR}/windows-resources)
-    set(TARNWHISTLE_ICON_FILE ${ico})
+    # Qt's Windows platform also gives the program's windows the icon of this name.
+    set(TARNWHISTLE_ICON_RESOURCE)
+    if(ico)
+        set(TARNWHISTLE_ICON_RESOURCE "IDI_ICON1 ICON \"${ico}\"")
+    endif()
     set(TARNWHISTLE_MANIFEST_FILE ${dir}/tarnwhistle.manifest)
     configure_file(${PROJECT_SOURCE_DIR}/app/windows/tarnwhistle.manifest.in ${TARNWHISTLE_MANIFEST_FILE} @ONLY)
     configure_file(${PROJECT_SOURCE_DIR}/app/windows/tarnwhistle.rc.in ${dir}/tarnwhistle.rc @ONLY)

@@ -1,6 +1,7 @@
 # The installer's part of tests/win32/program_under_wine.sh --installed: sourced by it, runs in its
 # fresh prefix. install_copy installs silently and points `package` at the installed folder;
-# uninstall_copy removes it again silently and checks what stays.
+# upgrade_over_running_copy installs again while the program runs; uninstall_copy removes it
+# silently and checks what stays.
 
 installed_folder() { echo "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/Programs/Tarnwhistle"; }
 start_menu_shortcut() {
@@ -40,6 +41,23 @@ install_copy() {
     # Unchecked by default: a silent install does not start the program at sign-in.
     registry_query run-entry 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v Tarnwhistle &&
         fail "a silent install made the program start at sign-in"
+}
+
+# The installer closes a running copy as the player would (it saves its settings and ends with
+# status 0) and puts the files in place again.
+upgrade_over_running_copy() {
+    start_wine program "$package/tarnwhistle.exe"
+    program_pid=$!
+    wait_for 30 has_program_window || { fail "the installed program did not start again"; return; }
+    rm "$package/guides/style.css"
+    local status=0
+    wine "$build/tarnwhistle-setup.exe" /S >"$out/upgrade.out" 2>"$out/upgrade.err" || status=$?
+    ((status == 0)) || fail "the silent installer over a running copy ended with status $status"
+    wait_for 10 program_ended || { fail "the installer left the running copy running"; return; }
+    status=0
+    wait "$program_pid" || status=$?
+    ((status == 0)) || fail "the running copy ended with status $status when the installer closed it"
+    [[ -f $package/guides/style.css ]] || fail "the installer over an installed copy did not put its files back"
 }
 
 uninstall_copy() {
