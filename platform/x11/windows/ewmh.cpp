@@ -305,10 +305,10 @@ std::string ReadTitle(Display* display, Window window) {
     const Property name =
         ReadProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), utf8, 256);
     if (name.items > 0) {
-        return std::string(name.As<char>(), name.items);
+        return std::string(name.Text(), name.items);
     }
     const Property legacyName = ReadProperty(display, window, XA_WM_NAME, XA_STRING, 256);
-    return std::string(legacyName.As<char>() ? legacyName.As<char>() : "", legacyName.items);
+    return legacyName.items > 0 ? std::string(legacyName.Text(), legacyName.items) : std::string();
 }
 
 void RequestActivation(Display* display, const Atoms& atoms, Window window, Time time) {
