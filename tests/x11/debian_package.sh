@@ -29,9 +29,9 @@ source "$root/scripts/packages.sh"
 rm -rf "$out"
 mkdir -p "$out/contents"
 
-# Errors fail; warnings and notes are printed for whoever reads the log.
-lintian --info "$package" >"$out/lintian.txt" 2>&1
-grep -v '^N:' "$out/lintian.txt" | grep -v 'running with root privileges' >&2
+# Errors fail; warnings and informational tags are printed for whoever reads the log.
+lintian --display-info "$package" >"$out/lintian.txt" 2>&1
+grep -v 'running with root privileges' "$out/lintian.txt" >&2
 ! grep -q '^E:' "$out/lintian.txt" || fail "lintian reports errors (above)"
 dpkg-deb -x "$package" "$out/contents"
 desktop-file-validate "$out/contents/usr/share/applications/tarnwhistle.desktop" || fail "the desktop entry is not valid"
