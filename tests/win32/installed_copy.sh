@@ -43,12 +43,10 @@ install_copy() {
         fail "a silent install made the program start at sign-in"
 }
 
-# The installer closes a running copy as the player would (it saves its settings and ends with
-# status 0) and puts the files in place again.
+# Over the program that runs (`program_pid`): the installer closes it as the player would (it saves
+# its settings and ends with status 0) and puts the files in place again.
 upgrade_over_running_copy() {
-    start_wine program "$package/tarnwhistle.exe"
-    program_pid=$!
-    wait_for 30 has_program_window || { fail "the installed program did not start again"; return; }
+    kill -0 "$program_pid" 2>/dev/null || { fail "no running copy to install over"; return; }
     rm "$package/guides/style.css"
     local status=0
     wine "$build/tarnwhistle-setup.exe" /S >"$out/upgrade.out" 2>"$out/upgrade.err" || status=$?
