@@ -15,21 +15,22 @@ std::string TestName(const char* what) {
     return std::string("tarnwhistle-test/") + what + "/" + std::to_string(getpid());
 }
 
+// Claims the name on the display; whether another claim held it already.
+bool HeldAlready(const std::string& name, const char* display) {
+    bool alreadyExists = false;
+    EXPECT_TRUE(ClaimSessionName(name, display, alreadyExists)) << name << " on " << display;
+    return alreadyExists;
+}
+
 TEST(SessionNameTest, SecondClaimOnTheSameDisplayFindsTheNameHeld) {
-    bool alreadyExists = true;
-    ASSERT_TRUE(ClaimSessionName(TestName("same"), ":7", alreadyExists));
-    EXPECT_FALSE(alreadyExists);
+    EXPECT_FALSE(HeldAlready(TestName("same"), ":7"));
     // Another screen of the same display is the same session.
-    ASSERT_TRUE(ClaimSessionName(TestName("same"), ":7.1", alreadyExists));
-    EXPECT_TRUE(alreadyExists);
+    EXPECT_TRUE(HeldAlready(TestName("same"), ":7.1"));
 }
 
 TEST(SessionNameTest, EachDisplayHasItsOwnCopy) {
-    bool alreadyExists = true;
-    ASSERT_TRUE(ClaimSessionName(TestName("displays"), ":8", alreadyExists));
-    EXPECT_FALSE(alreadyExists);
-    ASSERT_TRUE(ClaimSessionName(TestName("displays"), ":9", alreadyExists));
-    EXPECT_FALSE(alreadyExists);
+    EXPECT_FALSE(HeldAlready(TestName("displays"), ":8"));
+    EXPECT_FALSE(HeldAlready(TestName("displays"), ":9"));
 }
 
 TEST(SessionNameTest, ScreenNumberIsNotPartOfTheDisplay) {
