@@ -410,11 +410,11 @@ public:
     }
 
     bool CreateMutexA(const char* name, bool& alreadyExists) override {
-        return ClaimSessionName(name, DisplayString(requests_), alreadyExists);
+        return ClaimSessionName(name, DisplayString(requests_.display()), alreadyExists);
     }
 
     WindowHandle FindWindowA(const char* windowName) override {
-        return WithDisplay([&](Display* d) -> WindowHandle {
+        return requests_.With([&](Display* d) -> WindowHandle {
             for (const Window window : ReadTopLevelWindows(d, atoms_)) {
                 if (ReadTitle(d, window) == windowName) {
                     return window;
