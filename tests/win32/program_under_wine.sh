@@ -107,6 +107,9 @@ expect_space_switches() {
     key space
     wait_for 5 activated_since "$to" "$activations" ||
         { fail "SPACE released in Game $from: Wine did not activate Game $to"; return; }
+    # The old client reports its key messages as it handles them, which under load can come after
+    # the new one's activation: wait for both, then make sure there were no more.
+    wait_for 3 has_key_messages "$from" 0x20 $((keys_before + 2))
     (($(key_messages_of "$from" 0x20) == keys_before + 2)) ||
         fail "Game $from received $(($(key_messages_of "$from" 0x20) - keys_before)) key messages of SPACE, not 2"
     [[ -n $typed ]] || return
