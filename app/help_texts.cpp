@@ -71,7 +71,7 @@ const char kWindowOrderHelpText[] =
     "number.\n\n"
     "Screen order: like lines of text. The highest window on the screen is number 1; windows at "
     "the same height count from left to right. A game window reopened in the same place keeps its "
-    "number.";
+    "number, and a minimised one keeps the number of the place it comes back to.";
 
 const char* const kWindowOrderNames[2] = {"System order", "Screen order"};
 

@@ -105,6 +105,10 @@ public:
 
     // Geometry and cursor
     virtual bool GetWindowRect(WindowHandle window, Rect& rect) = 0;
+    // Where the window belongs when windows are numbered by place, in screen coordinates: its
+    // rectangle as GetWindowRect reports it, except that a minimised window reports the rectangle
+    // it comes back to when restored (Windows puts a minimised window at -32000, -32000).
+    virtual bool GetWindowPlace(WindowHandle window, Rect& rect) = 0;
     virtual bool ScreenToClient(WindowHandle window, Point& point) = 0;
     virtual bool ClientToScreen(WindowHandle window, Point& point) = 0;
     virtual MonitorHandle MonitorFromWindow(WindowHandle window, std::uint32_t flags) = 0;

@@ -52,7 +52,7 @@ void SortByPlace(GameWindowList& windows) {
     placed.reserve(windows.size());
     for (const WindowHandle window : windows) {
         platform::Rect rect;
-        if (!Os().GetWindowRect(window, rect)) {
+        if (!Os().GetWindowPlace(window, rect)) {
             rect.top = rect.left = kNowhere;
         }
         placed.push_back({rect.top, rect.left, window});

@@ -15,8 +15,9 @@ bool IsTriuiWindow(platform::WindowHandle window);
 bool IsGameWindow(platform::WindowHandle window);
 
 // By handle the list costs one enumeration and one class read per window; by place it costs one
-// rectangle read more per game window. A window whose rectangle cannot be read (it closed
-// meanwhile) goes last.
+// read of the window's place more per game window. A minimised window takes the place it comes
+// back to, so minimising and restoring renumber nothing; a window whose place cannot be read (it
+// closed meanwhile) goes last.
 GameWindowList CollectGameWindows(WindowOrder order = WindowOrder::ByHandle);
 
 // The game window after the one in front, wrapping to the first; the first when a foreign window

@@ -61,16 +61,30 @@ TEST_F(GameWindowsTest, ByPlaceIsReadingOrderWithTiesByLeftEdgeThenHandle) {
     desktop.AddWindow(0x50, "GxWindowClass", {-1920, 0, -1280, 400});  // on the same spot
     desktop.AddWindow(0x05, "ForeignWindowClass", {-5000, -5000, 0, 0});
     EXPECT_THAT(CollectGameWindows(WindowOrder::ByPlace), ElementsAre(0x50, 0x60, 0x40, 0x30, 0x20, 0x10));
-    EXPECT_EQ(desktop.CountCalls("GetWindowRect"), 6u);  // one per game window, none for others
+    EXPECT_EQ(desktop.CountCalls("GetWindowPlace"), 6u);  // one per game window, none for others
     EXPECT_THAT(CollectGameWindows(WindowOrder::ByHandle), ElementsAre(0x10, 0x20, 0x30, 0x40, 0x50, 0x60));
-    EXPECT_EQ(desktop.CountCalls("GetWindowRect"), 6u);
+    EXPECT_EQ(desktop.CountCalls("GetWindowPlace"), 6u);
+}
+
+TEST_F(GameWindowsTest, ByPlaceAMinimisedWindowKeepsTheNumberOfThePlaceItComesBackTo) {
+    fake::Window* const windows[] = {&desktop.AddWindow(0x10, "GxWindowClass", {640, 0, 1280, 400}),
+                                     &desktop.AddWindow(0x20, "GxWindowClass", {0, 400, 640, 800}),
+                                     &desktop.AddWindow(0x30, "GxWindowClass", {0, 0, 640, 400})};
+    const GameWindowList inView = CollectGameWindows(WindowOrder::ByPlace);
+    ASSERT_THAT(inView, ElementsAre(0x30, 0x10, 0x20));
+    for (fake::Window* window : windows) {
+        window->minimised = true;
+        EXPECT_EQ(CollectGameWindows(WindowOrder::ByPlace), inView)
+            << "window " << window->handle << " minimised";
+        window->minimised = false;
+    }
 }
 
 TEST_F(GameWindowsTest, ByPlaceAWindowGoneBeforeItsRectangleIsReadComesLast) {
     desktop.AddWindow(0x10, "GxWindowClass", {0, 500, 800, 1100});
     desktop.AddWindow(0x20, "GxWindowClass", {0, 0, 800, 600});
     desktop.AddWindow(0x30, "GxWindowClass", {0, 0, 800, 600});
-    desktop.RemoveWindowBefore(0x20, "GetWindowRect");
+    desktop.RemoveWindowBefore(0x20, "GetWindowPlace");
     EXPECT_THAT(CollectGameWindows(WindowOrder::ByPlace), ElementsAre(0x30, 0x10, 0x20));
 }
 

@@ -154,6 +154,50 @@ bool Win32Platform::GetWindowRect(WindowHandle window, Rect& rect) {
 
 namespace {
 
+// The rectangle a minimised window comes back to, in screen coordinates. GetWindowPlacement gives
+// it in workspace coordinates, which start at the top left of the work area of the window's
+// monitor: with a taskbar at the top or on the left they differ from screen coordinates by its
+// height or width, and the window would sort above or before windows on its own row. A tool
+// window's placement is already in screen coordinates. A window that was maximised before it was
+// minimised comes back maximised, filling the work area.
+Rect RestoredPlace(HWND window, const WINDOWPLACEMENT& placement) {
+    // Of a minimised window, MonitorFromWindow takes the rectangle it had before it was minimised.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (::GetMonitorInfoA(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor) == FALSE) {
+        return ToPortable(placement.rcNormalPosition);
+    }
+    if ((placement.flags & WPF_RESTORETOMAXIMIZED) != 0) {
+        return ToPortable(monitor.rcWork);
+    }
+    RECT place = placement.rcNormalPosition;
+    if ((::GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) == 0) {
+        ::OffsetRect(&place, monitor.rcWork.left - monitor.rcMonitor.left,
+                     monitor.rcWork.top - monitor.rcMonitor.top);
+    }
+    return ToPortable(place);
+}
+
+}  // namespace
+
+// A window in view costs IsIconic, a read of its style, and the rectangle; only a minimised one
+// costs its placement and its monitor as well.
+bool Win32Platform::GetWindowPlace(WindowHandle window, Rect& rect) {
+    const HWND native = ToNative<HWND>(window);
+    if (::IsIconic(native) == FALSE) {
+        return GetWindowRect(window, rect);
+    }
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    if (::GetWindowPlacement(native, &placement) == FALSE) {
+        return false;
+    }
+    rect = RestoredPlace(native, placement);
+    return true;
+}
+
+namespace {
+
 // Screen and client conversions leave the point untouched when the window is gone.
 bool ConvertPoint(BOOL(WINAPI* convert)(HWND, LPPOINT), WindowHandle window, Point& point) {
     POINT native{point.x, point.y};

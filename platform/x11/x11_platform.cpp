@@ -24,6 +24,7 @@
 // |                           | whether the window was viewable before; other commands fail          |
 // | SetWindowPos              | XMoveResizeWindow / XRaiseWindow as the flags ask; window 0 fails    |
 // | GetWindowRect             | client area on the root grown by _NET_FRAME_EXTENTS and the border   |
+// | GetWindowPlace            | the same rectangle: a minimised window's frame stays where it was    |
 // | ScreenToClient/ClientToScreen | offset by the client area's origin on the root                   |
 // | MonitorFromWindow         | XRandR monitor with the largest overlap, else by the flags; the     |
 // |                           | handle is the monitor's index + 1                                    |
@@ -283,6 +284,10 @@ public:
     bool GetWindowRect(WindowHandle window, Rect& rect) override {
         return requests_.With([&](Display* d) { return ReadOuterRect(d, atoms_, ToWindow(window), rect); });
     }
+
+    // A minimised (iconic) window keeps its place: the window manager unmaps its frame and leaves
+    // it where it was, so the rectangle is already the one it comes back to.
+    bool GetWindowPlace(WindowHandle window, Rect& rect) override { return GetWindowRect(window, rect); }
 
     bool ScreenToClient(WindowHandle window, Point& point) override {
         return OffsetByClientOrigin(window, point, -1);

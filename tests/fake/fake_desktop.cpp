@@ -530,6 +530,18 @@ bool FakeDesktop::GetWindowRect(WindowHandle window, Rect& rect) {
     if (found == nullptr) {
         return false;
     }
+    // Windows parks a minimised window off every screen, with the size of its caption.
+    rect = found->minimised ? Rect{-32000, -32000, -31840, -31972} : found->rect;
+    return true;
+}
+
+bool FakeDesktop::GetWindowPlace(WindowHandle window, Rect& rect) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("GetWindowPlace", {Arg(window)});
+    const Window* found = Find(window);
+    if (found == nullptr) {
+        return false;
+    }
     rect = found->rect;
     return true;
 }

@@ -42,6 +42,9 @@ struct Window {
     Point clientOrigin{0, 0};   // screen position of the client area's top left corner
     ThreadId thread = 7;        // owning thread
     MonitorHandle monitor = kPrimaryMonitor;
+    // Minimised: GetWindowRect reports it where Windows parks minimised windows, and `rect` is
+    // where it comes back to.
+    bool minimised = false;
     // Its process runs with a higher integrity level than the program: the system then keeps
     // input from the hooks while it is in front.
     bool higherIntegrity = false;
@@ -174,6 +177,7 @@ public:
     bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width, int height,
                       std::uint32_t flags) override;
     bool GetWindowRect(WindowHandle window, Rect& rect) override;
+    bool GetWindowPlace(WindowHandle window, Rect& rect) override;
     bool ScreenToClient(WindowHandle window, Point& point) override;
     bool ClientToScreen(WindowHandle window, Point& point) override;
     MonitorHandle MonitorFromWindow(WindowHandle window, std::uint32_t flags) override;

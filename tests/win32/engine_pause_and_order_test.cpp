@@ -124,3 +124,20 @@ TEST_F(PauseAndOrderOnWin32Test, ByPlaceTheTopLeftWindowIsTheFirstForTheChordAnd
     EXPECT_TRUE(Switched(Tap(VK_SPACE)));
     EXPECT_TRUE(WaitForForeground(highHandle, 2s)) << "and round again";
 }
+
+TEST_F(PauseAndOrderOnWin32Test, ByPlaceAMinimisedWindowKeepsItsNumberForTheChord) {
+    Publish(KeyBinding{}, WindowOrder::ByPlace);
+    ASSERT_TRUE(BringToFront(highHandle));
+    ShowWindow(reinterpret_cast<HWND>(lowHandle), SW_MINIMIZE);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return IsIconic(reinterpret_cast<HWND>(lowHandle)) != FALSE; }, 2s));
+    EXPECT_THAT(CollectGameWindows(WindowOrder::ByPlace), ElementsAre(highHandle, lowHandle))
+        << "minimised, the window to the right stays number 2";
+    ASSERT_TRUE(BringToFront(highHandle));
+    PutCursorInto(highHandle);
+    InstallHooks();
+
+    EXPECT_TRUE(Switched(Chord(VK_F2)));
+    EXPECT_TRUE(WaitForForeground(lowHandle, 2s)) << "window 2 is still the one to the right";
+    EXPECT_TRUE(Switched(Chord(VK_F1)));
+    EXPECT_TRUE(WaitForForeground(highHandle, 2s));
+}

@@ -150,6 +150,10 @@ bool RecordingPlatform::GetWindowRect(WindowHandle window, platform::Rect& rect)
     return real_.GetWindowRect(window, rect);
 }
 
+bool RecordingPlatform::GetWindowPlace(WindowHandle window, platform::Rect& rect) {
+    return real_.GetWindowPlace(window, rect);
+}
+
 bool RecordingPlatform::ScreenToClient(WindowHandle window, platform::Point& point) {
     return real_.ScreenToClient(window, point);
 }

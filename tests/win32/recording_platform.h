@@ -66,6 +66,7 @@ public:
                       int width, int height, std::uint32_t flags) override;
 
     bool GetWindowRect(platform::WindowHandle window, platform::Rect& rect) override;
+    bool GetWindowPlace(platform::WindowHandle window, platform::Rect& rect) override;
     bool ScreenToClient(platform::WindowHandle window, platform::Point& point) override;
     bool ClientToScreen(platform::WindowHandle window, platform::Point& point) override;
     platform::MonitorHandle MonitorFromWindow(platform::WindowHandle window, std::uint32_t flags) override;
