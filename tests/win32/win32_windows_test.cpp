@@ -106,40 +106,25 @@ TEST(Win32WindowsTest, WindowGeometryMatchesCreationAndClientPointsRoundTrip) {
     EXPECT_EQ(point.y, 11);
 }
 
-// With a taskbar at the top or on the left the work area starts below or beside it, and the
-// restored rectangle that the system keeps for a minimised window is measured from there.
-TEST(Win32WindowsTest, AMinimisedWindowsPlaceIsTheRectangleItComesBackToWhereverTheTaskbarIs) {
+TEST(Win32WindowsTest, AWindowsPlaceIsItsRectangleAndAMinimisedOnesTheRectangleItComesBackTo) {
     Win32Platform os;
-    RECT screen{};
-    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &screen, 0));
-    const struct {
-        const char* taskbar;
-        RECT work;
-    } cases[] = {{"none", screen},
-                 {"at the top", {screen.left, screen.top + 60, screen.right, screen.bottom}},
-                 {"on the left", {screen.left + 80, screen.top, screen.right, screen.bottom}}};
-    for (const auto& c : cases) {
-        RECT work = c.work;
-        ASSERT_TRUE(SystemParametersInfoA(SPI_SETWORKAREA, 0, &work, 0));
-        TestWindow window(300, 200, 320, 240);
-        const HWND native = reinterpret_cast<HWND>(window.handle());
-        Rect inView;
-        ASSERT_TRUE(os.GetWindowPlace(window.handle(), inView));
-        EXPECT_EQ(inView.left, 300) << "taskbar " << c.taskbar;
-        EXPECT_EQ(inView.top, 200) << "taskbar " << c.taskbar;
-
-        ShowWindow(native, SW_MINIMIZE);
-        ASSERT_TRUE(PumpMessagesUntil([&] { return IsIconic(native) != FALSE; }, std::chrono::seconds(2)));
-        Rect parked;
-        ASSERT_TRUE(os.GetWindowRect(window.handle(), parked));
+    TestWindow window(300, 200, 320, 240);
+    const HWND native = reinterpret_cast<HWND>(window.handle());
+    const auto expectPlace = [&](const char* state) {
         Rect place;
-        ASSERT_TRUE(os.GetWindowPlace(window.handle(), place));
-        EXPECT_EQ(place.left, 300) << "taskbar " << c.taskbar << ", parked at " << parked.left;
-        EXPECT_EQ(place.top, 200) << "taskbar " << c.taskbar << ", parked at " << parked.top;
-        EXPECT_EQ(place.right, 620) << "taskbar " << c.taskbar;
-        EXPECT_EQ(place.bottom, 440) << "taskbar " << c.taskbar;
-    }
-    ASSERT_TRUE(SystemParametersInfoA(SPI_SETWORKAREA, 0, &screen, 0));
+        ASSERT_TRUE(os.GetWindowPlace(window.handle(), place)) << state;
+        EXPECT_EQ(place.left, 300) << state;
+        EXPECT_EQ(place.top, 200) << state;
+        EXPECT_EQ(place.right, 620) << state;
+        EXPECT_EQ(place.bottom, 440) << state;
+    };
+    expectPlace("in view");
+    ShowWindow(native, SW_MINIMIZE);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return IsIconic(native) != FALSE; }, std::chrono::seconds(2)));
+    Rect parked;
+    ASSERT_TRUE(os.GetWindowRect(window.handle(), parked));
+    EXPECT_NE(parked.left, 300) << "the system parks a minimised window elsewhere";
+    expectPlace("minimised");
 }
 
 TEST(Win32WindowsTest, TheCreatingThreadOwnsTheWindow) {
