@@ -44,9 +44,17 @@ bool HigherRightsInFront() {
     return front != 0 && Os().RunsWithHigherIntegrity(front);
 }
 
+// The raw report's time (GetMessageTime of its WM_INPUT) and the hook record's time of one event
+// come from the same tick counter, but nothing documents that they are equal, and it has not been
+// checked on Windows. Assumed: they differ by less than one timer tick (15.6 ms), as they would if
+// one of them were taken from a finer clock than the other. A hook whose stamp is that little
+// behind a report has caught up with it; a hook that was really lost is still found, by the first
+// event that comes more than that after the last one it saw.
+constexpr std::int32_t kClockSkewToleranceMs = 16;
+
 // Tick counts wrap around; events are never half that range apart.
 bool HookSawEventAt(const HookWatch& watch, std::uint32_t time) {
-    return static_cast<std::int32_t>(LastHookEventTime(watch.kind) - time) >= 0;
+    return static_cast<std::int32_t>(LastHookEventTime(watch.kind) - time) >= -kClockSkewToleranceMs;
 }
 
 void Judge(HookWatch& watch) {
@@ -95,7 +103,11 @@ void Witness(HookWatch& watch, std::uint32_t time) {
     }
 }
 
-void OnRawInput(std::uint32_t deviceType, std::uint32_t time) noexcept {
+void OnRawInput(std::uint32_t deviceType, std::uintptr_t device, std::uint32_t time) noexcept {
+    // Injected input has no device, and its hook records do not move the stamp either.
+    if (device == 0) {
+        return;
+    }
     if (deviceType == notice::RawKeyboard) {
         Witness(g_keyboard, time);
     } else if (deviceType == notice::RawMouse) {

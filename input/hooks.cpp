@@ -22,6 +22,17 @@ bool g_mouseGuarded = false;
 // Written by the procedures only, on the GUI thread: a relaxed store per event, nothing more.
 std::atomic<std::uint32_t> g_keyboardEventTime{0};
 std::atomic<std::uint32_t> g_mouseEventTime{0};
+// Set while a procedure passes its event on (GUI thread only). While a reinstallation has the old
+// and the new hook side by side, the newer one's CallNextHookEx calls the older one before it
+// returns, with the same event: that call is not a new event. Assumed from CallNextHookEx's
+// documentation (it calls the next hook and returns that hook's result; a hook of the same thread
+// is then called on it, nested); not observed on Windows, where the two overlap only for the
+// moment between installing the new hook and removing the old one.
+bool g_keyboardPassingOn = false;
+bool g_mousePassingOn = false;
+// An event time further behind the stamp than this is from after the tick counter wrapped (49.7
+// days), not an event that came late.
+constexpr std::int32_t kStampEraMs = 60'000;
 
 HookHandle InstallHook(int hookType, platform::HookProcedure procedure, const char* failureText) {
     const HookHandle hook = Os().SetWindowsHookExA(hookType, procedure);
@@ -31,10 +42,20 @@ HookHandle InstallHook(int hookType, platform::HookProcedure procedure, const ch
     return hook;
 }
 
-template <typename Record>
+// A program that injects input (SendInput) may give it a time of its own, anywhere on the clock:
+// only events of a device move the stamp, and only forward.
+template <typename Record, std::uint32_t InjectedFlag>
 void StampEventTime(std::atomic<std::uint32_t>& stamp, int code, std::intptr_t record) noexcept {
-    if (code >= 0) {
-        stamp.store(reinterpret_cast<const Record*>(record)->time, std::memory_order_relaxed);
+    if (code < 0) {
+        return;
+    }
+    const Record& event = *reinterpret_cast<const Record*>(record);
+    if ((event.flags & InjectedFlag) != 0) {
+        return;
+    }
+    const auto ahead = static_cast<std::int32_t>(event.time - stamp.load(std::memory_order_relaxed));
+    if (ahead > 0 || ahead < -kStampEraMs) {
+        stamp.store(event.time, std::memory_order_relaxed);
     }
 }
 
@@ -62,9 +83,9 @@ bool TakenByPause(std::uintptr_t, const platform::MouseRecord&) {
 
 // Runs the rules for one event, then passes it on, whatever the rules did or threw.
 template <typename Record, void (*Handle)(std::uintptr_t, const Record&)>
-std::intptr_t ObserveAndPassOn(HookHandle hook, int code, std::uintptr_t messageKind,
+std::intptr_t ObserveAndPassOn(HookHandle hook, bool& passingOn, int code, std::uintptr_t messageKind,
                                std::intptr_t record) noexcept {
-    if (code >= 0) {
+    if (code >= 0 && !passingOn) {
         try {
             const Record event = *reinterpret_cast<const Record*>(record);
             // The program's own keys (the Alt of "Fast 3") would otherwise ask for switches in turn.
@@ -76,7 +97,11 @@ std::intptr_t ObserveAndPassOn(HookHandle hook, int code, std::uintptr_t message
             // A failed switch request is dropped; the event still goes on.
         }
     }
-    return Os().CallNextHookEx(hook, code, messageKind, record);
+    const bool outer = passingOn;
+    passingOn = true;
+    const std::intptr_t result = Os().CallNextHookEx(hook, code, messageKind, record);
+    passingOn = outer;
+    return result;
 }
 
 }  // namespace
@@ -123,12 +148,13 @@ std::uint32_t LastHookEventTime(HookKind kind) noexcept {
 }
 
 std::intptr_t KeyboardHookProc(int code, std::uintptr_t messageKind, std::intptr_t record) noexcept {
-    StampEventTime<platform::KeyboardRecord>(g_keyboardEventTime, code, record);
-    return ObserveAndPassOn<platform::KeyboardRecord, HandleKeyEvent>(g_keyboardHook, code, messageKind,
-                                                                      record);
+    StampEventTime<platform::KeyboardRecord, os::KeyboardInjected>(g_keyboardEventTime, code, record);
+    return ObserveAndPassOn<platform::KeyboardRecord, HandleKeyEvent>(g_keyboardHook, g_keyboardPassingOn,
+                                                                      code, messageKind, record);
 }
 
 std::intptr_t MouseHookProc(int code, std::uintptr_t messageKind, std::intptr_t record) noexcept {
-    StampEventTime<platform::MouseRecord>(g_mouseEventTime, code, record);
-    return ObserveAndPassOn<platform::MouseRecord, HandleMouseEvent>(g_mouseHook, code, messageKind, record);
+    StampEventTime<platform::MouseRecord, os::MouseInjected>(g_mouseEventTime, code, record);
+    return ObserveAndPassOn<platform::MouseRecord, HandleMouseEvent>(g_mouseHook, g_mousePassingOn, code,
+                                                                     messageKind, record);
 }

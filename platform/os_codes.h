@@ -69,6 +69,8 @@ inline constexpr int ShowCommandShow = 5;                    // SW_SHOW
 inline constexpr int ShowCommandRestore = 9;                 // SW_RESTORE
 inline constexpr std::uint64_t WindowTop = 0;                // HWND_TOP
 inline constexpr std::uint32_t MonitorDefaultToPrimary = 1;  // MONITOR_DEFAULTTOPRIMARY
+inline constexpr std::uint32_t KeyboardInjected = 0x10;      // LLKHF_INJECTED in a hook record
+inline constexpr std::uint32_t MouseInjected = 0x01;         // LLMHF_INJECTED in a hook record
 inline constexpr int ClassNameBufferSize = 1024;
 // The extra information of every input record that this program synthesises (dwExtraInfo), by
 // which the hook procedures know the program's own input from anyone else's.

@@ -78,9 +78,12 @@ using HookProcedure = std::intptr_t (*)(int code, std::uintptr_t messageKind, st
 using EnumWindowsProc = bool (*)(WindowHandle window, std::intptr_t context) noexcept;
 
 // Called for every WM_INPUT of the registered devices, with the RAWINPUTHEADER's dwType
-// (RIM_TYPEMOUSE 0, RIM_TYPEKEYBOARD 1) and the message's time, which is the time that the hook
-// records of the same event carry; whichever window is in front.
-using RawInputProcedure = void (*)(std::uint32_t deviceType, std::uint32_t time) noexcept;
+// (RIM_TYPEMOUSE 0, RIM_TYPEKEYBOARD 1) and hDevice (0 for input that a program injected with
+// SendInput), and the message's time; whichever window is in front. That time and the time field
+// of the hook records of the same event run on the same tick counter, but nothing documents that
+// they are equal: they may differ by a few milliseconds.
+using RawInputProcedure = void (*)(std::uint32_t deviceType, std::uintptr_t device,
+                                   std::uint32_t time) noexcept;
 // Called for WM_WTSSESSION_CHANGE and WM_POWERBROADCAST with the message and its wParam.
 using SystemNoticeProcedure = void (*)(std::uint32_t message, std::uintptr_t code) noexcept;
 using TimerProcedure = void (*)() noexcept;
@@ -109,6 +112,8 @@ public:
     // rectangle as GetWindowRect reports it, except that a minimised window reports the rectangle
     // it comes back to when restored (Windows puts a minimised window at -32000, -32000).
     virtual bool GetWindowPlace(WindowHandle window, Rect& rect) = 0;
+    // The client area in client coordinates: left and top are 0, right and bottom its size.
+    virtual bool GetClientRect(WindowHandle window, Rect& rect) = 0;
     virtual bool ScreenToClient(WindowHandle window, Point& point) = 0;
     virtual bool ClientToScreen(WindowHandle window, Point& point) = 0;
     virtual MonitorHandle MonitorFromWindow(WindowHandle window, std::uint32_t flags) = 0;
@@ -171,7 +176,12 @@ public:
     virtual ThreadId GetWindowThreadProcessId(WindowHandle window) = 0;
     virtual bool AttachThreadInput(ThreadId thread, ThreadId attachTo, bool attach) = 0;
     virtual std::uint32_t GetTickCount() = 0;
+    // Sleep(n > 0) lasts at least until the next tick of the system timer: 15.6 ms on Windows
+    // unless the process raised the timer resolution.
     virtual void Sleep(std::uint32_t milliseconds) = 0;
+    // Gives the rest of the time slice to another ready thread, without waiting for a timer tick;
+    // false when none was ready and the call returned at once.
+    virtual bool SwitchToThread() = 0;
     // Runs `body` on a new detached thread; false when no thread could be started.
     virtual bool StartThread(std::function<void()> body) = 0;
 };

@@ -49,10 +49,18 @@ private:
 void ActivateFast1(WindowHandle target) {
     const std::uint32_t start = Os().GetTickCount();
     while (!Os().SetForegroundWindow(target)) {
-        if (!Os().IsWindow(target) || HasElapsed(start, kFast1GiveUpMs)) {
+        if (!Os().IsWindow(target)) {
             return;
         }
-        Os().Sleep(kFast1RetryPauseMs);
+        const std::uint32_t elapsed = Os().GetTickCount() - start;  // wraps correctly
+        if (elapsed >= kFast1GiveUpMs) {
+            return;
+        }
+        if (elapsed < kFast1YieldingMs) {
+            Os().SwitchToThread();
+        } else {
+            Os().Sleep(kFast1RetryPauseMs);
+        }
     }
 }
 

@@ -51,9 +51,9 @@ void WaitOutDelay(std::uint32_t requestedAt, std::uint32_t delayMs) {
     }
 }
 
-bool ReadWindowSize(WindowHandle window, std::int32_t& width, std::int32_t& height) {
+bool ReadClientSize(WindowHandle window, std::int32_t& width, std::int32_t& height) {
     Rect rect;
-    if (!Os().GetWindowRect(window, rect)) {
+    if (!Os().GetClientRect(window, rect)) {
         return false;
     }
     width = rect.right - rect.left;
@@ -136,12 +136,14 @@ std::optional<CursorPoint> MapCursorToWindow(WindowHandle front, WindowHandle ta
     if (front == 0) {
         return point;
     }
+    // The point is relative to the client area, so it scales by the client areas: frames and title
+    // bars differ between a full-screen window and a framed one, and with the window's size.
     std::int32_t frontWidth = 0;
     std::int32_t frontHeight = 0;
     std::int32_t targetWidth = 0;
     std::int32_t targetHeight = 0;
-    ReadWindowSize(front, frontWidth, frontHeight);
-    if (frontWidth == 0 || frontHeight == 0 || !ReadWindowSize(target, targetWidth, targetHeight)) {
+    ReadClientSize(front, frontWidth, frontHeight);
+    if (frontWidth == 0 || frontHeight == 0 || !ReadClientSize(target, targetWidth, targetHeight)) {
         return std::nullopt;
     }
     Point scaled{Scale(point.x, targetWidth, frontWidth), Scale(point.y, targetHeight, frontHeight)};

@@ -37,8 +37,9 @@ platform::WindowHandle QueryForegroundWindow();
 
 // The screen point in `target` that matches `point`, a point in the client area of `front`, the
 // window in front as the caller read it (or a screen point when `front` is 0, returned as it is).
-// The caller's one reading serves both the client point and the scale. Empty when the scale cannot
-// be known: the window in front has no width or height, or the target is gone.
+// The caller's one reading serves both the client point and the scale, which is that of the two
+// client areas. Empty when the scale cannot be known: the client area in front has no width or
+// height, or the target is gone.
 std::optional<CursorPoint> MapCursorToWindow(platform::WindowHandle front, platform::WindowHandle target,
                                              CursorPoint point);
 

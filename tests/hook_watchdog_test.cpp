@@ -1,6 +1,7 @@
 #include "input/hook_watchdog.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <random>
 #include <string>
@@ -201,6 +202,101 @@ TEST_F(HookWatchdogTest, WindowWithHigherRightsInFrontIsNotTakenForADroppedHook)
 
     desktop.SetForeground(kGame);
     EXPECT_TRUE(TapSwitchesByKey());
+}
+
+class ClockSkewTest : public HookWatchdogTest, public testing::WithParamInterface<std::int32_t> {};
+
+// Nothing says that a raw report carries exactly the time of the hook record of the same event; a
+// live hook whose stamp was a few ms behind the raw time was reinstalled after every pause.
+TEST_P(ClockSkewTest, LiveHookReinstalledWhenTheTwoClocksDiffer) {
+    desktop.SetRawInputSkew(GetParam());
+    std::mt19937 random(7);
+    for (int event = 0; event < 5'000; ++event) {
+        if (random() % 2 == 0) {
+            desktop.SendMouse(wm::MouseMove);
+        } else {
+            desktop.SendKey(random() % 2 == 0 ? wm::KeyDown : wm::KeyUp, 0x41);
+        }
+        desktop.Elapse(event % 50 == 0 ? 1'000 : static_cast<std::uint32_t>(random() % 30));
+    }
+    EXPECT_EQ(desktop.CountCalls("SetWindowsHookExA"), 0u);
+
+    // A hook that is really lost is still found.
+    desktop.DropHook(os::HookKeyboardLowLevel);
+    desktop.Elapse(100);
+    TapSwitchesByKey();
+    const int took = MillisecondsUntilReinstalled(os::HookKeyboardLowLevel);
+    EXPECT_GE(took, 0);
+    EXPECT_LE(took, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(RawTimeMinusHookTime, ClockSkewTest, testing::Values(-5, -1, 1, 3, 5, 15),
+                         [](const testing::TestParamInfo<std::int32_t>& tested) {
+                             return (tested.param < 0 ? "Behind" : "Ahead") +
+                                    std::to_string(std::abs(tested.param)) + "ms";
+                         });
+
+struct InjectedCase {
+    const char* name;
+    bool mouse;
+    std::int64_t timeFromNow;  // the time that the injecting program gave its event
+};
+
+class InjectedEventTest : public HookWatchdogTest, public testing::WithParamInterface<InjectedCase> {
+protected:
+    void Inject() {
+        const auto time = static_cast<std::uint32_t>(desktop.Now() + GetParam().timeFromNow);
+        if (GetParam().mouse) {
+            desktop.SendInjectedMouse(wm::MouseMove, time);
+        } else {
+            desktop.SendInjectedKey(wm::KeyDown, 0x41, time);
+        }
+    }
+};
+
+// Another program's injected event carries a time of its own choosing: as the stamp's last write, a
+// time from the past had a live hook reinstalled, one from the future hid a lost hook for good.
+TEST_P(InjectedEventTest, InjectedEventTimeMovesTheStamp) {
+    TapSwitchesByKey();
+    desktop.SendMouse(wm::MouseMove);
+    Inject();
+    desktop.Elapse(2'000);
+    EXPECT_EQ(desktop.CountCalls("SetWindowsHookExA"), 0u);
+
+    const int hookType = GetParam().mouse ? os::HookMouseLowLevel : os::HookKeyboardLowLevel;
+    desktop.DropHook(hookType);
+    desktop.Elapse(100);
+    if (GetParam().mouse) {
+        WheelSwitches();
+    } else {
+        TapSwitchesByKey();
+    }
+    const int took = MillisecondsUntilReinstalled(hookType);
+    EXPECT_GE(took, 0);
+    EXPECT_LE(took, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Injected, InjectedEventTest,
+                         testing::Values(InjectedCase{"KeyFromTheStartOfTheClock", false, -1'000'000},
+                                         InjectedCase{"KeyAMinuteOld", false, -60'000},
+                                         InjectedCase{"KeyAnHourAhead", false, 3'600'000},
+                                         InjectedCase{"MouseASecondOld", true, -1'000},
+                                         InjectedCase{"MouseAnHourAhead", true, 3'600'000}),
+                         NameOfCase());
+
+// While a reinstallation has the old and the new hook installed, the new procedure passes the event
+// on to the old one: one release must not ask for two switches.
+TEST_F(HookWatchdogTest, OneEventHandledTwiceWhileTwoHooksAreInstalled) {
+    desktop.SendKey(wm::KeyDown, kSpace);
+    desktop.RunBeforeNextUnhook([this] {
+        EXPECT_TRUE(desktop.SendKey(wm::KeyUp, kSpace));
+        desktop.RunBeforeNextUnhook([this] { EXPECT_TRUE(desktop.SendMouse(wm::MouseWheel, kWheelUp)); });
+    });
+    desktop.SendNotice(wm::WtsSessionChange, notice::SessionUnlock);
+    EXPECT_EQ(desktop.QueuedThreads(), 2u);  // one for the key, one for the wheel
+
+    EXPECT_TRUE(TapSwitchesByKey());  // and afterwards one each again
+    EXPECT_EQ(desktop.QueuedThreads(), 3u);
 }
 
 struct NoticeCase {

@@ -1,5 +1,6 @@
 #include "switching/switch_methods.h"
 
+#include <algorithm>
 #include <thread>
 #include "engine_fixture.h"
 
@@ -40,12 +41,36 @@ protected:
 
 // Retrying without a pause kept a core busy for the whole second of a refused switch.
 TEST_F(SwitchMethodsTest, Fast1BurnsACore) {
-    desktop.FailSetForeground(3);
+    desktop.SetTimerTick(16);  // Windows' timer tick, 15.6 ms
+    desktop.FailSetForeground(FakeDesktop::kAlways);
+    const std::uint32_t start = desktop.Now();
     ActivateWindow(kTarget, SwitchMethod::Fast1);
-    EXPECT_THAT(desktop.CallsTo({"SetForegroundWindow", "Sleep"}),
-                ElementsAre("SetForegroundWindow(32)", "Sleep(1)", "SetForegroundWindow(32)", "Sleep(1)",
-                            "SetForegroundWindow(32)", "Sleep(1)", "SetForegroundWindow(32)"));
+    const std::uint32_t elapsed = desktop.Now() - start;
+    EXPECT_GE(elapsed, kFast1GiveUpMs);
+    EXPECT_LE(elapsed, kFast1GiveUpMs + 16 + 2);
+    // Asleep for all but the first 20 ms and the fake's 1 ms per GetTickCount.
+    EXPECT_GE(desktop.SleptMilliseconds(), elapsed * 90 / 100);
+    EXPECT_LE(desktop.CountCalls("SetForegroundWindow"), 100u);
+}
+
+// Sleep(1) lasts a whole timer tick: a refused first try cost 15.6 ms more, and only two tries fit
+// into the first 20 ms.
+TEST_F(SwitchMethodsTest, Fast1RetriesAtThePaceOfTheTimerTick) {
+    desktop.SetTimerTick(16);
+    desktop.FailSetForeground(3);
+    const std::uint32_t start = desktop.Now();
+    ActivateWindow(kTarget, SwitchMethod::Fast1);
     EXPECT_EQ(desktop.Foreground(), kTarget);
+    EXPECT_LT(desktop.Now() - start, 10u);
+    EXPECT_EQ(desktop.CountCalls("Sleep"), 0u);
+
+    desktop.FailSetForeground(FakeDesktop::kAlways);
+    desktop.SetForeground(kFront);
+    desktop.ClearCalls();
+    ActivateWindow(kTarget, SwitchMethod::Fast1);
+    const auto calls = desktop.CallsTo({"SetForegroundWindow", "Sleep"});
+    const auto triesBeforeTheFirstSleep = std::find(calls.begin(), calls.end(), "Sleep(1)") - calls.begin();
+    EXPECT_GE(triesBeforeTheFirstSleep, 10);  // every GetTickCount of the fake takes 1 ms
 }
 
 TEST_F(SwitchMethodsTest, Fast1EndsWhenItsTargetHasBeenClosed) {

@@ -195,11 +195,64 @@ protected:
     static constexpr platform::WindowHandle kTarget = 0x20;
 };
 
-TEST_F(CursorMoveTest, CursorScalesFromOuterSizesBetweenClientAreas) {
+TEST_F(CursorMoveTest, CursorScalesBetweenClientAreas) {
     SwitchWithCursorAt({510, 430});  // client (500, 400)
     EXPECT_EQ(desktop.Cursor().x, 2250);
     EXPECT_EQ(desktop.Cursor().y, 300);
 }
+
+struct FramedWindow {
+    platform::Rect outer;
+    platform::Point clientOrigin;
+    platform::Point clientSize;
+};
+
+struct DriftCase {
+    const char* name;
+    FramedWindow front;
+    FramedWindow target;
+    platform::Point clientPoint;     // in front
+    platform::Point expectedClient;  // in the target
+};
+
+class CursorDriftTest : public CursorMoveTest, public testing::WithParamInterface<DriftCase> {};
+
+// Scaled by the outer rectangles, the point moved by the difference of the frames: 12-22 px low
+// from a full-screen window to a framed one.
+TEST_P(CursorDriftTest, CursorDriftsBetweenWindowsWithDifferentFrames) {
+    for (const auto& [handle, window] :
+         {std::pair{kOld, GetParam().front}, std::pair{kTarget, GetParam().target}}) {
+        fake::Window& added = desktop.AddWindow(handle, "GxWindowClass", window.outer);
+        added.clientOrigin = window.clientOrigin;
+        added.clientSize = window.clientSize;
+    }
+    const platform::Point start = GetParam().clientPoint;
+    SwitchWithCursorAt(
+        {GetParam().front.clientOrigin.x + start.x, GetParam().front.clientOrigin.y + start.y});
+    EXPECT_EQ(desktop.Cursor().x, GetParam().target.clientOrigin.x + GetParam().expectedClient.x);
+    EXPECT_EQ(desktop.Cursor().y, GetParam().target.clientOrigin.y + GetParam().expectedClient.y);
+}
+
+// Frames of 8 px at the sides and the bottom and a 31 px title bar.
+INSTANTIATE_TEST_SUITE_P(Frames, CursorDriftTest,
+                         testing::Values(DriftCase{"FullScreenToFramed",
+                                                   {{0, 0, 1920, 1080}, {0, 0}, {1920, 1080}},
+                                                   {{100, 50, 1396, 809}, {108, 81}, {1280, 720}},
+                                                   {960, 540},
+                                                   {640, 360}},
+                                         DriftCase{"FramedToFramedOfAnotherSize",
+                                                   {{0, 0, 816, 639}, {8, 31}, {800, 600}},
+                                                   {{900, 0, 1940, 807}, {908, 31}, {1024, 768}},
+                                                   {400, 300},
+                                                   {512, 384}},
+                                         DriftCase{"FramedToFrameless",
+                                                   {{0, 0, 816, 639}, {8, 31}, {800, 600}},
+                                                   {{1920, 0, 4480, 1440}, {1920, 0}, {2560, 1440}},
+                                                   {200, 450},
+                                                   {640, 1080}}),
+                         [](const testing::TestParamInfo<DriftCase>& tested) {
+                             return std::string(tested.param.name);
+                         });
 
 TEST_F(CursorMoveTest, NegativeClientPointTruncatesTowardZero) {
     SwitchWithCursorAt({3, 33});  // client (-7, 3): -3.5 becomes -3
@@ -256,7 +309,7 @@ TEST_F(CursorMoveTest, ZeroSizedWindowInFrontLeavesTheCursorAlone) {
 }
 
 TEST_F(CursorMoveTest, TargetClosingAtAnyStepLeavesTheCursorAlone) {
-    for (const char* step : {"GetWindowRect", "ClientToScreen", "SetForegroundWindow"}) {
+    for (const char* step : {"GetClientRect", "ClientToScreen", "SetForegroundWindow"}) {
         desktop.AddWindow(kTarget, "GxWindowClass", {1990, 70, 2490, 470}).clientOrigin = {2000, 100};
         desktop.SetForeground(kOld);
         desktop.ClearCalls();

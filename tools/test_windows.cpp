@@ -8,6 +8,9 @@
 // tested, without the game. Closing any window ends the program.
 //
 // Usage: tarnwhistle_test_windows [--count N] [--class NAME] [--size WxH] [--origin X,Y]
+//                                 [--fullscreen yes]
+// With --fullscreen the windows ask the window manager to cover the monitor they are on, as a game
+// in full-screen windowed mode does.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -30,6 +33,7 @@ struct Options {
     unsigned height = 240;
     int originX = 20;
     int originY = 40;
+    bool fullscreen = false;
 };
 
 struct TestWindow {
@@ -44,7 +48,8 @@ const unsigned long kColours[] = {0x3465a4, 0x4e9a06, 0xc4a000, 0x75507b, 0xcc00
 
 [[noreturn]] void Usage() {
     std::fprintf(stderr,
-                 "usage: tarnwhistle_test_windows [--count N] [--class NAME] [--size WxH] [--origin X,Y]\n");
+                 "usage: tarnwhistle_test_windows [--count N] [--class NAME] [--size WxH] [--origin X,Y] "
+                 "[--fullscreen yes]\n");
     std::exit(2);
 }
 
@@ -68,6 +73,8 @@ Options ParseOptions(int argc, char** argv) {
             if (std::sscanf(value, "%d,%d", &options.originX, &options.originY) != 2) {
                 Usage();
             }
+        } else if (option == "--fullscreen") {
+            options.fullscreen = std::strcmp(value, "yes") == 0;
         } else {
             Usage();
         }
@@ -104,6 +111,11 @@ Window CreateWindow(Display* display, const Options& options, int index, Atom de
     long pid = getpid();
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
+    if (options.fullscreen) {
+        Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(&fullscreen), 1);
+    }
     Atom protocols[] = {deleteWindow};
     XSetWMProtocols(display, window, protocols, 1);
     XSelectInput(display, window,

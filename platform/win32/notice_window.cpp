@@ -17,8 +17,9 @@ void ForwardRawInput(LPARAM input) {
     UINT size = sizeof header;
     if (GetRawInputData(reinterpret_cast<HRAWINPUT>(input), RID_HEADER, &header, &size,
                         sizeof(RAWINPUTHEADER)) == sizeof header) {
-        // The message's time is the event's, as in the hook records of the same event.
-        Notices().rawInput(header.dwType, static_cast<std::uint32_t>(GetMessageTime()));
+        // hDevice is null for input that a program injected with SendInput.
+        Notices().rawInput(header.dwType, reinterpret_cast<std::uintptr_t>(header.hDevice),
+                           static_cast<std::uint32_t>(GetMessageTime()));
     }
 }
 

@@ -152,6 +152,15 @@ bool Win32Platform::GetWindowRect(WindowHandle window, Rect& rect) {
     return true;
 }
 
+bool Win32Platform::GetClientRect(WindowHandle window, Rect& rect) {
+    RECT native{};
+    if (::GetClientRect(ToNative<HWND>(window), &native) == FALSE) {
+        return false;
+    }
+    rect = ToPortable(native);
+    return true;
+}
+
 namespace {
 
 // The rectangle a minimised window comes back to, in screen coordinates. GetWindowPlacement gives
@@ -413,6 +422,10 @@ std::uint32_t Win32Platform::GetTickCount() {
 
 void Win32Platform::Sleep(std::uint32_t milliseconds) {
     ::Sleep(milliseconds);
+}
+
+bool Win32Platform::SwitchToThread() {
+    return ::SwitchToThread() != FALSE;
 }
 
 bool Win32Platform::StartThread(std::function<void()> body) {

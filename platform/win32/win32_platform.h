@@ -30,6 +30,7 @@ public:
 
     bool GetWindowRect(platform::WindowHandle window, platform::Rect& rect) override;
     bool GetWindowPlace(platform::WindowHandle window, platform::Rect& rect) override;
+    bool GetClientRect(platform::WindowHandle window, platform::Rect& rect) override;
     bool ScreenToClient(platform::WindowHandle window, platform::Point& point) override;
     bool ClientToScreen(platform::WindowHandle window, platform::Point& point) override;
     platform::MonitorHandle MonitorFromWindow(platform::WindowHandle window, std::uint32_t flags) override;
@@ -64,5 +65,6 @@ public:
     bool AttachThreadInput(platform::ThreadId thread, platform::ThreadId attachTo, bool attach) override;
     std::uint32_t GetTickCount() override;
     void Sleep(std::uint32_t milliseconds) override;
+    bool SwitchToThread() override;
     bool StartThread(std::function<void()> body) override;
 };

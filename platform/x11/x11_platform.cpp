@@ -25,11 +25,13 @@
 // | SetWindowPos              | XMoveResizeWindow / XRaiseWindow as the flags ask; window 0 fails    |
 // | GetWindowRect             | client area on the root grown by _NET_FRAME_EXTENTS and the border   |
 // | GetWindowPlace            | the same rectangle: a minimised window's frame stays where it was    |
+// | GetClientRect             | the client window's own size, without frame and border               |
 // | ScreenToClient/ClientToScreen | offset by the client area's origin on the root                   |
 // | MonitorFromWindow         | XRandR monitor with the largest overlap, else by the flags; the     |
 // |                           | handle is the monitor's index + 1                                    |
 // | GetMonitorInfoA           | XRandR monitor rectangle; the work area is the same rectangle        |
-// | GetCursorPos/SetCursorPos | XQueryPointer / XWarpPointer on the root                             |
+// | GetCursorPos/SetCursorPos | XQueryPointer / XWarpPointer on the root; no warp on Xwayland, which  |
+// |                           | cannot move the compositor's pointer (SetCursorPos fails there)      |
 // | GetKeyState               | state tracked from the observed raw key events                      |
 // | SendInput (keyboard)      | XTestFakeKeyEvent of the key's keycode (Alt: Alt_L); 0 without XTest |
 // |                           | its extra information reaches the hook's record (InjectionMarker)    |
@@ -46,6 +48,7 @@
 // | GetWindowThreadProcessId  | _NET_WM_PID: a process's main thread has the process's id            |
 // | GetCurrentThreadId        | gettid                                                               |
 // | GetTickCount/Sleep        | steady clock in milliseconds (32-bit, wrapping) / sleep_for          |
+// | SwitchToThread            | std::this_thread::yield; true, as it cannot tell whether one ran     |
 // | StartThread               | std::thread, detached, created by the launcher thread                |
 //
 // Threading model: window, cursor, key-state and time calls come from the GUI thread and from
@@ -79,6 +82,7 @@
 #include "platform/x11/windows/message_box.h"
 #include "platform/x11/windows/monitors.h"
 #include "platform/x11/windows/window_geometry.h"
+#include "platform/x11/windows/xwayland.h"
 
 namespace platform::x11 {
 namespace {
@@ -121,6 +125,7 @@ public:
         : requests_(requests),
           atoms_(InternAtoms(requests)),
           hasXTest_(HasXTest(requests)),
+          xwayland_(IsXwayland(requests)),
           injectionMarker_(requests, events),
           clients_(events, atoms_),
           input_(events, keyState_, frontWindow_, injectionMarker_, clients_) {
@@ -130,6 +135,7 @@ public:
     int ConnectionFd() const noexcept override { return input_.ConnectionFd(); }
     void ProcessPendingEvents() noexcept override { input_.ProcessPendingEvents(); }
     bool InputConnectionLost() const noexcept override { return input_.ConnectionLost(); }
+    bool CursorCannotBeMoved() const noexcept override { return xwayland_; }
 
     bool ActivationRequestsRefused() noexcept override {
         constexpr std::uint32_t kJudgeAfterMs = 500;
@@ -289,6 +295,10 @@ public:
     // it where it was, so the rectangle is already the one it comes back to.
     bool GetWindowPlace(WindowHandle window, Rect& rect) override { return GetWindowRect(window, rect); }
 
+    bool GetClientRect(WindowHandle window, Rect& rect) override {
+        return requests_.With([&](Display* d) { return ReadClientRect(d, ToWindow(window), rect); });
+    }
+
     bool ScreenToClient(WindowHandle window, Point& point) override {
         return OffsetByClientOrigin(window, point, -1);
     }
@@ -333,6 +343,9 @@ public:
     }
 
     bool SetCursorPos(int x, int y) override {
+        if (xwayland_) {
+            return false;
+        }
         requests_.With([&](Display* d) {
             XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, x, y);
             XFlush(d);
@@ -433,6 +446,11 @@ public:
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
 
+    bool SwitchToThread() override {
+        std::this_thread::yield();
+        return true;
+    }
+
     bool StartThread(std::function<void()> body) override { return LaunchDetached(std::move(body)); }
 
 private:
@@ -459,6 +477,7 @@ private:
     RequestConnection requests_;
     Atoms atoms_;
     bool hasXTest_;
+    bool xwayland_;
     KeyState keyState_;
     FrontWindowCache frontWindow_;     // before input_, which is given it
     InjectionMarker injectionMarker_;  // likewise

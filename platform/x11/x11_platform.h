@@ -28,6 +28,10 @@ public:
     // demanding attention. sway does so by default, turning each switch into an "urgent" hint.
     // Judged once per request; the answer holds until a later request is judged. GUI thread only.
     virtual bool ActivationRequestsRefused() noexcept = 0;
+    // The X server is Xwayland: the compositor owns the pointer and a program cannot move it, so
+    // SetCursorPos leaves it alone (a warp would only move X's idea of it, and the next motion would
+    // put it back somewhere else).
+    virtual bool CursorCannotBeMoved() const noexcept = 0;
     // The server closed the connection that input arrives on, or it failed: no more events will
     // come. The caller must end the program; nothing of the seam's input side works any longer.
     virtual bool InputConnectionLost() const noexcept = 0;

@@ -16,6 +16,13 @@ namespace {
 
 thread_local ThreadId t_currentThread = FakeDesktop::kMainThread;
 thread_local bool t_isRealThread = false;
+// The hook whose procedure runs on this thread, as the system knows it: CallNextHookEx goes on from
+// there, whatever handle the procedure hands it.
+thread_local HookHandle t_runningHook = 0;
+thread_local int t_runningHookType = 0;
+
+constexpr std::uintptr_t kKeyboardDevice = 0xD1;
+constexpr std::uintptr_t kMouseDevice = 0xD2;
 
 std::string Format(const char* operation, std::initializer_list<std::int64_t> arguments) {
     std::string text = operation;
@@ -65,6 +72,7 @@ Window& FakeDesktop::AddWindow(WindowHandle handle, std::string className, Rect 
     window.className = std::move(className);
     window.rect = rect;
     window.clientOrigin = {rect.left, rect.top};
+    window.clientSize = {rect.right - rect.left, rect.bottom - rect.top};
     return window;
 }
 
@@ -124,6 +132,16 @@ std::uint32_t FakeDesktop::Now() const {
 void FakeDesktop::SetTickPerRead(std::uint32_t milliseconds) {
     std::lock_guard<std::mutex> lock(mutex_);
     tickPerRead_ = milliseconds;
+}
+
+void FakeDesktop::SetTimerTick(std::uint32_t milliseconds) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    timerTick_ = milliseconds;
+}
+
+std::uint64_t FakeDesktop::SleptMilliseconds() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return slept_;
 }
 
 void FakeDesktop::FailSetForeground(int times) {
@@ -209,29 +227,58 @@ bool FakeDesktop::SendKey(std::uintptr_t messageKind, std::uint32_t vkCode, std:
     record.vkCode = vkCode;
     record.extraInfo = extraInfo;
     record.time = Now();
-    return Deliver(os::HookKeyboardLowLevel, notice::RawKeyboard, record.time, messageKind,
-                   reinterpret_cast<std::intptr_t>(&record));
+    const RawReport report{notice::RawKeyboard, kKeyboardDevice, record.time};
+    return Deliver(os::HookKeyboardLowLevel, report, messageKind, reinterpret_cast<std::intptr_t>(&record));
 }
 
 bool FakeDesktop::SendMouse(std::uintptr_t messageKind, std::uint32_t mouseData) {
     platform::MouseRecord record;
     record.mouseData = mouseData;
     record.time = Now();
-    return Deliver(os::HookMouseLowLevel, notice::RawMouse, record.time, messageKind,
-                   reinterpret_cast<std::intptr_t>(&record));
+    const RawReport report{notice::RawMouse, kMouseDevice, record.time};
+    return Deliver(os::HookMouseLowLevel, report, messageKind, reinterpret_cast<std::intptr_t>(&record));
 }
 
-bool FakeDesktop::Deliver(int hookType, std::uint32_t deviceType, std::uint32_t time,
-                          std::uintptr_t messageKind, std::intptr_t record) {
+bool FakeDesktop::SendInjectedKey(std::uintptr_t messageKind, std::uint32_t vkCode, std::uint32_t time) {
+    platform::KeyboardRecord record;
+    record.vkCode = vkCode;
+    record.flags = os::KeyboardInjected;
+    record.time = time;
+    const RawReport report{notice::RawKeyboard, 0, Now()};
+    return Deliver(os::HookKeyboardLowLevel, report, messageKind, reinterpret_cast<std::intptr_t>(&record));
+}
+
+bool FakeDesktop::SendInjectedMouse(std::uintptr_t messageKind, std::uint32_t time) {
+    platform::MouseRecord record;
+    record.flags = os::MouseInjected;
+    record.time = time;
+    const RawReport report{notice::RawMouse, 0, Now()};
+    return Deliver(os::HookMouseLowLevel, report, messageKind, reinterpret_cast<std::intptr_t>(&record));
+}
+
+void FakeDesktop::SetRawInputSkew(std::int32_t milliseconds) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    rawInputSkew_ = milliseconds;
+}
+
+void FakeDesktop::RunBeforeNextUnhook(std::function<void()> action) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    beforeNextUnhook_ = std::move(action);
+}
+
+bool FakeDesktop::Deliver(int hookType, RawReport report, std::uintptr_t messageKind, std::intptr_t record) {
     bool withheld = false;
     platform::RawInputProcedure witness = nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         const Window* front = Find(foreground_);
         withheld = front != nullptr && front->higherIntegrity;
+        if (report.device != 0) {
+            report.time += static_cast<std::uint32_t>(rawInputSkew_);
+        }
         witness = rawInput_;
         if (witness != nullptr && rawInputDelayed_) {
-            delayedRawInput_.emplace_back(deviceType, time);
+            delayedRawInput_.push_back(report);
             witness = nullptr;
         }
     }
@@ -240,7 +287,7 @@ bool FakeDesktop::Deliver(int hookType, std::uint32_t deviceType, std::uint32_t 
         CallHook(hookType, 0, messageKind, record);
     }
     if (witness != nullptr) {
-        witness(deviceType, time);
+        witness(report.deviceType, report.device, report.time);
     }
     return hooked;
 }
@@ -276,7 +323,7 @@ void FakeDesktop::SendNotice(std::uint32_t message, std::uintptr_t code) {
 }
 
 void FakeDesktop::DelayRawInput(bool delayed) {
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> batch;
+    std::vector<RawReport> batch;
     platform::RawInputProcedure witness = nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -286,9 +333,9 @@ void FakeDesktop::DelayRawInput(bool delayed) {
             witness = rawInput_;
         }
     }
-    for (const auto& [deviceType, time] : batch) {
+    for (const RawReport& report : batch) {
         if (witness != nullptr) {
-            witness(deviceType, time);
+            witness(report.deviceType, report.device, report.time);
         }
     }
 }
@@ -320,8 +367,15 @@ std::size_t FakeDesktop::DeliverSentInput() {
         sent.swap(sentInput_);
     }
     for (const platform::KeyboardInput& input : sent) {
-        const std::uint32_t key = input.virtualKey == vk::Menu ? vk::LMenu : input.virtualKey;
-        SendKey((input.flags & os::KeyEventKeyUp) != 0 ? wm::KeyUp : wm::KeyDown, key, input.extraInfo);
+        platform::KeyboardRecord record;
+        record.vkCode = input.virtualKey == vk::Menu ? vk::LMenu : input.virtualKey;
+        record.flags = os::KeyboardInjected;
+        record.time = input.time != 0 ? input.time : Now();
+        record.extraInfo = input.extraInfo;
+        const RawReport report{notice::RawKeyboard, 0, Now()};
+        Deliver(os::HookKeyboardLowLevel, report,
+                (input.flags & os::KeyEventKeyUp) != 0 ? wm::KeyUp : wm::KeyDown,
+                reinterpret_cast<std::intptr_t>(&record));
     }
     return sent.size();
 }
@@ -332,21 +386,38 @@ bool FakeDesktop::HookInstalled(int hookType) const {
                        [&](const auto& entry) { return entry.second.type == hookType; });
 }
 
+HookHandle FakeDesktop::NextHook(int hookType, HookHandle newerThan) const {
+    // Handles grow with every installation: the chain runs from the highest handle down.
+    for (auto it = hooks_.rbegin(); it != hooks_.rend(); ++it) {
+        if (it->second.type == hookType && (newerThan == 0 || it->first < newerThan)) {
+            return it->first;
+        }
+    }
+    return 0;
+}
+
 std::intptr_t FakeDesktop::CallHook(int hookType, int code, std::uintptr_t messageKind,
                                     std::intptr_t record) {
+    HookHandle hook = 0;
     platform::HookProcedure procedure = nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        for (const auto& entry : hooks_) {
-            if (entry.second.type == hookType) {
-                procedure = entry.second.procedure;
-            }
+        hook = NextHook(hookType, 0);
+        if (hook != 0) {
+            procedure = hooks_.at(hook).procedure;
         }
     }
     if (procedure == nullptr) {
         throw std::logic_error("no hook of this type is installed");
     }
-    return procedure(code, messageKind, record);
+    const HookHandle outerHook = t_runningHook;
+    const int outerType = t_runningHookType;
+    t_runningHook = hook;
+    t_runningHookType = hookType;
+    const std::intptr_t result = procedure(code, messageKind, record);
+    t_runningHook = outerHook;
+    t_runningHookType = outerType;
+    return result;
 }
 
 // --- Observation -----------------------------------------------------------------------------
@@ -523,6 +594,17 @@ bool FakeDesktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, in
     return window != 0 && (window == console_ || Find(window) != nullptr);
 }
 
+bool FakeDesktop::GetClientRect(WindowHandle window, Rect& rect) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("GetClientRect", {Arg(window)});
+    const Window* found = Find(window);
+    if (found == nullptr) {
+        return false;
+    }
+    rect = Rect{0, 0, found->clientSize.x, found->clientSize.y};
+    return true;
+}
+
 bool FakeDesktop::GetWindowRect(WindowHandle window, Rect& rect) {
     std::lock_guard<std::mutex> lock(mutex_);
     Record("GetWindowRect", {Arg(window)});
@@ -635,6 +717,14 @@ HookHandle FakeDesktop::SetWindowsHookExA(int hookType, platform::HookProcedure 
 }
 
 bool FakeDesktop::UnhookWindowsHookEx(HookHandle hook) {
+    std::function<void()> before;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        before.swap(beforeNextUnhook_);
+    }
+    if (before) {
+        before();
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     Record("UnhookWindowsHookEx", {Arg(hook)});
     return hooks_.erase(hook) != 0;
@@ -642,20 +732,36 @@ bool FakeDesktop::UnhookWindowsHookEx(HookHandle hook) {
 
 std::intptr_t FakeDesktop::CallNextHookEx(HookHandle hook, int code, std::uintptr_t messageKind,
                                           std::intptr_t record) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Record("CallNextHookEx", {Arg(hook), code, static_cast<std::int64_t>(messageKind)});
-    const auto found = hooks_.find(hook);
-    const int type = found == hooks_.end() ? 0 : found->second.type;
-    std::uint32_t value = 0;
-    if (code >= 0 && type == os::HookKeyboardLowLevel) {
-        value = reinterpret_cast<const platform::KeyboardRecord*>(record)->vkCode;
-    } else if (code >= 0 && type == os::HookMouseLowLevel) {
-        value = reinterpret_cast<const platform::MouseRecord*>(record)->mouseData;
+    HookHandle next = 0;
+    platform::HookProcedure procedure = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Record("CallNextHookEx", {Arg(hook), code, static_cast<std::int64_t>(messageKind)});
+        const auto found = hooks_.find(hook);
+        const int type = found != hooks_.end() ? found->second.type : t_runningHookType;
+        std::uint32_t value = 0;
+        if (code >= 0 && type == os::HookKeyboardLowLevel) {
+            value = reinterpret_cast<const platform::KeyboardRecord*>(record)->vkCode;
+        } else if (code >= 0 && type == os::HookMouseLowLevel) {
+            value = reinterpret_cast<const platform::MouseRecord*>(record)->mouseData;
+        }
+        if (logging_) {
+            passedOn_.push_back(PassedEvent{type, code, messageKind, value});
+        }
+        if (t_runningHook != 0) {
+            next = NextHook(t_runningHookType, t_runningHook);
+            procedure = next != 0 ? hooks_.at(next).procedure : nullptr;
+        }
     }
-    if (logging_) {
-        passedOn_.push_back(PassedEvent{type, code, messageKind, value});
+    if (procedure == nullptr) {
+        return 0;
     }
-    return 0;
+    // The next hook of the chain runs before this call returns, on this same thread.
+    const HookHandle caller = t_runningHook;
+    t_runningHook = next;
+    const std::intptr_t result = procedure(code, messageKind, record);
+    t_runningHook = caller;
+    return result;
 }
 
 bool FakeDesktop::RegisterRawInputDevices(platform::RawInputProcedure procedure) {
@@ -797,8 +903,16 @@ void FakeDesktop::Sleep(std::uint32_t milliseconds) {
         sleepersChanged_.wait(lock, [this] { return !holdSleepers_; });
         --heldSleepers_;
     } else {
-        now_ += milliseconds;
+        const std::uint32_t ticks = (milliseconds + timerTick_ - 1) / timerTick_;
+        now_ += ticks * timerTick_;
+        slept_ += ticks * timerTick_;
     }
+}
+
+bool FakeDesktop::SwitchToThread() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("SwitchToThread");
+    return false;  // no other thread of the fake is ready to run
 }
 
 bool FakeDesktop::StartThread(std::function<void()> body) {

@@ -38,9 +38,10 @@ struct Window {
     WindowHandle handle = 0;
     std::string className;
     std::string title;
-    Rect rect{0, 0, 800, 600};  // outer rectangle, frame included
-    Point clientOrigin{0, 0};   // screen position of the client area's top left corner
-    ThreadId thread = 7;        // owning thread
+    Rect rect{0, 0, 800, 600};   // outer rectangle, frame included
+    Point clientOrigin{0, 0};    // screen position of the client area's top left corner
+    Point clientSize{800, 600};  // the client area's width and height: the outer size, unless framed
+    ThreadId thread = 7;         // owning thread
     MonitorHandle monitor = kPrimaryMonitor;
     // Minimised: GetWindowRect reports it where Windows parks minimised windows, and `rect` is
     // where it comes back to.
@@ -103,6 +104,12 @@ public:
     std::uint32_t Now() const;
     // How far the clock moves on every GetTickCount (default 1 ms), so retry loops see time pass.
     void SetTickPerRead(std::uint32_t milliseconds);
+    // A sleep of more than 0 ms lasts a whole number of timer ticks of this length (default 1 ms;
+    // Windows' default tick is 15.6 ms).
+    void SetTimerTick(std::uint32_t milliseconds);
+    // Virtual milliseconds spent asleep since the desktop was made: the rest of the time a retry
+    // loop keeps the processor.
+    std::uint64_t SleptMilliseconds() const;
 
     // Another process of the session holds the named mutex, as a copy of the program that runs.
     void HoldMutexElsewhere(std::string name);
@@ -127,17 +134,28 @@ public:
     bool WaitForSleepers(std::size_t count, std::chrono::milliseconds timeout);
     void ReleaseSleepers();
 
-    // Feeds one event to the installed hook procedure, as the system would (code 0, HC_ACTION),
-    // then to the raw input procedure, if one is registered, both with the clock's time. Returns
-    // false when no hook got it: none is installed, or a window with higher integrity is in front.
-    // `extraInfo` is the record's dwExtraInfo: what the sender of a synthesised key put there.
+    // Feeds one event of a physical device to the installed hooks, as the system would (code 0,
+    // HC_ACTION; the newest hook first, and each CallNextHookEx calls the next older one of the
+    // type before it returns), then to the raw input procedure, if one is registered, with the
+    // device's handle; both with the clock's time (the raw report's moved by the raw input skew).
+    // Returns false when no hook got it: none is installed, or a window with higher integrity is
+    // in front. `extraInfo` is the record's dwExtraInfo.
     bool SendKey(std::uintptr_t messageKind, std::uint32_t vkCode, std::uintptr_t extraInfo = 0);
     bool SendMouse(std::uintptr_t messageKind, std::uint32_t mouseData = 0);
+    // An event that another program injected with SendInput and a time of its own: the hook record
+    // carries the injected flag and that time, the raw report no device and the clock's time.
+    bool SendInjectedKey(std::uintptr_t messageKind, std::uint32_t vkCode, std::uint32_t time);
+    bool SendInjectedMouse(std::uintptr_t messageKind, std::uint32_t time);
     // Feeds every key sent with SendInput since the last call to the keyboard hook, as the system
-    // feeds synthesised input to it, with the extra information that the sender gave. Alt sent as
+    // feeds injected input to it, with the extra information that the sender gave. Alt sent as
     // VK_MENU arrives as the left Alt key (VK_LMENU), as the X11 seam reports it. Returns how many
     // were fed.
     std::size_t DeliverSentInput();
+    // The raw reports' time minus the hook records' time, for every later event (default 0).
+    void SetRawInputSkew(std::int32_t milliseconds);
+    // Runs `action` (outside the desktop's lock) just before the next UnhookWindowsHookEx: while a
+    // reinstallation has the old and the new hook installed side by side.
+    void RunBeforeNextUnhook(std::function<void()> action);
     bool HookInstalled(int hookType) const;
     // The system removes the hook without telling anyone, as Windows does with a procedure that
     // was late; unhooking it afterwards fails. False when none was installed.
@@ -178,6 +196,7 @@ public:
                       std::uint32_t flags) override;
     bool GetWindowRect(WindowHandle window, Rect& rect) override;
     bool GetWindowPlace(WindowHandle window, Rect& rect) override;
+    bool GetClientRect(WindowHandle window, Rect& rect) override;
     bool ScreenToClient(WindowHandle window, Point& point) override;
     bool ClientToScreen(WindowHandle window, Point& point) override;
     MonitorHandle MonitorFromWindow(WindowHandle window, std::uint32_t flags) override;
@@ -207,6 +226,7 @@ public:
     bool AttachThreadInput(ThreadId thread, ThreadId attachTo, bool attach) override;
     std::uint32_t GetTickCount() override;
     void Sleep(std::uint32_t milliseconds) override;
+    bool SwitchToThread() override;
     bool StartThread(std::function<void()> body) override;
 
 private:
@@ -219,9 +239,15 @@ private:
     // Records the call and fires a scripted disappearance; the caller holds mutex_.
     void Record(const char* operation, std::initializer_list<std::int64_t> arguments = {});
     const Window* Find(WindowHandle handle) const;
-    // Runs the hook procedure of the type and then the witness, as the system delivers an event.
-    bool Deliver(int hookType, std::uint32_t deviceType, std::uint32_t time, std::uintptr_t messageKind,
-                 std::intptr_t record);
+    struct RawReport {
+        std::uint32_t deviceType;
+        std::uintptr_t device;
+        std::uint32_t time;
+    };
+    // Runs the hook procedures of the type and then the witness, as the system delivers an event.
+    bool Deliver(int hookType, RawReport report, std::uintptr_t messageKind, std::intptr_t record);
+    // The installed hook of the type that comes after `newerThan` in the chain (0: the newest).
+    HookHandle NextHook(int hookType, HookHandle newerThan) const;
 
     mutable std::mutex mutex_;
     platform::Platform* previous_ = nullptr;
@@ -234,7 +260,9 @@ private:
     std::vector<std::string> heldMutexes_;
     platform::RawInputProcedure rawInput_ = nullptr;
     bool rawInputDelayed_ = false;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> delayedRawInput_;  // device type, time
+    std::vector<RawReport> delayedRawInput_;
+    std::int32_t rawInputSkew_ = 0;
+    std::function<void()> beforeNextUnhook_;
     platform::SystemNoticeProcedure sessionNotices_ = nullptr;
     platform::SystemNoticeProcedure powerNotices_ = nullptr;
     platform::TimerProcedure timer_ = nullptr;
@@ -248,6 +276,8 @@ private:
     Point cursor_;
     std::uint32_t now_ = 1'000'000;
     std::uint32_t tickPerRead_ = 1;
+    std::uint32_t timerTick_ = 1;
+    std::uint64_t slept_ = 0;
     int setForegroundFailures_ = 0;
     HookHandle nextHook_ = 0x100;
     ThreadMode threadMode_ = ThreadMode::Queued;

@@ -154,6 +154,10 @@ bool RecordingPlatform::GetWindowPlace(WindowHandle window, platform::Rect& rect
     return real_.GetWindowPlace(window, rect);
 }
 
+bool RecordingPlatform::GetClientRect(WindowHandle window, platform::Rect& rect) {
+    return real_.GetClientRect(window, rect);
+}
+
 bool RecordingPlatform::ScreenToClient(WindowHandle window, platform::Point& point) {
     return real_.ScreenToClient(window, point);
 }
@@ -221,4 +225,8 @@ std::uint32_t RecordingPlatform::GetTickCount() {
 
 void RecordingPlatform::Sleep(std::uint32_t milliseconds) {
     real_.Sleep(milliseconds);
+}
+
+bool RecordingPlatform::SwitchToThread() {
+    return real_.SwitchToThread();
 }

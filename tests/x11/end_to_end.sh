@@ -6,7 +6,7 @@
 # Usage: end_to_end.sh SCENARIO FIRST_DISPLAY HARNESS TEST_WINDOWS
 #   SCENARIO: switching | cursor | method-fast1 | method-fast2 | method-fast3 | method-medium |
 #             method-slow | hidden-targets | no-window-manager | no-xtest | hook-failure | latency |
-#             layouts | own-input
+#             layouts | own-input | cursor-monitors
 
 set -u
 
@@ -111,6 +111,65 @@ scenario_cursor() {
     cursor_at() { eval "$(xdotool getmouselocation --shell)"; [[ "$X,$Y" == "$expected" ]]; }
     wait_for 2 cursor_at ||
         fail "cursor at $(xdotool getmouselocation) instead of $expected in the target's client area"
+    stop_harness
+}
+
+# Reads a window's client area on the root: X, Y, WIDTH and HEIGHT. Not from xdotool, whose
+# position of a framed window is off by the client's place in its frame.
+client_area() {
+    local info
+    info=$(xwininfo -id "$1")
+    X=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
+    Y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
+    WIDTH=$(awk '/Width:/ { print $2 }' <<<"$info")
+    HEIGHT=$(awk '/Height:/ { print $2 }' <<<"$info")
+}
+
+is_not_active() { ! is_active "$1"; }
+
+# Two monitors of different sizes side by side, a full-screen game window on the left one and two
+# framed ones of different sizes: from each window to the next, the cursor keeps its place relative
+# to the client area to a pixel, and a full-screen target leaves it where it is.
+scenario_cursor_monitors() {
+    xrandr --setmonitor Left 768/203x800/211+0+0 screen >/dev/null &&
+        xrandr --setmonitor Right 512/135x600/159+768+0 none >/dev/null ||
+        { fail "xrandr could not split the screen into two monitors"; return; }
+    open_windows full --class GxWindowClass --size 768x800 --origin 0,0 --fullscreen yes
+    local full=${window_ids[0]}
+    open_windows small --class GxWindowClass --size 400x300 --origin 820,100
+    open_windows large --class GxWindowClass --size 600x450 --origin 60,200
+    start_harness --move-mouse
+    activate "$full"
+    client_area "$full"
+    [[ "$X,$Y,$WIDTH,$HEIGHT" == "0,0,768,800" ]] ||
+        fail "the full-screen window is at $X,$Y, $WIDTH x $HEIGHT instead of covering the left monitor"
+
+    local from=$full to px py fromW fromH toX toY toW toH expectedX expectedY
+    for point in "384,400" "123,187" "301,77"; do
+        px=${point%,*} py=${point#*,}
+        client_area "$from"
+        fromW=$WIDTH fromH=$HEIGHT
+        xdotool mousemove $((X + px)) $((Y + py))
+        key space
+        wait_for 2 is_not_active "$from" ||
+            { fail "SPACE did not switch away from $from"; break; }
+        to=$(active_window)
+        client_area "$to"
+        toX=$X toY=$Y toW=$WIDTH toH=$HEIGHT
+        if ((to == full)); then
+            # A target that covers its monitor keeps the cursor where it was.
+            client_area "$from"
+            expectedX=$((X + px)) expectedY=$((Y + py))
+        else
+            expectedX=$((toX + px * toW / fromW)) expectedY=$((toY + py * toH / fromH))
+        fi
+        sleep 0.3  # the cursor follows the switch
+        eval "$(xdotool getmouselocation --shell)"
+        local dx=$((X - expectedX)) dy=$((Y - expectedY))
+        ((dx * dx <= 1 && dy * dy <= 1)) ||
+            fail "from $from (${fromW}x$fromH) at $px,$py to $to (${toW}x$toH): cursor at $X,$Y, expected $expectedX,$expectedY"
+        from=$to
+    done
     stop_harness
 }
 
@@ -311,7 +370,7 @@ case $scenario in
     no-window-manager) window_manager=none start_desktop ;;
     *) start_desktop ;;
 esac
-open_game_and_foreign_windows
+[[ $scenario == cursor-monitors ]] || open_game_and_foreign_windows
 
 case $scenario in
     switching) scenario_switching ;;
@@ -328,6 +387,7 @@ case $scenario in
     latency) scenario_latency ;;
     layouts) scenario_layouts ;;
     own-input) scenario_own_input ;;
+    cursor-monitors) scenario_cursor_monitors ;;
     *) echo "unknown scenario $scenario" >&2; exit 2 ;;
 esac
 

@@ -15,11 +15,9 @@ namespace platform::x11 {
 namespace {
 
 // KBDLLHOOKSTRUCT and MSLLHOOKSTRUCT flags.
-constexpr std::uint32_t kKeyExtended = 0x01;    // LLKHF_EXTENDED
-constexpr std::uint32_t kKeyInjected = 0x10;    // LLKHF_INJECTED
-constexpr std::uint32_t kKeyAltDown = 0x20;     // LLKHF_ALTDOWN
-constexpr std::uint32_t kKeyUp = 0x80;          // LLKHF_UP
-constexpr std::uint32_t kMouseInjected = 0x01;  // LLMHF_INJECTED
+constexpr std::uint32_t kKeyExtended = 0x01;  // LLKHF_EXTENDED
+constexpr std::uint32_t kKeyAltDown = 0x20;   // LLKHF_ALTDOWN
+constexpr std::uint32_t kKeyUp = 0x80;        // LLKHF_UP
 
 constexpr int kF10 = 0x79;
 constexpr std::uint32_t kAltGrControlScanCode = 0x21D;  // the left Control Windows adds to AltGr
@@ -260,7 +258,7 @@ void RawInputSource::ReportKey(VirtualKey key, std::uint32_t scanCode, bool pres
         KeyboardRecord record;
         record.vkCode = key.code;
         record.scanCode = scanCode;
-        record.flags = (key.extended ? kKeyExtended : 0) | (injected ? kKeyInjected : 0) |
+        record.flags = (key.extended ? kKeyExtended : 0) | (injected ? os::KeyboardInjected : 0) |
                        (altHeld || (press && IsAltKey(key.code)) ? kKeyAltDown : 0) | (press ? 0 : kKeyUp);
         record.time = time;
         record.extraInfo = extraInfo;
@@ -317,7 +315,7 @@ void RawInputSource::DeliverMouse(std::uintptr_t messageKind, std::uint32_t mous
     MouseRecord record;
     record.pt = PointerPosition();
     record.mouseData = mouseData;
-    record.flags = injected ? kMouseInjected : 0;
+    record.flags = injected ? os::MouseInjected : 0;
     record.time = time;
     mouseProcedure_(0, messageKind, reinterpret_cast<std::intptr_t>(&record));
 }

@@ -15,6 +15,15 @@ bool ReadClientOrigin(Display* display, Window window, Point& origin) {
     return true;
 }
 
+bool ReadClientRect(Display* display, Window window, Rect& rect) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) {
+        return false;
+    }
+    rect = Rect{0, 0, attributes.width, attributes.height};
+    return true;
+}
+
 bool ReadOuterRect(Display* display, const Atoms& atoms, Window window, Rect& rect) {
     XWindowAttributes attributes;
     Point origin;
