@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QStringList>
 #include <stdexcept>
 
 #include "app/native_input.h"
+#include "keys/switch_config.h"
 #include "platform/x11/x11_platform.h"
 
 namespace {
@@ -46,12 +48,21 @@ std::unique_ptr<QObject> ConnectNativeInput() {
 }
 
 QString NativeDesktopNotice() {
-    if (g_x11 != nullptr && g_x11->ActivationRequestsRefused()) {
-        return QStringLiteral(
+    if (g_x11 == nullptr) {
+        return {};
+    }
+    QStringList notices;
+    if (g_x11->ActivationRequestsRefused()) {
+        notices << QStringLiteral(
             "The desktop does not switch windows when asked (sway marks them \"urgent\" "
             "instead): see the Switching Guide.");
     }
-    return {};
+    if (g_x11->CursorCannotBeMoved() && GetSwitchConfig().moveMouse) {
+        notices << QStringLiteral(
+            "The desktop does not let a program move the cursor: \"Move cursor to switched "
+            "window\" has no effect here.");
+    }
+    return notices.join(QLatin1Char(' '));
 }
 
 const char* NativeInputFailure() {
