@@ -104,7 +104,8 @@ void Witness(HookWatch& watch, std::uint32_t time) {
 }
 
 void OnRawInput(std::uint32_t deviceType, std::uintptr_t device, std::uint32_t time) noexcept {
-    // Injected input has no device, and its hook records do not move the stamp either.
+    // Input that a program injected comes without a device on Windows: its time may be anything.
+    // Its hook call stamps the time of the call instead.
     if (device == 0) {
         return;
     }

@@ -42,20 +42,22 @@ HookHandle InstallHook(int hookType, platform::HookProcedure procedure, const ch
     return hook;
 }
 
-// A program that injects input (SendInput) may give it a time of its own, anywhere on the clock:
-// only events of a device move the stamp, and only forward.
+// A program that injects input (SendInput) may give it a time of its own, anywhere on the clock,
+// so an injected event counts at the moment the procedure runs for it, which proves the hook alive
+// then; an event of a device counts at its own time. The stamp only moves forward. (Injected input
+// cannot simply be left out: under Wine its raw reports come with a device handle like a device's
+// own, so the watchdog would wait for stamps that never come. Seen in the Windows tests under Wine,
+// whose steady injected input then had live hooks reinstalled.)
 template <typename Record, std::uint32_t InjectedFlag>
 void StampEventTime(std::atomic<std::uint32_t>& stamp, int code, std::intptr_t record) noexcept {
     if (code < 0) {
         return;
     }
     const Record& event = *reinterpret_cast<const Record*>(record);
-    if ((event.flags & InjectedFlag) != 0) {
-        return;
-    }
-    const auto ahead = static_cast<std::int32_t>(event.time - stamp.load(std::memory_order_relaxed));
+    const std::uint32_t time = (event.flags & InjectedFlag) != 0 ? Os().GetTickCount() : event.time;
+    const auto ahead = static_cast<std::int32_t>(time - stamp.load(std::memory_order_relaxed));
     if (ahead > 0 || ahead < -kStampEraMs) {
-        stamp.store(event.time, std::memory_order_relaxed);
+        stamp.store(time, std::memory_order_relaxed);
     }
 }
 

@@ -20,8 +20,9 @@ enum class HookKind { Keyboard, Mouse };
 // false when the system refused the new one (the old one is then kept). Does nothing for a hook
 // that failed at start-up or that RemoveHooks removed.
 bool ReinstallHook(HookKind kind);
-// The latest time field of the events of a device (not injected by a program) that the hook's
-// procedure was called for; before the first, a time just before InstallHooks.
+// The latest time of an event that the hook's procedure was called for: the event's own time, or
+// for input that a program injected the time of the call; before the first, a time just before
+// InstallHooks.
 std::uint32_t LastHookEventTime(HookKind kind) noexcept;
 
 // `record` is the address of the system's KeyboardRecord / MouseRecord for the event.

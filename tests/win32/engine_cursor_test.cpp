@@ -1,5 +1,7 @@
 // Carrying the cursor to the window just activated, on real windows and the real monitor.
 
+#include <cstdlib>
+
 #include "engine_on_win32_fixture.h"
 #include "switching/switch_request.h"
 #include "test_window.h"
@@ -17,6 +19,21 @@ RECT OuterRect(const WatchedWindow& window) {
     RECT rect{};
     GetWindowRect(Native(window), &rect);
     return rect;
+}
+
+SIZE ClientSize(const WatchedWindow& window) {
+    RECT rect{};
+    GetClientRect(Native(window), &rect);
+    return SIZE{rect.right, rect.bottom};
+}
+
+// The outer rectangle at `left`, `top` of a window framed like `model` whose client area is
+// `client`.
+RECT FramedLike(const WatchedWindow& model, LONG left, LONG top, SIZE client) {
+    const RECT outer = OuterRect(model);
+    const SIZE inner = ClientSize(model);
+    return RECT{left, top, left + client.cx + (outer.right - outer.left - inner.cx),
+                top + client.cy + (outer.bottom - outer.top - inner.cy)};
 }
 
 RECT PrimaryMonitor() {
@@ -39,19 +56,52 @@ bool operator==(const POINT& a, const POINT& b) {
     return a.x == b.x && a.y == b.y;
 }
 
+// Puts the cursor at `point` and waits until it stays there. Under Wine the pointer events that
+// creating and raising windows caused are still on their way for a moment: a crossing event that
+// carries the pointer's earlier position (the middle of a window where an earlier test put it, or
+// the middle of the screen on a fresh virtual desktop), handled by the thread that owns its window
+// (the virtual desktop's among them) after SetCursorPos, puts Wine's cursor back there until the
+// warp's own events arrive. A switch that reads the cursor in that moment measures from the old
+// place. 300 ms at the same place include a reading of the X pointer itself, which Wine makes when
+// its own idea of the cursor has not changed for 100 ms.
+testing::AssertionResult SettleCursorAt(POINT point) {
+    using Clock = std::chrono::steady_clock;
+    SetCursorPos(point.x, point.y);
+    Clock::time_point stillSince = Clock::now();
+    POINT now{};
+    const bool settled = PumpMessagesUntil(
+        [&] {
+            GetCursorPos(&now);
+            if (!(now == point)) {
+                SetCursorPos(point.x, point.y);
+                stillSince = Clock::now();
+            }
+            return Clock::now() - stillSince >= 300ms;
+        },
+        3s);
+    if (settled) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure()
+           << "cursor at " << now.x << "," << now.y << " instead of " << point.x << "," << point.y;
+}
+
 }  // namespace
 
 class CursorOnWin32Test : public EngineOnWin32Test {
 protected:
     CursorOnWin32Test() { PublishKeyList({}, SwitchMethod::Fast1, true); }
 
-    // Puts the cursor at a client point of `front` and switches to `target` the way a
-    // trigger does; returns where the cursor started.
+    // Puts the cursor at a client point of `from` (by default `front`) and switches to `target`
+    // the way a trigger does; returns where the cursor started.
     POINT SwitchWithCursorAt(POINT clientPoint, const WatchedWindow& target) {
-        EXPECT_TRUE(BringToFront(front.handle()));
+        return SwitchWithCursorAt(front, clientPoint, target);
+    }
+    POINT SwitchWithCursorAt(const WatchedWindow& from, POINT clientPoint, const WatchedWindow& target) {
+        EXPECT_TRUE(BringToFront(from.handle()));
         POINT start = clientPoint;
-        ClientToScreen(Native(front), &start);
-        SetCursorPos(start.x, start.y);
+        ClientToScreen(Native(from), &start);
+        EXPECT_TRUE(SettleCursorAt(start));
         RequestSwitching(target.handle(), kSwitchDelayMs);
         EXPECT_TRUE(WaitForForeground(target.handle(), 2s));
         EXPECT_TRUE(WaitForSwitchThreads());
@@ -62,12 +112,12 @@ protected:
 };
 
 TEST_F(CursorOnWin32Test, GoesToTheSameRelativeClientPointOfAWindowedTarget) {
-    // Twice the outer size of `front`, so the client point doubles.
-    WatchedWindow target("GxWindowClass", RECT{460, 100, 1260, 700});
-    const RECT frontRect = OuterRect(front);
-    const RECT targetRect = OuterRect(target);
-    ASSERT_EQ(targetRect.right - targetRect.left, 2 * (frontRect.right - frontRect.left));
-    ASSERT_EQ(targetRect.bottom - targetRect.top, 2 * (frontRect.bottom - frontRect.top));
+    // Twice the client area of `front`, so the client point doubles.
+    const SIZE frontClient = ClientSize(front);
+    WatchedWindow target("GxWindowClass",
+                         FramedLike(front, 460, 100, SIZE{2 * frontClient.cx, 2 * frontClient.cy}));
+    ASSERT_EQ(ClientSize(target).cx, 2 * frontClient.cx);
+    ASSERT_EQ(ClientSize(target).cy, 2 * frontClient.cy);
 
     SwitchWithCursorAt(POINT{120, 70}, target);
 
@@ -76,6 +126,24 @@ TEST_F(CursorOnWin32Test, GoesToTheSameRelativeClientPointOfAWindowedTarget) {
     const POINT cursor = CursorPositionAfterPumping();
     EXPECT_TRUE(cursor == expected) << "cursor at " << cursor.x << "," << cursor.y << ", expected "
                                     << expected.x << "," << expected.y;
+}
+
+// Scaled by the outer rectangles, the point drifted by the target's frame and title bar: a
+// full-screen window's client area is all of it, a framed window's is not.
+TEST_F(CursorOnWin32Test, CursorDriftsFromAFullScreenWindowToAFramedOne) {
+    WatchedWindow fullScreen("GxWindowClass", PrimaryMonitor(), WS_POPUP);
+    WatchedWindow target("GxWindowClass", FramedLike(front, 300, 200, SIZE{640, 512}));
+    const SIZE from = ClientSize(fullScreen);
+    const SIZE to = ClientSize(target);
+    const POINT clientPoint{from.cx / 2, from.cy * 3 / 4};
+
+    SwitchWithCursorAt(fullScreen, clientPoint, target);
+
+    POINT expected{clientPoint.x * to.cx / from.cx, clientPoint.y * to.cy / from.cy};
+    ClientToScreen(Native(target), &expected);
+    const POINT cursor = CursorPositionAfterPumping();
+    EXPECT_LE(std::abs(cursor.x - expected.x), 1) << "cursor at " << cursor.x << "," << cursor.y;
+    EXPECT_LE(std::abs(cursor.y - expected.y), 1) << "expected " << expected.x << "," << expected.y;
 }
 
 TEST_F(CursorOnWin32Test, StaysPutForATargetThatCoversItsMonitorExactly) {
