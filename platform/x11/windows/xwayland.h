@@ -11,8 +11,9 @@
 
 namespace platform::x11 {
 
-// The XWAYLAND extension (Xwayland 23.1 and later), or, for older servers, input devices named
-// after Xwayland ("xwayland-pointer:13", "xwayland-keyboard:13"), which every release so far has.
+// Any of Xwayland's marks: the XWAYLAND extension (Xwayland 23.1 and later), its RandR outputs
+// ("XWAYLAND0", ...), or its input devices ("xwayland-pointer:13", ...), which appear only once the
+// compositor's seat has a pointer or a keyboard (a headless compositor's may have neither).
 bool IsXwayland(Display* display);
 
 }  // namespace platform::x11
