@@ -143,24 +143,6 @@ bool Win32Platform::SetWindowPos(WindowHandle window, WindowHandle insertAfter, 
            FALSE;
 }
 
-bool Win32Platform::GetWindowRect(WindowHandle window, Rect& rect) {
-    RECT native{};
-    if (::GetWindowRect(ToNative<HWND>(window), &native) == FALSE) {
-        return false;
-    }
-    rect = ToPortable(native);
-    return true;
-}
-
-bool Win32Platform::GetClientRect(WindowHandle window, Rect& rect) {
-    RECT native{};
-    if (::GetClientRect(ToNative<HWND>(window), &native) == FALSE) {
-        return false;
-    }
-    rect = ToPortable(native);
-    return true;
-}
-
 namespace {
 
 // The rectangle a minimised window comes back to, in screen coordinates. GetWindowPlacement gives
@@ -207,7 +189,16 @@ bool Win32Platform::GetWindowPlace(WindowHandle window, Rect& rect) {
 
 namespace {
 
-// Screen and client conversions leave the point untouched when the window is gone.
+// Rectangles and points are left untouched when the window is gone.
+bool ReadRect(BOOL(WINAPI* read)(HWND, LPRECT), WindowHandle window, Rect& rect) {
+    RECT native{};
+    if (read(ToNative<HWND>(window), &native) == FALSE) {
+        return false;
+    }
+    rect = ToPortable(native);
+    return true;
+}
+
 bool ConvertPoint(BOOL(WINAPI* convert)(HWND, LPPOINT), WindowHandle window, Point& point) {
     POINT native{point.x, point.y};
     if (convert(ToNative<HWND>(window), &native) == FALSE) {
@@ -218,6 +209,14 @@ bool ConvertPoint(BOOL(WINAPI* convert)(HWND, LPPOINT), WindowHandle window, Poi
 }
 
 }  // namespace
+
+bool Win32Platform::GetWindowRect(WindowHandle window, Rect& rect) {
+    return ReadRect(::GetWindowRect, window, rect);
+}
+
+bool Win32Platform::GetClientRect(WindowHandle window, Rect& rect) {
+    return ReadRect(::GetClientRect, window, rect);
+}
 
 bool Win32Platform::ScreenToClient(WindowHandle window, Point& point) {
     return ConvertPoint(::ScreenToClient, window, point);

@@ -10,20 +10,27 @@
 
 #include "platform/x11/x11_platform.h"
 
+namespace {
+
+// Never destroyed, as in the program: switch threads may use the seam until the process ends.
+platform::x11::X11Platform* g_x11 = nullptr;
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: tarnwhistle_x11_cursor_probe X Y\n");
         return 2;
     }
-    platform::x11::X11Platform* x11 = platform::x11::X11Platform::Open(nullptr);
-    if (x11 == nullptr) {
+    g_x11 = platform::x11::X11Platform::Open(nullptr);
+    if (g_x11 == nullptr) {
         std::fprintf(stderr, "tarnwhistle_x11_cursor_probe: cannot open the X display\n");
         return 1;
     }
-    const bool moved = x11->SetCursorPos(std::atoi(argv[1]), std::atoi(argv[2]));
+    const bool moved = g_x11->SetCursorPos(std::atoi(argv[1]), std::atoi(argv[2]));
     platform::Point pointer;
-    x11->GetCursorPos(pointer);
-    std::printf("cannot-move %d moved %d pointer %d,%d\n", x11->CursorCannotBeMoved() ? 1 : 0, moved ? 1 : 0,
-                pointer.x, pointer.y);
-    return 0;  // the seam is never destroyed: detached threads may use it until the process ends
+    g_x11->GetCursorPos(pointer);
+    std::printf("cannot-move %d moved %d pointer %d,%d\n", g_x11->CursorCannotBeMoved() ? 1 : 0,
+                moved ? 1 : 0, pointer.x, pointer.y);
+    return 0;
 }
