@@ -22,14 +22,32 @@ bool g_mouseGuarded = false;
 // Written by the procedures only, on the GUI thread: a relaxed store per event, nothing more.
 std::atomic<std::uint32_t> g_keyboardEventTime{0};
 std::atomic<std::uint32_t> g_mouseEventTime{0};
-// Set while a procedure passes its event on (GUI thread only). While a reinstallation has the old
-// and the new hook side by side, the newer one's CallNextHookEx calls the older one before it
-// returns, with the same event: that call is not a new event. Assumed from CallNextHookEx's
-// documentation (it calls the next hook and returns that hook's result; a hook of the same thread
-// is then called on it, nested); not observed on Windows, where the two overlap only for the
-// moment between installing the new hook and removing the old one.
-bool g_keyboardPassingOn = false;
-bool g_mousePassingOn = false;
+// The event that a procedure is passing on, while it does (GUI thread only). While a reinstallation
+// has the old and the new hook side by side, the newer one's CallNextHookEx calls the older one
+// before it returns, with the same event: that call is not a new event. Assumed from
+// CallNextHookEx's documentation (it calls the next hook and returns that hook's result; a hook of
+// the same thread is then called on it, nested); not observed on Windows, where the two overlap
+// only for the moment between installing the new hook and removing the old one. Only the same
+// event is passed over: a new one can also arrive in that call, when the system gave up waiting
+// for a slow hook further down the chain and went on to the next event.
+template <typename Record>
+struct PassingOn {
+    bool active = false;
+    std::uintptr_t messageKind = 0;
+    Record event;
+};
+PassingOn<platform::KeyboardRecord> g_keyboardPassingOn;
+PassingOn<platform::MouseRecord> g_mousePassingOn;
+
+bool SameEvent(const platform::KeyboardRecord& a, const platform::KeyboardRecord& b) {
+    return a.vkCode == b.vkCode && a.scanCode == b.scanCode && a.flags == b.flags && a.time == b.time &&
+           a.extraInfo == b.extraInfo;
+}
+
+bool SameEvent(const platform::MouseRecord& a, const platform::MouseRecord& b) {
+    return a.pt.x == b.pt.x && a.pt.y == b.pt.y && a.mouseData == b.mouseData && a.flags == b.flags &&
+           a.time == b.time && a.extraInfo == b.extraInfo;
+}
 // An event time further behind the stamp than this is from after the tick counter wrapped (49.7
 // days), not an event that came late.
 constexpr std::int32_t kStampEraMs = 60'000;
@@ -85,24 +103,28 @@ bool TakenByPause(std::uintptr_t, const platform::MouseRecord&) {
 
 // Runs the rules for one event, then passes it on, whatever the rules did or threw.
 template <typename Record, void (*Handle)(std::uintptr_t, const Record&)>
-std::intptr_t ObserveAndPassOn(HookHandle hook, bool& passingOn, int code, std::uintptr_t messageKind,
-                               std::intptr_t record) noexcept {
-    if (code >= 0 && !passingOn) {
+std::intptr_t ObserveAndPassOn(HookHandle hook, PassingOn<Record>& passing, int code,
+                               std::uintptr_t messageKind, std::intptr_t record) noexcept {
+    if (code < 0) {
+        return Os().CallNextHookEx(hook, code, messageKind, record);
+    }
+    const Record event = *reinterpret_cast<const Record*>(record);
+    const bool seenAlready =
+        passing.active && passing.messageKind == messageKind && SameEvent(passing.event, event);
+    // The program's own keys (the Alt of "Fast 3") would otherwise ask for switches in turn.
+    if (!seenAlready && event.extraInfo != os::OwnInputSignature) {
         try {
-            const Record event = *reinterpret_cast<const Record*>(record);
-            // The program's own keys (the Alt of "Fast 3") would otherwise ask for switches in turn.
-            if (event.extraInfo != os::OwnInputSignature && !TakenByPause(messageKind, event) &&
-                IsGameInFront()) {
+            if (!TakenByPause(messageKind, event) && IsGameInFront()) {
                 Handle(messageKind, event);
             }
         } catch (...) {
             // A failed switch request is dropped; the event still goes on.
         }
     }
-    const bool outer = passingOn;
-    passingOn = true;
+    const PassingOn<Record> outer = passing;
+    passing = PassingOn<Record>{true, messageKind, event};
     const std::intptr_t result = Os().CallNextHookEx(hook, code, messageKind, record);
-    passingOn = outer;
+    passing = outer;
     return result;
 }
 

@@ -299,6 +299,15 @@ TEST_F(HookWatchdogTest, OneEventHandledTwiceWhileTwoHooksAreInstalled) {
     EXPECT_EQ(desktop.QueuedThreads(), 3u);
 }
 
+// A new event can reach a procedure while it passes another one on (the system goes on to the next
+// event when a hook further down is slow): it is a new event all the same.
+TEST_F(HookWatchdogTest, EventArrivingWhileAnotherIsPassedOnIsLost) {
+    desktop.SendKey(wm::KeyDown, kSpace);
+    desktop.RunDuringNextPassOn([this] { EXPECT_TRUE(desktop.SendKey(wm::KeyUp, kSpace)); });
+    desktop.SendKey(wm::KeyDown, 0x41);
+    EXPECT_EQ(desktop.QueuedThreads(), 1u);
+}
+
 struct NoticeCase {
     const char* name;
     std::uint32_t message;

@@ -266,6 +266,11 @@ void FakeDesktop::RunBeforeNextUnhook(std::function<void()> action) {
     beforeNextUnhook_ = std::move(action);
 }
 
+void FakeDesktop::RunDuringNextPassOn(std::function<void()> action) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    duringNextPassOn_ = std::move(action);
+}
+
 bool FakeDesktop::Deliver(int hookType, RawReport report, std::uintptr_t messageKind, std::intptr_t record) {
     bool withheld = false;
     platform::RawInputProcedure witness = nullptr;
@@ -734,8 +739,10 @@ std::intptr_t FakeDesktop::CallNextHookEx(HookHandle hook, int code, std::uintpt
                                           std::intptr_t record) {
     HookHandle next = 0;
     platform::HookProcedure procedure = nullptr;
+    std::function<void()> during;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        during.swap(duringNextPassOn_);
         Record("CallNextHookEx", {Arg(hook), code, static_cast<std::int64_t>(messageKind)});
         const auto found = hooks_.find(hook);
         const int type = found != hooks_.end() ? found->second.type : t_runningHookType;
@@ -752,6 +759,9 @@ std::intptr_t FakeDesktop::CallNextHookEx(HookHandle hook, int code, std::uintpt
             next = NextHook(t_runningHookType, t_runningHook);
             procedure = next != 0 ? hooks_.at(next).procedure : nullptr;
         }
+    }
+    if (during) {
+        during();
     }
     if (procedure == nullptr) {
         return 0;

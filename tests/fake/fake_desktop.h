@@ -156,6 +156,9 @@ public:
     // Runs `action` (outside the desktop's lock) just before the next UnhookWindowsHookEx: while a
     // reinstallation has the old and the new hook installed side by side.
     void RunBeforeNextUnhook(std::function<void()> action);
+    // Runs `action` (outside the desktop's lock) inside the next CallNextHookEx: as when the system,
+    // tired of waiting for a slow hook further down the chain, goes on to the next event.
+    void RunDuringNextPassOn(std::function<void()> action);
     bool HookInstalled(int hookType) const;
     // The system removes the hook without telling anyone, as Windows does with a procedure that
     // was late; unhooking it afterwards fails. False when none was installed.
@@ -263,6 +266,7 @@ private:
     std::vector<RawReport> delayedRawInput_;
     std::int32_t rawInputSkew_ = 0;
     std::function<void()> beforeNextUnhook_;
+    std::function<void()> duringNextPassOn_;
     platform::SystemNoticeProcedure sessionNotices_ = nullptr;
     platform::SystemNoticeProcedure powerNotices_ = nullptr;
     platform::TimerProcedure timer_ = nullptr;
