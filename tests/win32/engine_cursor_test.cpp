@@ -56,36 +56,6 @@ bool operator==(const POINT& a, const POINT& b) {
     return a.x == b.x && a.y == b.y;
 }
 
-// Puts the cursor at `point` and waits until it stays there. Under Wine the pointer events that
-// creating and raising windows caused are still on their way for a moment: a crossing event that
-// carries the pointer's earlier position (the middle of a window where an earlier test put it, or
-// the middle of the screen on a fresh virtual desktop), handled by the thread that owns its window
-// (the virtual desktop's among them) after SetCursorPos, puts Wine's cursor back there until the
-// warp's own events arrive. A switch that reads the cursor in that moment measures from the old
-// place. 300 ms at the same place include a reading of the X pointer itself, which Wine makes when
-// its own idea of the cursor has not changed for 100 ms.
-testing::AssertionResult SettleCursorAt(POINT point) {
-    using Clock = std::chrono::steady_clock;
-    SetCursorPos(point.x, point.y);
-    Clock::time_point stillSince = Clock::now();
-    POINT now{};
-    const bool settled = PumpMessagesUntil(
-        [&] {
-            GetCursorPos(&now);
-            if (!(now == point)) {
-                SetCursorPos(point.x, point.y);
-                stillSince = Clock::now();
-            }
-            return Clock::now() - stillSince >= 300ms;
-        },
-        3s);
-    if (settled) {
-        return testing::AssertionSuccess();
-    }
-    return testing::AssertionFailure()
-           << "cursor at " << now.x << "," << now.y << " instead of " << point.x << "," << point.y;
-}
-
 }  // namespace
 
 class CursorOnWin32Test : public EngineOnWin32Test {

@@ -30,7 +30,7 @@ class HookWatchdogOnWin32Test : public EngineOnWin32Test, public testing::WithPa
 protected:
     HookWatchdogOnWin32Test() {
         EXPECT_TRUE(BringToFront(game.handle()));
-        PutCursorInto(game.handle());
+        EXPECT_TRUE(PutCursorInto(game.handle()));
         PublishKeyList({kSpace, 7});  // SPACE and the wheel
         InstallHooks();
         watching = StartHookWatchdog();

@@ -37,7 +37,7 @@ class HooksOnWin32Test : public EngineOnWin32Test {
 protected:
     HooksOnWin32Test() {
         EXPECT_TRUE(BringToFront(game.handle()));
-        PutCursorInto(game.handle());
+        EXPECT_TRUE(PutCursorInto(game.handle()));
     }
 
     // Injects and waits until the window in front has dispatched the key release and the wheel.

@@ -90,10 +90,44 @@ testing::AssertionResult EngineOnWin32Test::WaitForSwitchThreads() {
            << os().switchThreadsStarted() - os().switchThreadsFinished() << " switch thread(s) still running";
 }
 
-void EngineOnWin32Test::PutCursorInto(platform::WindowHandle window) {
+// Under Wine the pointer events that creating and raising windows caused are still on their way for
+// a moment after SetCursorPos:
+// - A crossing event that carries the pointer's earlier position (the middle of a window where an
+//   earlier test put it, or the middle of the screen on a fresh virtual desktop), handled by the
+//   thread that owns its window (the virtual desktop's among them), puts Wine's cursor back there
+//   until the warp's own events arrive. A switch that reads the cursor in that moment measures from
+//   the old place.
+// - Each crossing event comes with the X server's key map, and Wine sets its modifier keys back to
+//   it. The X server never saw the presses that SendInput made, so a Shift injected just before
+//   is released again, and a chord typed in that moment has lost its modifier.
+// 300 ms at the same place include a reading of the X pointer itself, which Wine makes when its
+// own idea of the cursor has not changed for 100 ms.
+testing::AssertionResult EngineOnWin32Test::SettleCursorAt(POINT point) {
+    using Clock = std::chrono::steady_clock;
+    SetCursorPos(point.x, point.y);
+    Clock::time_point stillSince = Clock::now();
+    POINT now{};
+    const bool settled = PumpMessagesUntil(
+        [&] {
+            GetCursorPos(&now);
+            if (now.x != point.x || now.y != point.y) {
+                SetCursorPos(point.x, point.y);
+                stillSince = Clock::now();
+            }
+            return Clock::now() - stillSince >= 300ms;
+        },
+        3s);
+    if (settled) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure()
+           << "cursor at " << now.x << "," << now.y << " instead of " << point.x << "," << point.y;
+}
+
+testing::AssertionResult EngineOnWin32Test::PutCursorInto(platform::WindowHandle window) {
     RECT client;
     GetClientRect(Native(window), &client);
     POINT middle{client.right / 2, client.bottom / 2};
     ClientToScreen(Native(window), &middle);
-    SetCursorPos(middle.x, middle.y);
+    return SettleCursorAt(middle);
 }

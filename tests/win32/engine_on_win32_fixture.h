@@ -48,6 +48,9 @@ protected:
                                                       std::chrono::milliseconds timeout);
     // Pumps messages until every switch thread started so far has ended.
     static testing::AssertionResult WaitForSwitchThreads();
-    // Puts the cursor in the middle of the window's client area, where injected clicks land.
-    static void PutCursorInto(platform::WindowHandle window);
+    // Puts the cursor at `point` and waits until it stays there.
+    static testing::AssertionResult SettleCursorAt(POINT point);
+    // Puts the cursor in the middle of the window's client area, where injected clicks land, and
+    // waits until it stays there.
+    static testing::AssertionResult PutCursorInto(platform::WindowHandle window);
 };

@@ -85,7 +85,7 @@ TEST_F(PauseAndOrderOnWin32Test, ScrollLockPausesEveryTriggerAndFollowsItsLight)
     Publish(KeyBinding{vk::Scroll, {}, false}, WindowOrder::ByHandle);
     EXPECT_EQ(SwitchingPaused(), ScrollLockLightOn()) << "the start takes the light's state";
     ASSERT_TRUE(BringToFront(lowHandle));
-    PutCursorInto(lowHandle);
+    ASSERT_TRUE(PutCursorInto(lowHandle));
     InstallHooks();
     if (SwitchingPaused()) {
         ASSERT_FALSE(Switched(Tap(VK_SCROLL)));
@@ -114,7 +114,7 @@ TEST_F(PauseAndOrderOnWin32Test, ByPlaceTheTopLeftWindowIsTheFirstForTheChordAnd
     EXPECT_THAT(CollectGameWindows(WindowOrder::ByPlace), ElementsAre(highHandle, lowHandle));
     EXPECT_THAT(CollectGameWindows(WindowOrder::ByHandle), ElementsAre(lowHandle, highHandle));
     ASSERT_TRUE(BringToFront(lowHandle));
-    PutCursorInto(lowHandle);
+    ASSERT_TRUE(PutCursorInto(lowHandle));
     InstallHooks();
 
     EXPECT_TRUE(Switched(Chord(VK_F1)));
@@ -133,7 +133,7 @@ TEST_F(PauseAndOrderOnWin32Test, ByPlaceAMinimisedWindowKeepsItsNumberForTheChor
     EXPECT_THAT(CollectGameWindows(WindowOrder::ByPlace), ElementsAre(highHandle, lowHandle))
         << "minimised, the window to the right stays number 2";
     ASSERT_TRUE(BringToFront(highHandle));
-    PutCursorInto(highHandle);
+    ASSERT_TRUE(PutCursorInto(highHandle));
     InstallHooks();
 
     EXPECT_TRUE(Switched(Chord(VK_F2)));
