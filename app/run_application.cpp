@@ -9,6 +9,7 @@
 #include "app/display_scaling.h"
 #include "app/main_window.h"
 #include "app/native_input.h"
+#include "app/screen_fit.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ void RunApplication(int& argc, char** argv) {
     const auto mainWindow = std::make_unique<MainWindow>();
     mainWindow->setDesktopNotice(NativeDesktopNotice);
     mainWindow->show();
+    FitWindowIntoScreen(*mainWindow);
     application.exec();
     // Input that stopped for good ends the program with its error status, not running deaf.
     if (const char* failure = NativeInputFailure()) {

@@ -2,10 +2,11 @@
 # The packed Windows program at the display scales Windows offers, under Wine: 100 %, 125 %, 150 %
 # and 200 % (96, 120, 144 and 192 DPI, Wine's LogPixels). At each the program's window must be the
 # scale times the form's 340 x 705 pixels, and every label, check box, button and group title must
-# show its whole text (tarnwhistle_form_fit checks each widget's text against its size).
+# show its whole text (tarnwhistle_form_fit checks each widget's text against its size). At 150 % on
+# a 1080-line screen, where the form is taller than the screen, the window must keep inside it.
 #   tests/win32/display_scaling_under_wine.sh [build-dir]   (default: build-winapp, made by
 #                                                            scripts/package-windows.sh)
-# Leaves the logs and screenshot-<dpi>.png in <build-dir>/display-scaling/.
+# Leaves the logs and screenshot-<dpi>.png (screenshot-144-short.png) in <build-dir>/display-scaling/.
 set -u
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -25,7 +26,7 @@ cp "$build/tests/app/tarnwhistle_form_fit.exe" "$out/program/"
 export WINEPREFIX=$out/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 first_display=140
-screen_size=1920x1440  # room for the window at 200 %: 680 x 1270
+screen_size=1920x1600  # room for the window at 200 %: 680 x 1410 and its frame
 source "$root/tests/x11/desktop_session.sh"
 trap 'wineserver -k >/dev/null 2>&1; cleanup' EXIT
 
@@ -36,6 +37,28 @@ x_size_of() { xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } 
 # The DPI that Windows programs see; Wine reads it when the prefix's server starts.
 set_dpi() {
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >>"$out/reg.log" 2>&1
+    wineserver -w
+}
+
+# Starts the program as players do and waits for its window; without one, ends the prefix's
+# server, which the next DPI setting waits for.
+open_program() {
+    local run=$1
+    wine "$out/program/tarnwhistle.exe" >"$out/program-$run.out" 2>"$out/program-$run.err" &
+    started+=($!)
+    if ! wait_for 30 has_program_window; then
+        fail "$run: the program's window did not open"
+        wineserver -k
+        return 1
+    fi
+    sleep 1  # the first status tick fills the status line
+}
+
+# Takes the screenshot, then ends the program with the prefix's server, so that the next run starts
+# a new one.
+close_program() {
+    import -window root "$out/screenshot-$1.png"
+    wineserver -k
     wineserver -w
 }
 
@@ -50,10 +73,7 @@ check_scale() {
     sed "s/^/  $dpi DPI: /" "$out/form-fit-$dpi.out"
     ((status == 0)) || fail "$dpi DPI: the form does not fit its texts or its size (exit $status)"
 
-    wine "$out/program/tarnwhistle.exe" >"$out/program-$dpi.out" 2>"$out/program-$dpi.err" &
-    started+=($!)
-    wait_for 30 has_program_window || { fail "$dpi DPI: the program's window did not open"; return; }
-    sleep 1  # the first status tick fills the status line
+    open_program "$dpi" || return
     read -r width height < <(x_size_of "$(program_window)")
     expected=$(awk -v f="$factor" 'BEGIN { printf "%d %d", f * 340 + 0.5, f * 705 + 0.5 }')
     echo "  $dpi DPI: the program's window is $width x $height pixels, the form at $factor is $expected"
@@ -61,9 +81,31 @@ check_scale() {
         split(e, x, " "); dw = w - x[1]; dh = h - x[2]
         exit !(dw * dw <= 9 && dh * dh <= 9) }' ||
         fail "$dpi DPI: the program's window is $width x $height, not $expected (within 3 pixels)"
-    import -window root "$out/screenshot-$dpi.png"
-    wineserver -k  # ends the program with the prefix's server, so the next DPI starts a new one
-    wineserver -w
+    close_program "$dpi"
+}
+
+# At 150 % on a 1080-line screen the form is taller than the screen: the window must keep inside
+# it, its settings scrolling above the status line.
+check_short_screen() {
+    local dpi=$1 window top height
+    set_dpi "$dpi"
+    open_program "$dpi-short" || return
+    window=$(program_window)
+    read -r top height < <(xwininfo -frame -id "$window" |
+        awk '/Absolute upper-left Y:/ { y = $4 } /Height:/ { h = $2 } END { print y, h }')
+    echo "  $dpi DPI on $screen_size: the window with its frame spans lines $top to $((top + height))"
+    ((top >= 0 && top + height <= ${screen_size#*x})) ||
+        fail "$dpi DPI on $screen_size: the window does not keep inside the screen"
+    close_program "$dpi-short"
+}
+
+# Ends this desktop, so that the next start_desktop begins another, of another size.
+end_desktop() {
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+        kill "${started[i]}" 2>/dev/null
+    done
+    wait 2>/dev/null
+    started=()
 }
 
 start_desktop
@@ -74,6 +116,10 @@ echo "Fresh Wine prefix in $((SECONDS - started_at)) s on display $DISPLAY"
 for dpi in 96 120 144 192; do
     check_scale "$dpi"
 done
-echo "Screenshots: $out/screenshot-{96,120,144,192}.png"
+end_desktop
+screen_size=1920x1080
+start_desktop
+check_short_screen 144
+echo "Screenshots: $out/screenshot-{96,120,144,192,144-short}.png"
 ((failures == 0)) || { echo "$failures failure(s)" >&2; exit 1; }
 echo "Display scaling under Wine: passed in $((SECONDS - started_at)) s"
