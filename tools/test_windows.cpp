@@ -2,7 +2,8 @@
 // on standard output every key and button event each window receives, one line per event:
 //
 //   window <index> 0x<id>          once per window, when all are mapped; then "ready"
-//   0x<id> key press <keycode>     and "key release", "button press <n>", "button release <n>"
+//   0x<id> key press <keycode> <time>  and "key release", "button press <n>", "button release
+//                                      <n>"; the time is the event's server time
 //
 // Stand-in game windows: with three of class "GxWindowClass" the switching can be tried, and
 // tested, without the game. Closing any window ends the program.
@@ -209,8 +210,8 @@ int main(int argc, char** argv) {
             case KeyPress:
             case KeyRelease:
                 ++window->keyEvents;
-                std::printf("0x%lx key %s %u\n", window->id, event.type == KeyPress ? "press" : "release",
-                            event.xkey.keycode);
+                std::printf("0x%lx key %s %u %lu\n", window->id, event.type == KeyPress ? "press" : "release",
+                            event.xkey.keycode, event.xkey.time);
                 Draw(display, *window, options);
                 break;
             case ButtonPress:

@@ -3,10 +3,11 @@
 // The X connection that the seam's window, cursor and key calls share: one short exchange with
 // the server at a time, under a mutex.
 //
-// The connection selects no events, yet the server sends some unasked: a MappingNotify for each
-// change of the keyboard mapping (every setxkbmap, and every key that a tool such as xdotool maps
-// for a moment to type a symbol) whenever Xlib does not speak XKB on the connection, as where
-// XKB_DISABLE is set; with XKB, checked on Xvfb, none arrive. Xlib queues whatever arrives while it
+// The connection selects no events but the server clock's, which it reads itself
+// (server_clock.h), yet the server sends some unasked: a MappingNotify for each change of the
+// keyboard mapping (every setxkbmap, and every key that a tool such as xdotool maps for a moment
+// to type a symbol) whenever Xlib does not speak XKB on the connection, as where XKB_DISABLE is
+// set; with XKB, checked on Xvfb, none arrive. Xlib queues whatever arrives while it
 // waits for a reply, and nothing else reads that queue, so each exchange ends by reading what is
 // queued: a program that runs for days would otherwise hold every notice of those days.
 //

@@ -15,9 +15,9 @@
 // |                           | is on screen, minimised or on another workspace                      |
 // | SwitchToThisWindow        | _NET_ACTIVE_WINDOW request                                           |
 // | (each activation)         | _NET_CURRENT_DESKTOP first when the window is on another workspace;  |
-// |                           | stamped with the time of the last input event; the window manager    |
-// |                           | restores a minimised window. Without a window manager that takes     |
-// |                           | the request: XMapRaised + XSetInputFocus                             |
+// |                           | stamped with the server's time now (server_clock.h); the window      |
+// |                           | manager restores a minimised window. Without a window manager that   |
+// |                           | takes the request: XMapRaised + XSetInputFocus                       |
 // | BringWindowToTop          | _NET_RESTACK_WINDOW + XRaiseWindow, then the _NET_ACTIVE_WINDOW      |
 // |                           | request: Windows also activates a top-level window brought to top    |
 // | ShowWindow(SW_SHOW)       | XMapWindow + _NET_ACTIVE_WINDOW request (SW_SHOW activates); returns |
@@ -76,6 +76,7 @@
 #include "platform/x11/input/keyboard_map.h"
 #include "platform/x11/input/raw_input_source.h"
 #include "platform/x11/request_connection.h"
+#include "platform/x11/server_clock.h"
 #include "platform/x11/session_name.h"
 #include "platform/x11/windows/client_process.h"
 #include "platform/x11/windows/ewmh.h"
@@ -124,6 +125,7 @@ public:
     XlibPlatform(Display* requests, Display* events)
         : requests_(requests),
           atoms_(InternAtoms(requests)),
+          clock_(requests),
           hasXTest_(HasXTest(requests)),
           xwayland_(IsXwayland(requests)),
           injectionMarker_(requests, events),
@@ -458,7 +460,7 @@ private:
     void Activate(Display* d, WindowHandle window) {
         bool fromWindowManager = false;
         ActivationRequest request{ToWindow(window), ReadActiveWindow(d, atoms_, fromWindowManager), 0};
-        RequestActivation(d, atoms_, request.target, input_.LastEventTime());
+        RequestActivation(d, atoms_, request.target, clock_.Now(d));
         request.sentAtMs = GetTickCount();
         std::lock_guard<std::mutex> lock(lastRequestMutex_);
         lastRequest_ = request;
@@ -476,6 +478,7 @@ private:
 
     RequestConnection requests_;
     Atoms atoms_;
+    ServerClock clock_;
     bool hasXTest_;
     bool xwayland_;
     KeyState keyState_;

@@ -223,6 +223,18 @@ scenario_layouts() {
     expect_keys_delivered
 }
 
+# The activation request's time stamp against the server time of the last key press that the
+# window in front received before it: a request stamped earlier loses to that window's user time
+# on desktops that prevent focus stealing (GNOME's mutter), as the Alt of "Fast 3" showed.
+stamped_after_last_press() {
+    local from=$1 requests=$2 stamp pressed
+    stamp=$(awk '$2 == "_NET_ACTIVE_WINDOW" { t = $4 } END { print t }' "$requests")
+    pressed=$(awk -v id="$from" '$1 == id && $2 == "key" && $3 == "press" { t = $5 } END { print t }' \
+        "$work/game.out")
+    [[ -n $stamp && -n $pressed ]] && ((stamp >= pressed)) ||
+        { echo "activation stamped ${stamp:-never}, last key press at ${pressed:-never}"; return 1; }
+}
+
 on_every_workspace() { [[ "$(xprop -id "$1" _NET_WM_DESKTOP)" == *"= 4294967295" ]]; }
 map_state() { xwininfo -id "$1" | awk '$1 == "Map" { print $3 }'; }
 is_viewable() { [[ "$(map_state "$1")" == IsViewable ]]; }
@@ -230,7 +242,7 @@ is_viewable() { [[ "$(map_state "$1")" == IsViewable ]]; }
 # A minimised target is restored and activated by every method, and so is a target on another
 # workspace: shown with its workspace (or, by window managers that do so, brought to this one).
 scenario_hidden_targets() {
-    local method
+    local method stamp
     for method in 0 1 2 3 4; do
         start_harness --method "$method"
         activate "${game[0]}"
@@ -259,6 +271,8 @@ scenario_hidden_targets() {
         key space
         expect_switch_to "${game[0]}" "method $method, target on every workspace"
         kill "$watcher"
+        stamp=$(stamped_after_last_press "${game[2]}" "$work/requests$method.out") ||
+            fail "method $method: $stamp"
         ! grep -q '^request _NET_CURRENT_DESKTOP' "$work/requests$method.out" ||
             fail "method $method, target on every workspace: asked for workspace" \
                 "$(awk '$2 == "_NET_CURRENT_DESKTOP" { print $3 }' "$work/requests$method.out")"

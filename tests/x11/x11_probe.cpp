@@ -9,8 +9,10 @@
 //                                              releases a modifier key twice)
 //        tarnwhistle_x11_probe watch-requests      prints "watching" once it sees the requests
 //                                              that clients send to the window manager, then
-//                                              "request NAME VALUE" for each (the message's
-//                                              type and its first value) until it is ended
+//                                              "request NAME VALUE TIME" for each (the
+//                                              message's type and its first two values: for an
+//                                              activation the source and the time stamp) until
+//                                              it is ended
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -70,7 +72,9 @@ int Tap(Display* display, const char* keysymName) {
         XNextEvent(display, &event);
         if (event.type == ClientMessage) {
             char* name = XGetAtomName(display, event.xclient.message_type);
-            std::printf("request %s %ld\n", name != nullptr ? name : "?", event.xclient.data.l[0]);
+            // A time stamp is an unsigned 32-bit value, which Xlib sign-extends into a long.
+            std::printf("request %s %ld %lu\n", name != nullptr ? name : "?", event.xclient.data.l[0],
+                        static_cast<unsigned long>(event.xclient.data.l[1]) & 0xFFFFFFFFUL);
             std::fflush(stdout);
             XFree(name);
         }

@@ -212,13 +212,11 @@ void RawInputSource::HandleRawEvent(const XGenericEventCookie& cookie) {
     switch (cookie.evtype) {
         case XI_RawKeyPress:
         case XI_RawKeyRelease:
-            lastEventTime_.store(raw->time, std::memory_order_relaxed);
             DeliverKey(raw->detail, cookie.evtype == XI_RawKeyPress, time, injected,
                        injected ? injectionMarker_.ExtraInfoOfInjectedKey() : 0);
             break;
         case XI_RawButtonPress:
         case XI_RawButtonRelease:
-            lastEventTime_.store(raw->time, std::memory_order_relaxed);
             DeliverButton(raw->detail, cookie.evtype == XI_RawButtonPress, time, injected);
             break;
         case XI_RawMotion:

@@ -47,9 +47,6 @@ public:
     bool ConnectionLost() const noexcept { return lost_; }
     // Whether the caller is the thread that reads the events (and runs the hook procedures).
     bool OnEventThread() const noexcept { return eventThread_.load() == std::this_thread::get_id(); }
-    // The server time of the last key or button event, 0 before the first: the time stamp of the
-    // user's action that a switch answers. Read from any thread.
-    Time LastEventTime() const noexcept { return lastEventTime_.load(std::memory_order_relaxed); }
 
 private:
     void SelectRawEvents();
@@ -75,7 +72,6 @@ private:
     ClientListCache& clients_;
     Atom activeWindowAtom_;
     std::atomic<std::thread::id> eventThread_{};
-    std::atomic<Time> lastEventTime_{0};
     KeyboardMap keyboardMap_;
     // Set by a change of the keyboard description; the map is read again before the next key.
     bool keyboardMapStale_ = false;
