@@ -26,7 +26,8 @@ start_mutter() {
     started+=("$mutter")
     mutter_display() {
         for lock in /tmp/.X*-lock; do
-            [[ "$(tr -d ' \n' <"$lock" 2>/dev/null)" == "$mutter" ]] || continue
+            # Without a lock file yet, the pattern stays as it is.
+            [[ -e $lock && "$(tr -d ' \n' <"$lock" 2>/dev/null)" == "$mutter" ]] || continue
             lock=${lock#/tmp/.X}
             lock=${lock%-lock}
             [[ -z $number ]] || ((lock < number)) && number=$lock
