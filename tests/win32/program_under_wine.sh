@@ -212,18 +212,31 @@ expect_scroll_lock_pauses_space() {
 }
 
 # In Wine's virtual desktop the clients are not windows of the X desktop: a click into the desktop's
-# X window at the middle of game N (where the client places it) activates it.
+# X window at the middle of game N (where the client places it) activates it. The keyboard, which
+# Wine 8 there does not always hand to the client that a switch activated, must follow: an X typed
+# next must arrive, else the player clicks again (at most three times). A SPACE typed into a client
+# without the keyboard would reach no client at all, and could not show that the program lets it
+# pass.
 click_game_in_virtual_desktop() {
-    local desktop x y
+    local desktop x y before click
     desktop=$(xdotool search --name 'Wine desktop$' 2>/dev/null | head -n 1)
     eval "$(xdotool getwindowgeometry --shell "$desktop")"
     x=$((X + 1000 + 120)) y=$((Y + 40 + ($1 - 1) * 200 + 80))
-    local before
     before=$(activations_of "$1")
-    xdotool mousemove "$x" "$y" click 1
-    [[ "$(active_game)" == "$1" ]] || wait_for 5 activated_since "$1" "$before" ||
-        fail "a click did not activate Game $1 in the virtual desktop"
+    for click in 1 2 3; do
+        xdotool mousemove "$x" "$y" click 1
+        if ((click == 1)); then
+            [[ "$(active_game)" == "$1" ]] || wait_for 5 activated_since "$1" "$before" ||
+                { fail "a click did not activate Game $1 in the virtual desktop"; return; }
+        fi
+        before=$(key_messages_of "$1" 0x58)
+        key x
+        wait_for 2 has_key_messages "$1" 0x58 $((before + 2)) && return
+        clicks_again=$((clicks_again + 1))
+    done
+    fail "Game $1 did not get the keyboard in the virtual desktop after three clicks"
 }
+clicks_again=0
 
 # Waits until `shown` holds: the window is an X window only on the host's desktop.
 start_program() {
@@ -290,7 +303,8 @@ for step in 0 1 2 3 4 5; do
     click_game_in_virtual_desktop "${cycle[step % 3]}"
     expect_space_switches "${cycle[step % 3]}" "${cycle[(step + 1) % 3]}" typed
 done
-echo "In Wine's virtual desktop: typed keys arrived in the new client $keys_arrived/$keys_typed"
+echo "In Wine's virtual desktop: typed keys arrived in the new client $keys_arrived/$keys_typed;" \
+    "a client needed another click for the keyboard $clicks_again times"
 if [[ $installed == --installed ]]; then
     upgrade_over_running_copy
     uninstall_copy
