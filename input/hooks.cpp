@@ -89,7 +89,7 @@ void RemoveHook(HookHandle& hook) {
 // Only a window of the game client itself arms the triggers; a null foreground does not.
 bool IsGameInFront() {
     const platform::WindowHandle front = Os().GetForegroundWindow();
-    return front != 0 && IsGxWindow(front);
+    return ArmsTriggers(front);
 }
 
 // The pause key is heard whichever window is in front; while paused, no event reaches the rules.

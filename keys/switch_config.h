@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <vector>
 
 enum class Modifier : std::int32_t {
@@ -53,6 +54,8 @@ struct SwitchConfig {
     KeyBinding switchToNthKey;  // code 112 (F1..F12) or 49 (1..0); 0 until a chord is accepted
     KeyBinding pauseKey;        // toggles switching off and on; 0 = no pause key
     WindowOrder windowOrder = WindowOrder::ByHandle;
+    // Program file names ("Wow.exe"): a main window of a process that runs one is a game window.
+    std::vector<std::string> gamePrograms;
 };
 
 // Both live for the whole process and are never destroyed: detached switch threads may still

@@ -72,6 +72,12 @@ inline constexpr std::uint32_t MonitorDefaultToPrimary = 1;  // MONITOR_DEFAULTT
 inline constexpr std::uint32_t KeyboardInjected = 0x10;      // LLKHF_INJECTED in a hook record
 inline constexpr std::uint32_t MouseInjected = 0x01;         // LLMHF_INJECTED in a hook record
 inline constexpr int ClassNameBufferSize = 1024;
+inline constexpr std::uint32_t GetWindowOwner = 4;            // GW_OWNER
+inline constexpr int WindowLongExStyle = -20;                 // GWL_EXSTYLE
+inline constexpr std::intptr_t ExStyleToolWindow = 0x80;      // WS_EX_TOOLWINDOW
+inline constexpr std::intptr_t ExStyleAppWindow = 0x40000;    // WS_EX_APPWINDOW
+// Room for a program's path (Windows allows 32767 UTF-16 units; three UTF-8 bytes each at most).
+inline constexpr int ProgramPathBufferSize = 32767 * 3 + 1;
 // The extra information of every input record that this program synthesises (dwExtraInfo), by
 // which the hook procedures know the program's own input from anyone else's.
 inline constexpr std::uintptr_t OwnInputSignature = 0x7457'6869;

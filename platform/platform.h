@@ -97,6 +97,12 @@ public:
     // Copies the class name with its terminating zero; returns its length, 0 on failure.
     virtual int GetClassNameA(WindowHandle window, char* buffer, int bufferSize) = 0;
     virtual bool IsWindow(WindowHandle window) = 0;
+    // True for a shown window, minimised or not; false for a hidden one.
+    virtual bool IsWindowVisible(WindowHandle window) = 0;
+    // GetWindow; the engine asks only for the owner (os::GetWindowOwner). 0 when there is none.
+    virtual WindowHandle GetWindow(WindowHandle window, std::uint32_t command) = 0;
+    // GetWindowLongPtrA; the engine asks only for the extended style (os::WindowLongExStyle).
+    virtual std::intptr_t GetWindowLongPtrA(WindowHandle window, int index) = 0;
     virtual WindowHandle GetForegroundWindow() = 0;
     virtual bool AllowSetForegroundWindow(ProcessId process) = 0;
     virtual bool SetForegroundWindow(WindowHandle window) = 0;
@@ -174,6 +180,14 @@ public:
     virtual ThreadId GetCurrentThreadId() = 0;
     // The thread that owns the window (0 when there is none); the process id is not asked for.
     virtual ThreadId GetWindowThreadProcessId(WindowHandle window) = 0;
+    // GetWindowThreadProcessId's other answer: the process that made the window (0 when there is
+    // none). Called for every input event that the hook procedures look at: it must not wait.
+    virtual ProcessId GetWindowProcessId(WindowHandle window) = 0;
+    // The path of the program file that the process runs, in UTF-8, copied with its terminating
+    // zero; returns its length, 0 when it cannot be read. On Windows OpenProcess with
+    // PROCESS_QUERY_LIMITED_INFORMATION (granted across integrity levels) and
+    // QueryFullProcessImageNameW. Costs a system call or a file read: the engine keeps the answer.
+    virtual int QueryFullProcessImageName(ProcessId process, char* buffer, int bufferSize) = 0;
     virtual bool AttachThreadInput(ThreadId thread, ThreadId attachTo, bool attach) = 0;
     virtual std::uint32_t GetTickCount() = 0;
     // Sleep(n > 0) lasts at least until the next tick of the system timer: 15.6 ms on Windows

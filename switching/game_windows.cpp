@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "platform/os_codes.h"
+#include "switching/game_programs.h"
 
 using platform::Os;
 using platform::WindowHandle;
@@ -24,7 +25,7 @@ struct ClassName {
     // The whole name, terminating zero included: a name that only begins with `expected`, or
     // differs in case, is another class.
     bool Is(const char* expected) const { return std::strcmp(text, expected) == 0; }
-    bool IsGx() const { return Is("GxWindowClass") || Is("GxWindowClassD3d"); }
+    bool IsGx() const { return Is("GxWindowClass") || Is("GxWindowClassD3d") || Is("waApplication Window"); }
     bool IsTriui() const { return Is("triuiScreen"); }
 
     char text[os::ClassNameBufferSize] = {};
@@ -75,7 +76,26 @@ bool IsTriuiWindow(WindowHandle window) {
 
 bool IsGameWindow(WindowHandle window) {
     const ClassName name(window);
-    return name.IsGx() || name.IsTriui();
+    return name.IsGx() || IsGameProgramWindow(window) || name.IsTriui();
+}
+
+bool ArmsTriggers(WindowHandle front) {
+    struct Kept {
+        WindowHandle window = 0;
+        platform::ProcessId process = 0;
+        std::uint32_t generation = 0;
+        bool arms = false;
+    };
+    static Kept kept;  // GUI thread only
+    if (front == 0) {
+        return false;
+    }
+    const platform::ProcessId process = Os().GetWindowProcessId(front);
+    const std::uint32_t generation = GameProgramsGeneration();
+    if (front != kept.window || process != kept.process || generation != kept.generation) {
+        kept = Kept{front, process, generation, IsGxWindow(front) || IsGameProgramWindow(front)};
+    }
+    return kept.arms;
 }
 
 GameWindowList CollectGameWindows(WindowOrder order) {

@@ -10,9 +10,21 @@
 // Game windows in the chosen order; built afresh on every use, never kept.
 using GameWindowList = std::vector<platform::WindowHandle>;
 
+// A window of the game client's own classes: "GxWindowClass" and "GxWindowClassD3d" of older
+// clients, "waApplication Window" of today's. Such a window is a game window whatever its process,
+// so a client whose process cannot be read (started with other rights) is still found.
 bool IsGxWindow(platform::WindowHandle window);
+// "triuiScreen": EVE Online's client windows, switched to but arming no trigger, unless the
+// player lists their program.
 bool IsTriuiWindow(platform::WindowHandle window);
+// A window of the client classes, a main window of a game program (game_programs.h), or a
+// "triuiScreen" window.
 bool IsGameWindow(platform::WindowHandle window);
+// Whether the window in front arms the triggers: one of the client classes, or a main window of a
+// game program; a null window does not. The answer for the window in front is kept while the same
+// window of the same process stays in front, until the next status tick, so that an input event
+// costs a foreground query and a process id read.
+bool ArmsTriggers(platform::WindowHandle front);
 
 // By handle the list costs one enumeration and one class read per window; by place it costs one
 // read of the window's place more per game window. A minimised window takes the place it comes

@@ -11,6 +11,7 @@
 #include "fake/fake_desktop.h"
 #include "input/pause_key.h"
 #include "keys/switch_config.h"
+#include "switching/game_programs.h"
 
 inline KeyBinding Binding(std::int32_t code, std::initializer_list<Modifier> modifiers = {},
                           bool whatever = false) {
@@ -23,14 +24,17 @@ inline KeyBinding Binding(std::int32_t code, std::initializer_list<Modifier> mod
 
 class EngineTest : public testing::Test {
 protected:
-    // The pause key lives as long as the process, as the hooks that hear it: no test inherits one.
+    // The pause key and the game programs live as long as the process, as the hooks that use
+    // them: no test inherits either.
     EngineTest() {
         SetSwitchConfig(SwitchConfig{});
         FollowPauseKey(KeyBinding{});
+        FollowGamePrograms({});
     }
     ~EngineTest() override {
         SetSwitchConfig(SwitchConfig{});
         FollowPauseKey(KeyBinding{});
+        FollowGamePrograms({});
     }
 
     // Three game windows, enumerated out of handle order, and one foreign window.

@@ -1,4 +1,5 @@
 #include "input/hooks.h"
+#include "switching/game_programs.h"
 
 #include "engine_fixture.h"
 #include "platform/os_codes.h"
@@ -86,13 +87,21 @@ TEST_F(HooksTest, OnlyAGameClientWindowInFrontArmsTheTriggers) {
     EXPECT_EQ(desktop.PassedOn().size(), 6u);
 }
 
-TEST_F(HooksTest, ForeignWindowInFrontCostsOneForegroundQueryAndOneClassRead) {
+TEST_F(HooksTest, WindowInFrontHasItsClassReadOncePerTick) {
     InstallHooks();
     desktop.SetForeground(0x99);
+    FollowGamePrograms({});
     desktop.ClearCalls();
     desktop.SendMouse(wm::MouseMove);
+    desktop.SendMouse(wm::MouseMove);
     EXPECT_THAT(desktop.Calls(),
-                ElementsAre("GetForegroundWindow()", "GetClassNameA(153)", "CallNextHookEx(257, 0, 512)"));
+                ElementsAre("GetForegroundWindow()", "GetWindowProcessId(153)", "GetClassNameA(153)",
+                            "CallNextHookEx(257, 0, 512)", "GetForegroundWindow()", "GetWindowProcessId(153)",
+                            "CallNextHookEx(257, 0, 512)"));
+    FollowGamePrograms({});  // the next tick
+    desktop.ClearCalls();
+    desktop.SendMouse(wm::MouseMove);
+    EXPECT_EQ(desktop.CountCalls("GetClassNameA"), 1u);
 }
 
 TEST_F(HooksTest, NegativeCodeIsPassedOnWithoutLookingAtTheEvent) {

@@ -45,6 +45,8 @@ static_assert(offsetof(MSLLHOOKSTRUCT, flags) == offsetof(platform::MouseRecord,
 static_assert(offsetof(MSLLHOOKSTRUCT, time) == offsetof(platform::MouseRecord, time));
 static_assert(offsetof(MSLLHOOKSTRUCT, dwExtraInfo) == offsetof(platform::MouseRecord, extraInfo));
 // The lock keys whose lights the pause key can follow.
+static_assert(os::GetWindowOwner == GW_OWNER && os::WindowLongExStyle == GWL_EXSTYLE);
+static_assert(os::ExStyleToolWindow == WS_EX_TOOLWINDOW && os::ExStyleAppWindow == WS_EX_APPWINDOW);
 static_assert(vk::Capital == VK_CAPITAL && vk::NumLock == VK_NUMLOCK && vk::Scroll == VK_SCROLL);
 #ifdef _WIN64
 // A wrong cbSize makes SendInput insert nothing, silently.
@@ -110,6 +112,18 @@ int Win32Platform::GetClassNameA(WindowHandle window, char* buffer, int bufferSi
 
 bool Win32Platform::IsWindow(WindowHandle window) {
     return ::IsWindow(ToNative<HWND>(window)) != FALSE;
+}
+
+bool Win32Platform::IsWindowVisible(WindowHandle window) {
+    return ::IsWindowVisible(ToNative<HWND>(window)) != FALSE;
+}
+
+WindowHandle Win32Platform::GetWindow(WindowHandle window, std::uint32_t command) {
+    return ToPortable(::GetWindow(ToNative<HWND>(window), command));
+}
+
+std::intptr_t Win32Platform::GetWindowLongPtrA(WindowHandle window, int index) {
+    return ::GetWindowLongPtrA(ToNative<HWND>(window), index);
 }
 
 WindowHandle Win32Platform::GetForegroundWindow() {
@@ -409,6 +423,34 @@ ThreadId Win32Platform::GetCurrentThreadId() {
 
 ThreadId Win32Platform::GetWindowThreadProcessId(WindowHandle window) {
     return ::GetWindowThreadProcessId(ToNative<HWND>(window), nullptr);
+}
+
+ProcessId Win32Platform::GetWindowProcessId(WindowHandle window) {
+    DWORD process = 0;
+    return ::GetWindowThreadProcessId(ToNative<HWND>(window), &process) == 0 ? 0 : process;
+}
+
+int Win32Platform::QueryFullProcessImageName(ProcessId process, char* buffer, int bufferSize) {
+    // The least access that names a process's program, granted for processes of higher integrity
+    // levels too (a game started as administrator).
+    HANDLE handle = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
+    if (handle == nullptr) {
+        return 0;
+    }
+    static thread_local wchar_t path[32768];  // the longest path that Windows has
+    DWORD length = sizeof path / sizeof path[0];
+    const BOOL read = ::QueryFullProcessImageNameW(handle, 0, path, &length);
+    ::CloseHandle(handle);
+    if (read == FALSE || length == 0 || bufferSize <= 0) {
+        return 0;
+    }
+    const int written = ::WideCharToMultiByte(CP_UTF8, 0, path, static_cast<int>(length), buffer, bufferSize - 1,
+                                              nullptr, nullptr);
+    if (written <= 0) {
+        return 0;
+    }
+    buffer[written] = '\0';
+    return written;
 }
 
 bool Win32Platform::AttachThreadInput(ThreadId thread, ThreadId attachTo, bool attach) {

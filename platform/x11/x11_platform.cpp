@@ -5,9 +5,12 @@
 // | Win32 call                | X11                                                                  |
 // |---------------------------|----------------------------------------------------------------------|
 // | EnumWindows               | _NET_CLIENT_LIST; without it the root's (grand)children with WM_STATE |
-// | GetClassNameA             | class part of WM_CLASS, byte for byte; "GxWindowClass" for a game    |
-// |                           | client's main window under Wine or Proton (game_client_class.h)     |
+// | GetClassNameA             | class part of WM_CLASS, byte for byte; "triuiScreen" for a main      |
+// |                           | window of EVE's client under Wine or Proton (game_client_class.h)    |
 // | IsWindow                  | XGetWindowAttributes succeeds                                        |
+// | IsWindowVisible           | listed by the window manager, or WM_STATE Normal or Iconic           |
+// | GetWindow(GW_OWNER)       | WM_TRANSIENT_FOR                                                     |
+// | GetWindowLongPtrA         | GWL_EXSTYLE: WS_EX_TOOLWINDOW when _NET_WM_WINDOW_TYPE is not normal |
 // | GetForegroundWindow       | _NET_ACTIVE_WINDOW of the root, 0 when None; without that property   |
 // |                           | the top-level window holding the input focus                         |
 // | AllowSetForegroundWindow  | no-op, success: a pager's request is not subject to focus stealing   |
@@ -46,6 +49,8 @@
 // | AllocConsole/FreeConsole  | no-ops, success; GetConsoleWindow is 0: there is no console window   |
 // | AttachThreadInput         | no-op, success: X has no per-thread input state                      |
 // | GetWindowThreadProcessId  | _NET_WM_PID: a process's main thread has the process's id            |
+// | (its process id)          | the server's id of the window's client (X-Resource), else _NET_WM_PID |
+// | QueryFullProcessImageName | the first word of /proc/<pid>/cmdline (client_process.h)             |
 // | GetCurrentThreadId        | gettid                                                               |
 // | GetTickCount/Sleep        | steady clock in milliseconds (32-bit, wrapping) / sleep_for          |
 // | SwitchToThread            | std::this_thread::yield; true, as it cannot tell whether one ran     |
@@ -66,6 +71,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -207,6 +213,33 @@ public:
 
     bool IsWindow(WindowHandle window) override {
         return window != 0 && requests_.With([&](Display* d) { return Exists(d, ToWindow(window)); });
+    }
+
+    bool IsWindowVisible(WindowHandle window) override {
+        // The window manager lists the windows it manages, shown or minimised, and drops a window
+        // that its client hides (withdraws).
+        std::uint32_t listedProcess = 0;
+        if (input_.OnEventThread() && clients_.ProcessId(ToWindow(window), listedProcess)) {
+            return true;
+        }
+        return window != 0 &&
+               requests_.With([&](Display* d) { return IsShownOrMinimised(d, atoms_, ToWindow(window)); });
+    }
+
+    WindowHandle GetWindow(WindowHandle window, std::uint32_t command) override {
+        if (window == 0 || command != os::GetWindowOwner) {
+            return 0;
+        }
+        return requests_.With([&](Display* d) { return ReadTransientFor(d, ToWindow(window)); });
+    }
+
+    std::intptr_t GetWindowLongPtrA(WindowHandle window, int index) override {
+        if (window == 0 || index != os::WindowLongExStyle) {
+            return 0;
+        }
+        // The window types that Windows would give no taskbar button (a dialog is owned as well).
+        const bool normal = requests_.With([&](Display* d) { return IsTypedNormal(d, atoms_, ToWindow(window)); });
+        return normal ? 0 : os::ExStyleToolWindow;
     }
 
     WindowHandle GetForegroundWindow() override {
@@ -419,6 +452,32 @@ public:
             return 0;
         }
         return requests_.With([&](Display* d) { return ReadProcessId(d, atoms_, ToWindow(window)); });
+    }
+
+    ProcessId GetWindowProcessId(WindowHandle window) override {
+        if (window == 0) {
+            return 0;
+        }
+        const bool onEventThread = input_.OnEventThread();
+        ProcessId process = 0;
+        if (onEventThread &&
+            (clients_.ProcessId(ToWindow(window), process) || frontWindow_.Process(window, process))) {
+            return process;
+        }
+        process = requests_.With([&](Display* d) { return ReadWindowProcessId(d, atoms_, ToWindow(window)); });
+        if (onEventThread) {
+            frontWindow_.RememberProcess(window, process);
+        }
+        return process;
+    }
+
+    int QueryFullProcessImageName(ProcessId process, char* buffer, int bufferSize) override {
+        const std::string program = ReadProcessProgram(process);
+        if (program.empty() || program.size() >= static_cast<std::size_t>(bufferSize)) {
+            return 0;
+        }
+        std::memcpy(buffer, program.c_str(), program.size() + 1);
+        return static_cast<int>(program.size());
     }
 
     bool AttachThreadInput(ThreadId, ThreadId, bool) override { return true; }

@@ -1,6 +1,7 @@
 #include "fake/fake_desktop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -54,6 +55,7 @@ struct FakeDesktop::RealThreads {
 
 FakeDesktop::FakeDesktop() : realThreads_(std::make_shared<RealThreads>()) {
     monitors_[Window::kPrimaryMonitor] = Rect{0, 0, 1920, 1080};
+    ownProcess_ = AddProcess("");
     previous_ = platform::InstallPlatform(this);
 }
 
@@ -73,7 +75,16 @@ Window& FakeDesktop::AddWindow(WindowHandle handle, std::string className, Rect 
     window.rect = rect;
     window.clientOrigin = {rect.left, rect.top};
     window.clientSize = {rect.right - rect.left, rect.bottom - rect.top};
+    window.process = ownProcess_;
     return window;
+}
+
+platform::ProcessId FakeDesktop::AddProcess(std::string path) {
+    static std::atomic<platform::ProcessId> nextProcess{10'000};
+    const platform::ProcessId process = nextProcess.fetch_add(4);  // Windows' ids are multiples of 4
+    std::lock_guard<std::mutex> lock(mutex_);
+    processes_[process] = std::move(path);
+    return process;
 }
 
 void FakeDesktop::RemoveWindow(WindowHandle handle) {
@@ -534,6 +545,27 @@ int FakeDesktop::GetClassNameA(WindowHandle window, char* buffer, int bufferSize
     return static_cast<int>(length);
 }
 
+bool FakeDesktop::IsWindowVisible(WindowHandle window) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("IsWindowVisible", {Arg(window)});
+    const Window* found = Find(window);
+    return found != nullptr && found->visible;
+}
+
+WindowHandle FakeDesktop::GetWindow(WindowHandle window, std::uint32_t command) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("GetWindow", {Arg(window), command});
+    const Window* found = Find(window);
+    return found != nullptr && command == os::GetWindowOwner ? found->owner : 0;
+}
+
+std::intptr_t FakeDesktop::GetWindowLongPtrA(WindowHandle window, int index) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("GetWindowLongPtrA", {Arg(window), index});
+    const Window* found = Find(window);
+    return found != nullptr && index == os::WindowLongExStyle ? found->exStyle : 0;
+}
+
 bool FakeDesktop::IsWindow(WindowHandle window) {
     std::lock_guard<std::mutex> lock(mutex_);
     Record("IsWindow", {Arg(window)});
@@ -885,6 +917,25 @@ ThreadId FakeDesktop::GetWindowThreadProcessId(WindowHandle window) {
     Record("GetWindowThreadProcessId", {Arg(window)});
     const Window* found = Find(window);
     return found == nullptr ? 0 : found->thread;
+}
+
+platform::ProcessId FakeDesktop::GetWindowProcessId(WindowHandle window) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("GetWindowProcessId", {Arg(window)});
+    const Window* found = Find(window);
+    return found == nullptr ? 0 : found->process;
+}
+
+int FakeDesktop::QueryFullProcessImageName(platform::ProcessId process, char* buffer, int bufferSize) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("QueryFullProcessImageName", {process});
+    const auto found = processes_.find(process);
+    if (found == processes_.end() || found->second.empty() ||
+        found->second.size() >= static_cast<std::size_t>(bufferSize)) {
+        return 0;
+    }
+    std::memcpy(buffer, found->second.c_str(), found->second.size() + 1);
+    return static_cast<int>(found->second.size());
 }
 
 bool FakeDesktop::AttachThreadInput(ThreadId thread, ThreadId attachTo, bool attach) {

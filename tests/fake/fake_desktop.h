@@ -42,6 +42,13 @@ struct Window {
     Point clientOrigin{0, 0};    // screen position of the client area's top left corner
     Point clientSize{800, 600};  // the client area's width and height: the outer size, unless framed
     ThreadId thread = 7;         // owning thread
+    // The process that made it: by default one of this desktop's own that no other desktop's
+    // window shares (so that nothing the engine remembers of a window outlives its test), whose
+    // program cannot be read. AddProcess makes one with a program.
+    platform::ProcessId process = 0;
+    bool visible = true;
+    WindowHandle owner = 0;
+    std::intptr_t exStyle = 0;  // WS_EX_* bits
     MonitorHandle monitor = kPrimaryMonitor;
     // Minimised: GetWindowRect reports it where Windows parks minimised windows, and `rect` is
     // where it comes back to.
@@ -92,6 +99,9 @@ public:
     // --- Scripting -------------------------------------------------------------------------
     Window& AddWindow(WindowHandle handle, std::string className, Rect rect = {0, 0, 800, 600});
     void RemoveWindow(WindowHandle handle);
+    // A new process that runs the program at `path` (empty: one whose program cannot be read),
+    // with an id that no process of any desktop made before has had.
+    platform::ProcessId AddProcess(std::string path);
     void AddMonitor(MonitorHandle monitor, Rect rect);
     void SetForeground(WindowHandle window);
     WindowHandle Foreground() const;
@@ -189,6 +199,9 @@ public:
     bool EnumWindows(platform::EnumWindowsProc callback, std::intptr_t context) override;
     int GetClassNameA(WindowHandle window, char* buffer, int bufferSize) override;
     bool IsWindow(WindowHandle window) override;
+    bool IsWindowVisible(WindowHandle window) override;
+    WindowHandle GetWindow(WindowHandle window, std::uint32_t command) override;
+    std::intptr_t GetWindowLongPtrA(WindowHandle window, int index) override;
     WindowHandle GetForegroundWindow() override;
     bool AllowSetForegroundWindow(platform::ProcessId process) override;
     bool SetForegroundWindow(WindowHandle window) override;
@@ -226,6 +239,8 @@ public:
     platform::ProcessId GetCurrentProcessId() override;
     ThreadId GetCurrentThreadId() override;
     ThreadId GetWindowThreadProcessId(WindowHandle window) override;
+    platform::ProcessId GetWindowProcessId(WindowHandle window) override;
+    int QueryFullProcessImageName(platform::ProcessId process, char* buffer, int bufferSize) override;
     bool AttachThreadInput(ThreadId thread, ThreadId attachTo, bool attach) override;
     std::uint32_t GetTickCount() override;
     void Sleep(std::uint32_t milliseconds) override;
@@ -255,6 +270,8 @@ private:
     mutable std::mutex mutex_;
     platform::Platform* previous_ = nullptr;
     std::map<WindowHandle, Window> windows_;
+    std::map<platform::ProcessId, std::string> processes_;  // id -> program path
+    platform::ProcessId ownProcess_ = 0;                    // the windows' process by default
     std::map<MonitorHandle, Rect> monitors_;
     std::map<int, bool> keysDown_;
     std::map<int, bool> keysToggled_;

@@ -214,6 +214,26 @@ platform::ThreadId RecordingPlatform::GetWindowThreadProcessId(WindowHandle wind
     return real_.GetWindowThreadProcessId(window);
 }
 
+platform::ProcessId RecordingPlatform::GetWindowProcessId(WindowHandle window) {
+    return real_.GetWindowProcessId(window);
+}
+
+int RecordingPlatform::QueryFullProcessImageName(platform::ProcessId process, char* buffer, int bufferSize) {
+    return real_.QueryFullProcessImageName(process, buffer, bufferSize);
+}
+
+bool RecordingPlatform::IsWindowVisible(WindowHandle window) {
+    return real_.IsWindowVisible(window);
+}
+
+WindowHandle RecordingPlatform::GetWindow(WindowHandle window, std::uint32_t command) {
+    return real_.GetWindow(window, command);
+}
+
+std::intptr_t RecordingPlatform::GetWindowLongPtrA(WindowHandle window, int index) {
+    return real_.GetWindowLongPtrA(window, index);
+}
+
 bool RecordingPlatform::AttachThreadInput(platform::ThreadId thread, platform::ThreadId attachTo,
                                           bool attach) {
     return real_.AttachThreadInput(thread, attachTo, attach);

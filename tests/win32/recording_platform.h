@@ -56,6 +56,9 @@ public:
     bool EnumWindows(platform::EnumWindowsProc callback, std::intptr_t context) override;
     int GetClassNameA(platform::WindowHandle window, char* buffer, int bufferSize) override;
     bool IsWindow(platform::WindowHandle window) override;
+    bool IsWindowVisible(platform::WindowHandle window) override;
+    platform::WindowHandle GetWindow(platform::WindowHandle window, std::uint32_t command) override;
+    std::intptr_t GetWindowLongPtrA(platform::WindowHandle window, int index) override;
     platform::WindowHandle GetForegroundWindow() override;
     bool AllowSetForegroundWindow(platform::ProcessId process) override;
     bool SetForegroundWindow(platform::WindowHandle window) override;
@@ -97,6 +100,8 @@ public:
     platform::ProcessId GetCurrentProcessId() override;
     platform::ThreadId GetCurrentThreadId() override;
     platform::ThreadId GetWindowThreadProcessId(platform::WindowHandle window) override;
+    platform::ProcessId GetWindowProcessId(platform::WindowHandle window) override;
+    int QueryFullProcessImageName(platform::ProcessId process, char* buffer, int bufferSize) override;
     bool AttachThreadInput(platform::ThreadId thread, platform::ThreadId attachTo, bool attach) override;
     std::uint32_t GetTickCount() override;
     void Sleep(std::uint32_t milliseconds) override;

@@ -13,7 +13,7 @@ namespace platform::x11 {
 
 ClientListCache::ClientListCache(Display* events, const Atoms& atoms) : display_(events), atoms_(atoms) {}
 
-// The properties that the class answer is read from: WM_CLASS, and for a game client's window
+// The properties that the class answer is read from: WM_CLASS, and for EVE's client's window
 // whether it is owned or typed as anything but a normal window.
 bool ClientListCache::AffectsClassName(Atom property) const {
     return property == XA_WM_CLASS || property == XA_WM_TRANSIENT_FOR || property == atoms_.netWmWindowType;
@@ -36,7 +36,8 @@ void ClientListCache::Load() {
             // Watched before it is read, so that no change falls between the two.
             XSelectInput(display_, window, PropertyChangeMask);
             Client& client = known_[window];
-            client.processName = ReadProcessName(ReadWindowProcessId(display_, atoms_, window));
+            client.processId = ReadWindowProcessId(display_, atoms_, window);
+            client.processName = ReadProcessName(client.processId);
             ReadClass(window, client);
         }
     }
@@ -72,6 +73,15 @@ int ClientListCache::CopyClassName(Window window, char* buffer, int bufferSize) 
     std::memcpy(buffer, name.data(), length);
     buffer[length] = '\0';
     return static_cast<int>(length);
+}
+
+bool ClientListCache::ProcessId(Window window, std::uint32_t& process) const noexcept {
+    const auto known = known_.find(window);
+    if (known == known_.end()) {
+        return false;
+    }
+    process = known->second.processId;
+    return true;
 }
 
 void ClientListCache::ReadClass(Window window, Client& client) {

@@ -6,7 +6,7 @@
 // on the GUI thread. This cache reads them when they change instead: the event connection watches
 // the root's _NET_CLIENT_LIST and the properties of each client that its class answer is read
 // from, and reads again what a change names. The name of each client's process, which tells
-// Proton's clients apart (game_client_class.h), is read once, when the client is first listed: a
+// EVE's clients apart (game_client_class.h), and its id are read once, when the client is first listed: a
 // window keeps its process.
 //
 // Without a window manager that keeps _NET_CLIENT_LIST the list is not known here, and the
@@ -41,10 +41,14 @@ public:
     bool Clients(std::vector<Window>& clients) const;
     // The class name of a listed client, copied as GetClassNameA would; -1 when not known.
     int CopyClassName(Window window, char* buffer, int bufferSize) const noexcept;
+    // The process of a listed client (0 when neither the server nor the window tells); false when
+    // the window is not listed.
+    bool ProcessId(Window window, std::uint32_t& process) const noexcept;
 
 private:
     bool AffectsClassName(Atom property) const;
     struct Client {
+        std::uint32_t processId = 0;
         std::string processName;
         std::string className;
     };

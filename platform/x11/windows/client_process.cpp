@@ -39,6 +39,15 @@ std::uint32_t ReadWindowProcessId(Display* display, const Atoms& atoms, Window w
     return fromServer != 0 ? fromServer : ReadProcessId(display, atoms, window);
 }
 
+std::string ReadProcessProgram(std::uint32_t processId) {
+    std::string program;
+    if (processId != 0) {
+        std::ifstream commandLine("/proc/" + std::to_string(processId) + "/cmdline", std::ios::binary);
+        std::getline(commandLine, program, '\0');
+    }
+    return program.empty() ? ReadProcessName(processId) : program;
+}
+
 std::string ReadProcessName(std::uint32_t processId) {
     std::string name;
     if (processId != 0) {

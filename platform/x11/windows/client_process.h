@@ -28,4 +28,10 @@ std::uint32_t ReadWindowProcessId(Display* display, const Atoms& atoms, Window w
 // The process's name as the kernel keeps it (at most 15 bytes); empty when it cannot be read.
 std::string ReadProcessName(std::uint32_t processId);
 
+// The program that the process runs, as its command line names it first (/proc/<pid>/cmdline):
+// Wine and Proton put the Windows program's path there ("C:\Games\WoW\_retail_\Wow.exe"), whole,
+// where the process's name is cut to 15 bytes. The process's name when the command line is empty
+// or cannot be read; empty when neither can.
+std::string ReadProcessProgram(std::uint32_t processId);
+
 }  // namespace platform::x11

@@ -161,11 +161,7 @@ std::uint32_t ReadCardinal(Display* display, Window window, Atom property, std::
 
 // Neither owned by another window nor typed as anything but a normal window.
 bool IsMainWindow(Display* display, const Atoms& atoms, Window window) {
-    if (HasProperty(display, window, XA_WM_TRANSIENT_FOR)) {
-        return false;
-    }
-    const Property type = ReadProperty(display, window, atoms.netWmWindowType, XA_ATOM, 1);
-    return type.items == 0 || type.Item32(0) == atoms.netWmWindowTypeNormal;
+    return !HasProperty(display, window, XA_WM_TRANSIENT_FOR) && IsTypedNormal(display, atoms, window);
 }
 
 void SendToWindowManager(Display* display, Window window, Atom messageType, long first, long second,
@@ -253,12 +249,22 @@ int ReadClassName(Display* display, const Atoms& atoms, Window window, std::stri
     const std::string_view className(classStart,
                                      static_cast<std::size_t>(std::find(classStart, end, '\0') - classStart));
     const bool mainWindow =
-        NamesGameClient(instance, className, processName) && IsMainWindow(display, atoms, window);
+        NamesTriuiClient(instance, className, processName) && IsMainWindow(display, atoms, window);
     const std::string_view reported = ReportedClassName(instance, className, processName, mainWindow);
     const auto length = std::min<std::size_t>(reported.size(), static_cast<std::size_t>(bufferSize - 1));
     std::memcpy(buffer, reported.data(), length);
     buffer[length] = '\0';
     return static_cast<int>(length);
+}
+
+Window ReadTransientFor(Display* display, Window window) {
+    Window owner = None;
+    return XGetTransientForHint(display, window, &owner) != 0 ? owner : None;
+}
+
+bool IsTypedNormal(Display* display, const Atoms& atoms, Window window) {
+    const Property type = ReadProperty(display, window, atoms.netWmWindowType, XA_ATOM, 1);
+    return type.items == 0 || type.Item32(0) == atoms.netWmWindowTypeNormal;
 }
 
 bool IsShownOrMinimised(Display* display, const Atoms& atoms, Window window) {

@@ -52,6 +52,12 @@ Window ReadActiveWindow(Display* display, const Atoms& atoms, bool& fromWindowMa
 int ReadClassName(Display* display, const Atoms& atoms, Window window, std::string_view processName,
                   char* buffer, int bufferSize);
 
+// WM_TRANSIENT_FOR: the window that owns this one, None when no other does.
+Window ReadTransientFor(Display* display, Window window);
+// Whether _NET_WM_WINDOW_TYPE is unset or names a normal window first (not a dialog, a toolbar,
+// a splash screen and the like).
+bool IsTypedNormal(Display* display, const Atoms& atoms, Window window);
+
 // Whether the window can be brought in front: it is on screen, minimised, or on another workspace
 // (ICCCM WM_STATE Normal or Iconic); without a window manager, whether it is mapped.
 bool IsShownOrMinimised(Display* display, const Atoms& atoms, Window window);

@@ -1,10 +1,11 @@
 #pragma once
 
-// The window in front and its class name, as the events read so far leave them. Windows answers
+// The window in front, its class name and its process, as the events read so far leave them. Windows answers
 // "which window is in front, of which class" from memory; on X11 each answer is a round trip to
 // the server, and the hook procedures ask it for every key and mouse event of the desktop,
 // mouse moves included. The event connection watches _NET_ACTIVE_WINDOW and forgets both answers
-// when it changes, so the hook procedures ask the server once per change instead of per event.
+// when it changes, so the hook procedures ask the server once per change instead of per event. A
+// window keeps its process.
 //
 // Threading model: used on the event (GUI) thread only; other threads always ask the server.
 
@@ -21,6 +22,7 @@ public:
     void Forget() noexcept {
         windowKnown_ = false;
         classKnown_ = false;
+        processKnown_ = false;
     }
 
     bool Window(WindowHandle& window) const noexcept {
@@ -32,6 +34,20 @@ public:
         window_ = window;
         windowKnown_ = true;
         classKnown_ = false;
+        processKnown_ = false;
+    }
+
+    // The process of the window in front; false when not known.
+    bool Process(WindowHandle window, ProcessId& process) const noexcept {
+        process = process_;
+        return processKnown_ && window == window_;
+    }
+
+    void RememberProcess(WindowHandle window, ProcessId process) noexcept {
+        if (windowKnown_ && window == window_) {
+            process_ = process;
+            processKnown_ = true;
+        }
     }
 
     // The class name of the window in front, copied as GetClassNameA would; -1 when not known.
@@ -61,6 +77,8 @@ private:
     std::array<char, 256> className_{};
     int classLength_ = 0;
     bool classKnown_ = false;
+    ProcessId process_ = 0;
+    bool processKnown_ = false;
 };
 
 }  // namespace platform::x11
