@@ -73,6 +73,18 @@ const char kWindowOrderHelpText[] =
     "the same height count from left to right. A game window reopened in the same place keeps its "
     "number, and a minimised one keeps the number of the place it comes back to.";
 
+const char kGameProgramsHelpText[] =
+    "Which programs are games: a main window of a running program named here is a game window. "
+    "Separate the program file names by commas, without their folders; letter case does not "
+    "matter.\n\n"
+    "World of Warcraft (Retail and Classic) is named out of the box: Wow.exe, WowClassic.exe and "
+    "their test, beta and 64-bit builds. Windows of the game's own classes count whatever this "
+    "field says.\n\n"
+    "EVE Online's client windows are always switched to; add exefile.exe to switch from them too. "
+    "For another game run several times, add its program, for example Game.exe.\n\n"
+    "The list takes effect when you press Enter or leave the field. While the text is red, the "
+    "last good list stays in use.";
+
 const char* const kWindowOrderNames[2] = {"System order", "Screen order"};
 
 const char kSettingsNotSavedText[] =

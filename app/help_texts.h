@@ -1,6 +1,6 @@
 #pragma once
 
-// The texts that the window shows: the status line, the five help boxes and the one warning.
+// The texts that the window shows: the status line, the help boxes and the one warning.
 
 #include <QString>
 #include <cstddef>
@@ -20,6 +20,7 @@ extern const char kSwitchMethodHelpText[];
 extern const char kNthKeyHelpText[];
 extern const char kPauseKeyHelpText[];
 extern const char kWindowOrderHelpText[];
+extern const char kGameProgramsHelpText[];
 // The window-order combo box's items, by stored index.
 extern const char* const kWindowOrderNames[2];
 // Shown once at close when the settings store cannot be written; %1 is where it lives.

@@ -11,7 +11,9 @@
 #include "app/stored_settings.h"
 #include "app/text_color.h"
 #include "input/pause_key.h"
+#include "keys/game_program_list.h"
 #include "keys/key_text_parser.h"
+#include "switching/game_programs.h"
 #include "switching/game_windows.h"
 #include "switching/higher_rights.h"
 #include "ui_main_window.h"
@@ -25,6 +27,11 @@ constexpr int kStatusTickMs = 200;
 QString LoadablePauseKey(const QString& stored) {
     return IsAcceptedPauseKey(ParseKeyBindingList(stored)) ? stored
                                                            : QLatin1String(settings_keys::kPauseKeyDefault);
+}
+
+QString LoadableGamePrograms(const QString& stored) {
+    return ParseGameProgramList(stored).error.isEmpty() ? stored
+                                                        : QLatin1String(settings_keys::kGameProgramsDefault);
 }
 
 int LoadableWindowOrder(int stored) {
@@ -59,6 +66,9 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui->switchToNthLineEdit, SIGNAL(textChanged(const QString&)), this,
             SLOT(switchToNthKeyTextChanged()));
     connect(ui->pauseKeyLineEdit, SIGNAL(textChanged(const QString&)), this, SLOT(pauseKeyTextChanged()));
+    connect(ui->gameProgramsLineEdit, SIGNAL(textChanged(const QString&)), this,
+            SLOT(gameProgramsTextChanged()));
+    connect(ui->gameProgramsLineEdit, SIGNAL(editingFinished()), this, SLOT(gameProgramsEditingFinished()));
     connect(ui->helpSwitchKeyButton, SIGNAL(pressed()), this, SLOT(helpButtonPressed()));
     connect(ui->helpClickWithModButton, SIGNAL(pressed()), this, SLOT(helpClickWithModButtonPressed()));
     connect(ui->helpMoveMouseButton, SIGNAL(pressed()), this, SLOT(helpMoveMouseButtonPressed()));
@@ -66,6 +76,7 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui->helpNthKeyButton, SIGNAL(pressed()), this, SLOT(helpNthKeyButtonPressed()));
     connect(ui->helpPauseKeyButton, SIGNAL(pressed()), this, SLOT(helpPauseKeyButtonPressed()));
     connect(ui->helpWindowOrderButton, SIGNAL(pressed()), this, SLOT(helpWindowOrderButtonPressed()));
+    connect(ui->helpGameProgramsButton, SIGNAL(pressed()), this, SLOT(helpGameProgramsButtonPressed()));
     loadSettings();
     // At once, not at the first tick: the pause key and its light hold from the start.
     applySwitchConfig();
@@ -107,6 +118,21 @@ void MainWindow::pauseKeyTextChanged() {
     }
 }
 
+// Red while the text is refused, with the reason as the field's tooltip; the list in force changes
+// only when the player is done with the text (gameProgramsEditingFinished).
+void MainWindow::gameProgramsTextChanged() {
+    const QString error = ParseGameProgramList(ui->gameProgramsLineEdit->text()).error;
+    SetTextColor(ui->gameProgramsLineEdit, error.isEmpty() ? Qt::black : Qt::red);
+    ui->gameProgramsLineEdit->setToolTip(error);
+}
+
+void MainWindow::gameProgramsEditingFinished() {
+    GameProgramListParseResult result = ParseGameProgramList(ui->gameProgramsLineEdit->text());
+    if (result.error.isEmpty()) {
+        acceptedGamePrograms = std::move(result.programs);
+    }
+}
+
 void MainWindow::helpButtonPressed() {
     QMessageBox::information(this, QStringLiteral("Black/white list rules"), QLatin1String(kKeyRulesText));
 }
@@ -135,6 +161,10 @@ void MainWindow::helpWindowOrderButtonPressed() {
     showUsageInfo(QLatin1String(kWindowOrderHelpText));
 }
 
+void MainWindow::helpGameProgramsButtonPressed() {
+    showUsageInfo(QLatin1String(kGameProgramsHelpText));
+}
+
 void MainWindow::showUsageInfo(const QString& text) {
     QMessageBox::information(this, QStringLiteral("Usage info"), text);
 }
@@ -156,8 +186,10 @@ void MainWindow::applySwitchConfig() {
     config.switchToNthKey = acceptedNthKey;
     config.pauseKey = acceptedPauseKey;
     config.windowOrder = static_cast<WindowOrder>(ui->windowOrderComboBox->currentIndex());
+    config.gamePrograms = acceptedGamePrograms;
     SetSwitchConfig(config);
     FollowPauseKey(config.pauseKey);
+    FollowGamePrograms(config.gamePrograms);
 }
 
 void MainWindow::loadSettings() {
@@ -169,9 +201,12 @@ void MainWindow::loadSettings() {
     ui->switchToNthLineEdit->setText(stored.switchToNthKey);
     ui->pauseKeyLineEdit->setText(LoadablePauseKey(stored.pauseKey));
     ui->windowOrderComboBox->setCurrentIndex(LoadableWindowOrder(stored.windowOrder));
+    ui->gameProgramsLineEdit->setText(LoadableGamePrograms(stored.gamePrograms));
     switchKeysTextChanged();
     switchToNthKeyTextChanged();
     pauseKeyTextChanged();
+    gameProgramsTextChanged();
+    gameProgramsEditingFinished();
 }
 
 StoredSettings MainWindow::settingsInWidgets() const {
@@ -183,6 +218,7 @@ StoredSettings MainWindow::settingsInWidgets() const {
     values.switchToNthKey = ui->switchToNthLineEdit->text();
     values.pauseKey = ui->pauseKeyLineEdit->text();
     values.windowOrder = ui->windowOrderComboBox->currentIndex();
+    values.gamePrograms = ui->gameProgramsLineEdit->text();
     return values;
 }
 

@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/stored_settings.h"
@@ -39,6 +40,8 @@ private slots:
     void switchKeysTextChanged();
     void switchToNthKeyTextChanged();
     void pauseKeyTextChanged();
+    void gameProgramsTextChanged();
+    void gameProgramsEditingFinished();
     void helpButtonPressed();
     void helpClickWithModButtonPressed();
     void helpMoveMouseButtonPressed();
@@ -46,6 +49,7 @@ private slots:
     void helpNthKeyButtonPressed();
     void helpPauseKeyButtonPressed();
     void helpWindowOrderButtonPressed();
+    void helpGameProgramsButtonPressed();
 
 private:
     void loadSettings();
@@ -62,5 +66,6 @@ private:
     KeyBinding acceptedNthKey;
     KeyBinding acceptedPauseKey;
     QString acceptedPauseKeyText;  // as the player wrote it, for the status line
+    std::vector<std::string> acceptedGamePrograms;
     std::function<QString()> desktopNotice;
 };

@@ -35,6 +35,12 @@ inline constexpr char kPauseKeyDefault[] = "SCROLLLOCK";
 inline constexpr char kWindowOrder[] = "windowOrder";
 inline constexpr int kWindowOrderDefault = 0;
 
+// Program file names separated by commas: a main window of a process that runs one is a game
+// window. A stored list that the form would show red loads as the default.
+inline constexpr char kGamePrograms[] = "gamePrograms";
+inline constexpr char kGameProgramsDefault[] =
+    "Wow.exe, WowClassic.exe, WowClassicT.exe, WowClassicB.exe, WowT.exe, WowB.exe, Wow-64.exe";
+
 // Written at every close, read nowhere: tells a later version what wrote the store.
 inline constexpr char kLastVersion[] = "lastVersion_TW";
 

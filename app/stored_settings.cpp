@@ -24,7 +24,7 @@ bool StoredSettings::operator==(const StoredSettings& other) const {
     return switchClickWithMod == other.switchClickWithMod && moveMouse == other.moveMouse &&
            switchKeys == other.switchKeys && switchMethod == other.switchMethod &&
            switchToNthKey == other.switchToNthKey && pauseKey == other.pauseKey &&
-           windowOrder == other.windowOrder;
+           windowOrder == other.windowOrder && gamePrograms == other.gamePrograms;
 }
 
 StoredSettings ReadStoredSettings(const QSettings& store) {
@@ -37,6 +37,7 @@ StoredSettings ReadStoredSettings(const QSettings& store) {
     values.switchToNthKey = StoredText(store.value(kSwitchToNthKey, QLatin1String(kSwitchToNthKeyDefault)));
     values.pauseKey = StoredText(store.value(kPauseKey, QLatin1String(kPauseKeyDefault)));
     values.windowOrder = store.value(kWindowOrder, kWindowOrderDefault).toInt();
+    values.gamePrograms = StoredText(store.value(kGamePrograms, QLatin1String(kGameProgramsDefault)));
     return values;
 }
 
@@ -49,6 +50,7 @@ void WriteStoredSettings(QSettings& store, const StoredSettings& values) {
     store.setValue(kSwitchToNthKey, values.switchToNthKey);
     store.setValue(kPauseKey, values.pauseKey);
     store.setValue(kWindowOrder, values.windowOrder);
+    store.setValue(kGamePrograms, values.gamePrograms);
     store.setValue(kLastVersion, QLatin1String(kProgramVersion));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The seven switching settings as the per-user settings store holds them: read with each key's
+// The switching settings as the per-user settings store holds them: read with each key's
 // default and Qt's conversions, written as the window leaves them, and read afresh to learn what
 // the next start will find.
 //
@@ -17,6 +17,7 @@ struct StoredSettings {
     QString switchToNthKey;
     QString pauseKey;     // as stored: one the form would show red is replaced when loaded
     int windowOrder = 0;  // as stored: an unknown one is replaced when loaded
+    QString gamePrograms;  // as stored: one the form would show red is replaced when loaded
 
     bool operator==(const StoredSettings& other) const;
     bool operator!=(const StoredSettings& other) const { return !(*this == other); }
@@ -25,7 +26,7 @@ struct StoredSettings {
 // A missing key gives its default.
 StoredSettings ReadStoredSettings(const QSettings& store);
 
-// The seven settings and the program's version; not flushed.
+// The settings and the program's version; not flushed.
 void WriteStoredSettings(QSettings& store, const StoredSettings& values);
 
 // What the store holds on disk (or in the registry) now, as the next start will read it.

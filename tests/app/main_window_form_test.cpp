@@ -36,8 +36,8 @@ const FormObject kForm[] = {
     {"horizontalLayout_5", "QHBoxLayout", "layoutWidget_2", {}, nullptr},
     {"moveMouseCheckBox", "QCheckBox", "layoutWidget_2", {}, ""},
     {"helpMoveMouseButton", "QPushButton", "layoutWidget_2", {}, "?"},
-    {"statusBar", "QLabel", "nnb", {20, 600, 301, 91}, nullptr},
-    {"groupBox_3", "QGroupBox", "nnb", {20, 130, 301, 451}, "Settings"},
+    {"statusBar", "QLabel", "nnb", {20, 662, 301, 91}, nullptr},
+    {"groupBox_3", "QGroupBox", "nnb", {20, 130, 301, 513}, "Settings"},
     {"label", "QLabel", "groupBox_3", {20, 30, 111, 21}, "Switch method:"},
     {"switchMethodComboBox", "QComboBox", "groupBox_3", {130, 30, 111, 22}, nullptr},
     {"switchKeysTextEdit", "QTextEdit", "groupBox_3", {20, 180, 261, 181}, nullptr},
@@ -53,6 +53,9 @@ const FormObject kForm[] = {
     {"windowOrderLabel", "QLabel", "groupBox_3", {20, 410, 111, 21}, "Number windows:"},
     {"windowOrderComboBox", "QComboBox", "groupBox_3", {130, 410, 111, 22}, nullptr},
     {"helpWindowOrderButton", "QPushButton", "groupBox_3", {250, 410, 21, 21}, "?"},
+    {"gameProgramsLabel", "QLabel", "groupBox_3", {20, 445, 221, 21}, "Game programs:"},
+    {"gameProgramsLineEdit", "QLineEdit", "groupBox_3", {20, 472, 261, 22}, nullptr},
+    {"helpGameProgramsButton", "QPushButton", "groupBox_3", {250, 445, 21, 21}, "?"},
 };
 
 QString TextOf(const QObject* object) {
@@ -97,7 +100,7 @@ TEST_F(MainWindowFormTest, WindowHasItsTitleSizeLimitsAndMethods) {
     MainWindow& opened = Open();
     EXPECT_EQ(opened.objectName(), QStringLiteral("UI"));
     EXPECT_EQ(opened.windowTitle(), QStringLiteral("Tarnwhistle 1.2d"));
-    EXPECT_EQ(opened.size(), QSize(340, 705));
+    EXPECT_EQ(opened.size(), QSize(340, 767));
     EXPECT_EQ(opened.maximumSize(), QSize(1024, 1024));
     EXPECT_EQ(opened.centralWidget()->objectName(), QStringLiteral("nnb"));
     EXPECT_EQ(opened.centralWidget()->layout(), nullptr);
@@ -137,7 +140,7 @@ TEST_F(MainWindowFormTest, EnlargingTheWindowMovesNothing) {
     const QRect before = Find<QTextEdit>("switchKeysTextEdit")->geometry();
     opened.resize(1024, 1024);
     EXPECT_EQ(Find<QTextEdit>("switchKeysTextEdit")->geometry(), before);
-    EXPECT_EQ(Find<QGroupBox>("groupBox_3")->geometry(), QRect(20, 130, 301, 451));
+    EXPECT_EQ(Find<QGroupBox>("groupBox_3")->geometry(), QRect(20, 130, 301, 513));
 }
 
 }  // namespace

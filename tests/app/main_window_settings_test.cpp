@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "app/stored_settings.h"
 #include "main_window_fixture.h"
 
 namespace {
@@ -26,11 +27,14 @@ const QString kFirstRunNthKey = QStringLiteral("alt control F1");
 const QString kFirstRunNthKey = QStringLiteral("shift control F1");
 #endif
 
+constexpr char kDefaultGamePrograms[] =
+    "Wow.exe, WowClassic.exe, WowClassicT.exe, WowClassicB.exe, WowT.exe, WowB.exe, Wow-64.exe";
+
 QColor TextColor(const QWidget* widget) {
     return widget->palette().color(QPalette::Text);
 }
 
-TEST_F(MainWindowSettingsTest, FirstRunShowsTheDefaultsAndTheFirstCloseStoresAllEightKeys) {
+TEST_F(MainWindowSettingsTest, FirstRunShowsTheDefaultsAndTheFirstCloseStoresAllNineKeys) {
     Open();
     EXPECT_TRUE(Find<QCheckBox>("switchByClickModCheckBox")->isChecked());
     EXPECT_FALSE(Find<QCheckBox>("moveMouseCheckBox")->isChecked());
@@ -39,12 +43,13 @@ TEST_F(MainWindowSettingsTest, FirstRunShowsTheDefaultsAndTheFirstCloseStoresAll
     EXPECT_EQ(Find<QLineEdit>("switchToNthLineEdit")->text(), kFirstRunNthKey);
     EXPECT_EQ(Find<QLineEdit>("pauseKeyLineEdit")->text(), QStringLiteral("SCROLLLOCK"));
     EXPECT_EQ(Find<QComboBox>("windowOrderComboBox")->currentText(), QStringLiteral("System order"));
+    EXPECT_EQ(Find<QLineEdit>("gameProgramsLineEdit")->text(), QLatin1String(kDefaultGamePrograms));
     EXPECT_EQ(TextColor(Find<QTextEdit>("switchKeysTextEdit")), QColor(Qt::black));
     EXPECT_TRUE(Store().allKeys().isEmpty());  // nothing is written before the close
 
     window->close();
     QSettings store = Store();
-    EXPECT_EQ(store.allKeys().size(), 8);
+    EXPECT_EQ(store.allKeys().size(), 9);
     EXPECT_EQ(store.value("switchClickWithMod").toBool(), true);
     EXPECT_EQ(store.value("moveMouse").toBool(), false);
     EXPECT_EQ(store.value("switchKeys").toString(), QStringLiteral("MOUSEWHEEL\nSPACE\n"));
@@ -52,6 +57,7 @@ TEST_F(MainWindowSettingsTest, FirstRunShowsTheDefaultsAndTheFirstCloseStoresAll
     EXPECT_EQ(store.value("switchToNthKey").toString(), kFirstRunNthKey);
     EXPECT_EQ(store.value("pauseKey").toString(), QStringLiteral("SCROLLLOCK"));
     EXPECT_EQ(store.value("windowOrder").toInt(), 0);
+    EXPECT_EQ(ReadStoredSettings(store).gamePrograms, QLatin1String(kDefaultGamePrograms));
     EXPECT_EQ(store.value("lastVersion_TW").toString(), QStringLiteral("1.2d"));
 }
 
@@ -111,6 +117,56 @@ TEST_F(MainWindowSettingsTest, InvalidPauseKeyOrWindowOrderLoadsAsTheDefault) {
         EXPECT_EQ(GetSwitchConfig().windowOrder, c.order);
         window.reset();
     }
+}
+
+TEST_F(MainWindowSettingsTest, DefaultGameProgramsArePublishedAtOnce) {
+    Open();
+    EXPECT_EQ(GetSwitchConfig().gamePrograms,
+              (std::vector<std::string>{"Wow.exe", "WowClassic.exe", "WowClassicT.exe", "WowClassicB.exe",
+                                        "WowT.exe", "WowB.exe", "Wow-64.exe"}));
+}
+
+// The list in force changes only when the player is done with the text: a half-typed entry such
+// as "exefile" must not count meanwhile, nor a text that the field shows red.
+TEST_F(MainWindowSettingsTest, GameProgramsTakeEffectOnlyWhenTheTextIsFinishedAndValid) {
+    Open();
+    window->show();
+    auto* field = Find<QLineEdit>("gameProgramsLineEdit");
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "Wow.exe, C:\\EVE\\exefile.exe");
+    EXPECT_EQ(TextColor(field), QColor(Qt::red));
+    EXPECT_EQ(field->toolTip(), QStringLiteral("\"C:\\EVE\\exefile.exe\" names a folder: write the program's file name alone"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::qWait(250);  // a tick
+    EXPECT_EQ(GetSwitchConfig().gamePrograms.size(), 7u);
+
+    field->setText(QString());
+    QTest::keyClicks(field, "Wow.exe, exefile.exe");
+    EXPECT_EQ(TextColor(field), QColor(Qt::black));
+    EXPECT_TRUE(field->toolTip().isEmpty());
+    QTest::qWait(250);
+    EXPECT_EQ(GetSwitchConfig().gamePrograms.size(), 7u) << "taken while still being typed";
+    QTest::keyClick(field, Qt::Key_Return);
+    WaitForTick([] { return GetSwitchConfig().gamePrograms == std::vector<std::string>{"Wow.exe", "exefile.exe"}; });
+
+    window->close();
+    EXPECT_EQ(ReadStoredSettings(Store()).gamePrograms, QStringLiteral("Wow.exe, exefile.exe"));
+}
+
+TEST_F(MainWindowSettingsTest, InvalidStoredGameProgramsLoadAsTheDefault) {
+    for (const char* stored : {"Wow.exe,, Game.exe", "C:/Games/Wow.exe", "Wow?.exe", " , "}) {
+        Store().setValue("gamePrograms", QLatin1String(stored));
+        Open();
+        SCOPED_TRACE(stored);
+        EXPECT_EQ(Find<QLineEdit>("gameProgramsLineEdit")->text(), QLatin1String(kDefaultGamePrograms));
+        EXPECT_EQ(GetSwitchConfig().gamePrograms.size(), 7u);
+        window.reset();
+    }
+    Store().setValue("gamePrograms", QString());  // no program: only the game's classes count
+    Open();
+    EXPECT_TRUE(Find<QLineEdit>("gameProgramsLineEdit")->text().isEmpty());
+    EXPECT_TRUE(GetSwitchConfig().gamePrograms.empty());
 }
 
 TEST_F(MainWindowSettingsTest, MethodOutOfRangeSelectsNothingAndIsPublishedAndSavedAsMinusOne) {
@@ -339,7 +395,7 @@ TEST_F(SettingsNotSavedTest, FormatErrorHidesAFailedWrite) {
 TEST_F(SettingsNotSavedTest, AWrittenStoreShowsNoBox) {
     Open();
     EXPECT_TRUE(CloseAndAnswer().isEmpty());
-    EXPECT_EQ(Store().allKeys().size(), 8);
+    EXPECT_EQ(Store().allKeys().size(), 9);
 }
 
 // The store holds a red pause key as typed, and only the next start replaces it: comparing the

@@ -2,7 +2,7 @@
 # The real program on a private X desktop (Xvfb + openbox) with three stand-in game windows and a
 # fresh settings store: a SPACE release switches; a second start brings the running window to the
 # front, ends with status 0 and opens no window; closing through the window manager ends it with
-# status 0 and stores the eight settings; a stored method comes back at the next start; Scroll Lock
+# status 0 and stores the nine settings; a stored method comes back at the next start; Scroll Lock
 # pauses and resumes every trigger; the screen order numbers the windows by place; a "/" in the key
 # list is the / key of a UK keyboard; the X server ending under it ends it with status 1 and a
 # message.
@@ -86,7 +86,7 @@ expect_switch_to "${game[1]}" "SPACE released after the second start"
 close_program
 
 [[ -f "$store" ]] || { fail "no settings store at $store"; exit 1; }
-[[ $(grep -c '=' "$store") == 8 ]] || fail "the store holds $(grep -c '=' "$store") keys, not 8"
+[[ $(grep -c '=' "$store") == 9 ]] || fail "the store holds $(grep -c '=' "$store") keys, not 9"
 expect_stored switchClickWithMod true
 expect_stored moveMouse false
 expect_stored switchKeys 'MOUSEWHEEL\nSPACE\n'  # the ini file's escaped line feeds

@@ -5,7 +5,7 @@
 # checks that every DLL comes from that folder, that the status line's notice says that switching
 # between separate clients needs the native program or Wine's virtual desktop, that Scroll Lock
 # pauses SPACE and resumes it with the status line's blue pause sentence shown meanwhile, and that
-# closing the window through the window manager ends the program with status 0 and leaves the eight
+# closing the window through the window manager ends the program with status 0 and leaves the nine
 # settings in the Wine registry. Then, in Wine's virtual desktop, there is no notice, and SPACE released in a
 # game client makes Wine activate the next one (ascending handle order, wrapping) while both key
 # events still reach the game; it counts how often a key typed next arrives in the new client.
@@ -169,6 +169,7 @@ expect_registry() {
     cat >"$out/registry.expected.txt" <<'EOF'
 
 HKEY_CURRENT_USER\Software\Morvantile\OrganizationDefaults
+    gamePrograms    REG_SZ    Wow.exe, WowClassic.exe, WowClassicT.exe, WowClassicB.exe, WowT.exe, WowB.exe, Wow-64.exe
     lastVersion_TW    REG_SZ    1.2d
     moveMouse    REG_SZ    false
     pauseKey    REG_SZ    SCROLLLOCK
