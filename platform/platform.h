@@ -187,7 +187,7 @@ public:
     // zero; returns its length, 0 when it cannot be read. On Windows OpenProcess with
     // PROCESS_QUERY_LIMITED_INFORMATION (granted across integrity levels) and
     // QueryFullProcessImageNameW. Costs a system call or a file read: the engine keeps the answer.
-    virtual int QueryFullProcessImageName(ProcessId process, char* buffer, int bufferSize) = 0;
+    virtual int QueryFullProcessImageNameUtf8(ProcessId process, char* buffer, int bufferSize) = 0;
     virtual bool AttachThreadInput(ThreadId thread, ThreadId attachTo, bool attach) = 0;
     virtual std::uint32_t GetTickCount() = 0;
     // Sleep(n > 0) lasts at least until the next tick of the system timer: 15.6 ms on Windows

@@ -56,7 +56,7 @@ bool HasMainWindowShape(WindowHandle window) {
 bool RunsListedProgram(ProcessId process, const std::vector<std::string>& programs) {
     // GUI thread only; a path can be far longer than the stack should hold.
     static char path[os::ProgramPathBufferSize];
-    const int length = Os().QueryFullProcessImageName(process, path, sizeof path);
+    const int length = Os().QueryFullProcessImageNameUtf8(process, path, sizeof path);
     return length > 0 && length < static_cast<int>(sizeof path) &&
            IsListedProgram(std::string_view(path, static_cast<std::size_t>(length)), programs);
 }

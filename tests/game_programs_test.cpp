@@ -84,12 +84,12 @@ TEST_F(GameProgramsTest, ProgramIsReadOncePerWindowAndAgainForAReusedHandle) {
         EXPECT_THAT(CollectGameWindows(), ElementsAre(0x10, 0x20));
         FollowGamePrograms(kWowPrograms);
     }
-    EXPECT_EQ(desktop.CountCalls("QueryFullProcessImageName"), 3u);
+    EXPECT_EQ(desktop.CountCalls("QueryFullProcessImageNameUtf8"), 3u);
     // The first client closes and another process gets its handle.
     desktop.RemoveWindow(0x10);
     desktop.AddWindow(0x10, "Other").process = desktop.AddProcess("C:\\Battle.net\\Battle.net.exe");
     EXPECT_THAT(CollectGameWindows(), ElementsAre(0x20));
-    EXPECT_EQ(desktop.CountCalls("QueryFullProcessImageName"), 4u);
+    EXPECT_EQ(desktop.CountCalls("QueryFullProcessImageNameUtf8"), 4u);
 }
 
 TEST_F(GameProgramsTest, ChangedListTakesEffectAtTheNextTick) {
@@ -123,7 +123,7 @@ TEST_F(GameProgramsTest, ProgramWindowInFrontCostsAForegroundQueryAndAProcessIdP
     FollowGamePrograms(kWowPrograms);
     EXPECT_TRUE(ArmsTriggers(0x10));
     EXPECT_EQ(desktop.CountCalls("GetClassNameA"), 1u);
-    EXPECT_EQ(desktop.CountCalls("QueryFullProcessImageName"), 0u);
+    EXPECT_EQ(desktop.CountCalls("QueryFullProcessImageNameUtf8"), 0u);
 }
 
 TEST_F(GameProgramsTest, HelperWindowShownLaterCounts) {

@@ -430,7 +430,7 @@ ProcessId Win32Platform::GetWindowProcessId(WindowHandle window) {
     return ::GetWindowThreadProcessId(ToNative<HWND>(window), &process) == 0 ? 0 : process;
 }
 
-int Win32Platform::QueryFullProcessImageName(ProcessId process, char* buffer, int bufferSize) {
+int Win32Platform::QueryFullProcessImageNameUtf8(ProcessId process, char* buffer, int bufferSize) {
     // The least access that names a process's program, granted for processes of higher integrity
     // levels too (a game started as administrator).
     HANDLE handle = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);

@@ -50,7 +50,7 @@
 // | AttachThreadInput         | no-op, success: X has no per-thread input state                      |
 // | GetWindowThreadProcessId  | _NET_WM_PID: a process's main thread has the process's id            |
 // | (its process id)          | the server's id of the window's client (X-Resource), else _NET_WM_PID |
-// | QueryFullProcessImageName | the first word of /proc/<pid>/cmdline (client_process.h)             |
+// | QueryFullProcessImage...  | the first word of /proc/<pid>/cmdline (client_process.h)             |
 // | GetCurrentThreadId        | gettid                                                               |
 // | GetTickCount/Sleep        | steady clock in milliseconds (32-bit, wrapping) / sleep_for          |
 // | SwitchToThread            | std::this_thread::yield; true, as it cannot tell whether one ran     |
@@ -471,7 +471,7 @@ public:
         return process;
     }
 
-    int QueryFullProcessImageName(ProcessId process, char* buffer, int bufferSize) override {
+    int QueryFullProcessImageNameUtf8(ProcessId process, char* buffer, int bufferSize) override {
         const std::string program = ReadProcessProgram(process);
         if (program.empty() || program.size() >= static_cast<std::size_t>(bufferSize)) {
             return 0;

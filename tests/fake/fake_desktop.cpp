@@ -926,9 +926,9 @@ platform::ProcessId FakeDesktop::GetWindowProcessId(WindowHandle window) {
     return found == nullptr ? 0 : found->process;
 }
 
-int FakeDesktop::QueryFullProcessImageName(platform::ProcessId process, char* buffer, int bufferSize) {
+int FakeDesktop::QueryFullProcessImageNameUtf8(platform::ProcessId process, char* buffer, int bufferSize) {
     std::lock_guard<std::mutex> lock(mutex_);
-    Record("QueryFullProcessImageName", {process});
+    Record("QueryFullProcessImageNameUtf8", {process});
     const auto found = processes_.find(process);
     if (found == processes_.end() || found->second.empty() ||
         found->second.size() >= static_cast<std::size_t>(bufferSize)) {

@@ -240,7 +240,7 @@ public:
     ThreadId GetCurrentThreadId() override;
     ThreadId GetWindowThreadProcessId(WindowHandle window) override;
     platform::ProcessId GetWindowProcessId(WindowHandle window) override;
-    int QueryFullProcessImageName(platform::ProcessId process, char* buffer, int bufferSize) override;
+    int QueryFullProcessImageNameUtf8(platform::ProcessId process, char* buffer, int bufferSize) override;
     bool AttachThreadInput(ThreadId thread, ThreadId attachTo, bool attach) override;
     std::uint32_t GetTickCount() override;
     void Sleep(std::uint32_t milliseconds) override;

@@ -3,10 +3,15 @@
 // output which of them Windows activates and which key messages each has received. Under Wine,
 // X11 sees the windows under the executable's name: run it as Wow.exe and the like to stand in
 // for the game's clients as a Linux player runs them.
-//   win32_game_windows [count [first]]    (default 3 windows, numbered from 1)
+//   win32_game_windows [--class NAME] [--helpers] [count [first]]
+//       (default 3 windows of class "GxWindowClass", numbered from 1)
+//
+// --class names the windows' class: today's client registers "waApplication Window". --helpers
+// also opens the windows that a game's process has besides its main windows, none of which the
+// taskbar shows: a hidden helper window, a dialog owned by the first window and a tool window.
 //
 // Output lines: "window N HANDLE" for each window (the handle in hex, which orders the game's
-// windows), then "ready"; later "active N MICROSECONDS" when window N becomes the active one (the
+// windows), "helper HANDLE", "dialog HANDLE" and "tool HANDLE" with --helpers, then "ready"; later "active N MICROSECONDS" when window N becomes the active one (the
 // time by the performance counter), and
 // "keys N TOTAL VK" after each key message that window N has received: the count so far and the
 // message's virtual-key code in hex.
@@ -17,11 +22,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
 
-constexpr char kGameWindowClass[] = "GxWindowClass";
+constexpr char kHelperWindowClass[] = "TarnwhistleStandInHelper";
 
 std::vector<int> g_keyMessages;  // per window, indexed by its number - first
 int g_firstNumber = 1;
@@ -84,45 +90,97 @@ LRESULT CALLBACK GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+bool Register(const char* className, WNDPROC procedure) {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = className;
+    if (RegisterClassA(&windowClass) == 0) {
+        std::fprintf(stderr, "RegisterClassA(%s) failed: %lu\n", className, GetLastError());
+        return false;
+    }
+    return true;
+}
+
+// The windows besides the main ones, beside the first window; false when one cannot be made.
+bool OpenHelperWindows(HWND first) {
+    const struct {
+        const char* name;
+        DWORD exStyle;
+        DWORD style;
+        HWND owner;
+    } helpers[] = {
+        {"helper", 0, WS_OVERLAPPEDWINDOW, nullptr},
+        {"dialog", 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE, first},
+        {"tool", WS_EX_TOOLWINDOW, WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr},
+    };
+    int row = 0;
+    for (const auto& helper : helpers) {
+        HWND window = CreateWindowExA(helper.exStyle, kHelperWindowClass, helper.name, helper.style, 760,
+                                      40 + row++ * 120, 200, 100, helper.owner, nullptr, GetModuleHandleA(nullptr),
+                                      nullptr);
+        if (window == nullptr) {
+            std::fprintf(stderr, "CreateWindowExA(%s) failed: %lu\n", helper.name, GetLastError());
+            return false;
+        }
+        Report("%s 0x%llx\n", helper.name, static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)));
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     // Plain line feeds: the test reads the lines with Unix tools.
     _setmode(_fileno(stdout), _O_BINARY);
-    const int count = argc > 1 ? std::atoi(argv[1]) : 3;
-    g_firstNumber = argc > 2 ? std::atoi(argv[2]) : 1;
+    const char* gameWindowClass = "GxWindowClass";
+    bool helpers = false;
+    int argument = 1;
+    for (; argument < argc && argv[argument][0] == '-'; ++argument) {
+        if (std::strcmp(argv[argument], "--class") == 0 && argument + 1 < argc) {
+            gameWindowClass = argv[++argument];
+        } else if (std::strcmp(argv[argument], "--helpers") == 0) {
+            helpers = true;
+        } else {
+            break;
+        }
+    }
+    const int count = argument < argc ? std::atoi(argv[argument]) : 3;
+    g_firstNumber = argument + 1 < argc ? std::atoi(argv[argument + 1]) : 1;
     if (count < 1 || g_firstNumber < 1) {
-        std::fprintf(stderr, "usage: win32_game_windows [count >= 1 [first >= 1]]\n");
+        std::fprintf(stderr, "usage: win32_game_windows [--class NAME] [--helpers] [count >= 1 [first >= 1]]\n");
         return 2;
     }
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = GameWindowProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = kGameWindowClass;
-    if (RegisterClassA(&windowClass) == 0) {
-        std::fprintf(stderr, "RegisterClassA failed: %lu\n", GetLastError());
+    if (!Register(gameWindowClass, GameWindowProc) || (helpers && !Register(kHelperWindowClass, DefWindowProcA))) {
         return 1;
     }
 
     g_keyMessages.assign(count, 0);
+    HWND firstWindow = nullptr;
     for (int number = g_firstNumber; number < g_firstNumber + count; ++number) {
         char title[32];
         std::snprintf(title, sizeof title, "Game %d", number);
         // Small and one above the other at the right, so that a window manager that places
         // windows itself still finds room for them beside the program's window.
         HWND window = CreateWindowExA(
-            0, kGameWindowClass, title, WS_OVERLAPPEDWINDOW, 1000, 40 + (number - 1) * 200, 240, 160, nullptr,
-            nullptr, windowClass.hInstance, reinterpret_cast<void*>(static_cast<INT_PTR>(number)));
+            0, gameWindowClass, title, WS_OVERLAPPEDWINDOW, 1000, 40 + (number - 1) * 200, 240, 160, nullptr,
+            nullptr, GetModuleHandleA(nullptr), reinterpret_cast<void*>(static_cast<INT_PTR>(number)));
         if (window == nullptr) {
             std::fprintf(stderr, "CreateWindowExA failed: %lu\n", GetLastError());
             return 1;
         }
         ++g_openWindows;
+        if (firstWindow == nullptr) {
+            firstWindow = window;
+        }
         ShowWindow(window, SW_SHOWNORMAL);
         Report("window %d 0x%llx\n", number,
                static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)));
+    }
+    if (helpers && !OpenHelperWindows(firstWindow)) {
+        return 1;
     }
     Report("ready\n");
 

@@ -218,8 +218,8 @@ platform::ProcessId RecordingPlatform::GetWindowProcessId(WindowHandle window) {
     return real_.GetWindowProcessId(window);
 }
 
-int RecordingPlatform::QueryFullProcessImageName(platform::ProcessId process, char* buffer, int bufferSize) {
-    return real_.QueryFullProcessImageName(process, buffer, bufferSize);
+int RecordingPlatform::QueryFullProcessImageNameUtf8(platform::ProcessId process, char* buffer, int bufferSize) {
+    return real_.QueryFullProcessImageNameUtf8(process, buffer, bufferSize);
 }
 
 bool RecordingPlatform::IsWindowVisible(WindowHandle window) {

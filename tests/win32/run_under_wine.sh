@@ -20,7 +20,7 @@ tests=(
 
 "$root/scripts/ensure-packages.sh" wine wine64 xvfb openbox  # wine: the wine, wineboot and wineserver commands
 cmake --build "$build" --parallel "$(nproc)" \
-    --target engine_tests win32_platform_tests win32_engine_tests $gui_tests
+    --target engine_tests win32_platform_tests win32_engine_tests $gui_tests win32_game_windows
 
 rm -rf "$work"
 mkdir -p "$work/prefix"
