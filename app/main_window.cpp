@@ -202,6 +202,7 @@ void MainWindow::loadSettings() {
     ui->pauseKeyLineEdit->setText(LoadablePauseKey(stored.pauseKey));
     ui->windowOrderComboBox->setCurrentIndex(LoadableWindowOrder(stored.windowOrder));
     ui->gameProgramsLineEdit->setText(LoadableGamePrograms(stored.gamePrograms));
+    ui->gameProgramsLineEdit->setCursorPosition(0);  // the list's first programs in view
     switchKeysTextChanged();
     switchToNthKeyTextChanged();
     pauseKeyTextChanged();

@@ -4,16 +4,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+
 #include "fake/fake_desktop.h"
 #include "input/hooks.h"
 #include "keys/switch_config.h"
 #include "platform/os_codes.h"
+#include "switching/game_programs.h"
 #include "switching/game_windows.h"
 #include "switching/switch_request.h"
 
 namespace {
 
 constexpr platform::WindowHandle kGameWindow = 0x10;
+constexpr platform::WindowHandle kProgramWindow = 0x30;  // a game window by its program only
 constexpr platform::WindowHandle kForeignWindow = 0x99;
 
 bool IsGameWindowIndex(std::int64_t index) {
@@ -28,14 +32,21 @@ struct HookedDesktop {
         desktop.AddWindow(kGameWindow, "GxWindowClass");
         desktop.AddWindow(0x20, "GxWindowClass");
         desktop.AddWindow(kForeignWindow, "ForeignWindowClass");
+        desktop.AddWindow(kProgramWindow, "ClientFrame").process =
+            desktop.AddProcess("C:\\Games\\World of Warcraft\\_retail_\\Wow.exe");
         desktop.SetForeground(front);
         SwitchConfig config;
         config.switchKeys = {KeyBinding{7, {}, false}, KeyBinding{32, {}, false}};
         config.switchToNthKey = KeyBinding{112, {Modifier::Alt, Modifier::Control}, false};
+        config.gamePrograms = {"Wow.exe", "WowClassic.exe"};
         SetSwitchConfig(config);
+        FollowGamePrograms(config.gamePrograms);
         InstallHooks();
     }
-    ~HookedDesktop() { RemoveHooks(); }
+    ~HookedDesktop() {
+        RemoveHooks();
+        FollowGamePrograms({});
+    }
 
     fake::FakeDesktop desktop;
 };
@@ -66,6 +77,12 @@ void BM_GameInFront_NonMatchingKeyRelease(benchmark::State& state) {
 void BM_GameInFront_MatchingKeyRelease(benchmark::State& state) {
     KeyEvent(state, kGameWindow, wm::KeyUp, 0x20);
 }
+void BM_ProgramInFront_MouseMove(benchmark::State& state) {
+    MouseMove(state, kProgramWindow);
+}
+void BM_ProgramInFront_NonMatchingKeyRelease(benchmark::State& state) {
+    KeyEvent(state, kProgramWindow, wm::KeyUp, 0x41);
+}
 void BM_ForeignInFront_MouseMove(benchmark::State& state) {
     MouseMove(state, kForeignWindow);
 }
@@ -74,24 +91,21 @@ void BM_ForeignInFront_KeyRelease(benchmark::State& state) {
 }
 
 // The floors: the platform calls that a hook procedure must make, on their own: one foreground
-// query, one class-name read for the game-window test and passing the event on.
-void Floor(benchmark::State& state, platform::WindowHandle front, int classReads) {
+// query, one process id read, which tells whether the answer kept for the window in front still
+// holds, and passing the event on.
+void Floor(benchmark::State& state, platform::WindowHandle front) {
     HookedDesktop hooked(front);
     platform::MouseRecord record;
     for (auto _ : state) {
         const platform::WindowHandle window = platform::Os().GetForegroundWindow();
-        for (int i = 0; i < classReads; ++i) {
-            char name[1024] = {};
-            benchmark::DoNotOptimize(platform::Os().GetClassNameA(window, name, sizeof name));
-            benchmark::ClobberMemory();
-        }
+        benchmark::DoNotOptimize(platform::Os().GetWindowProcessId(window));
         benchmark::DoNotOptimize(
             platform::Os().CallNextHookEx(0, 0, wm::MouseMove, reinterpret_cast<std::intptr_t>(&record)));
     }
 }
 
 void BM_Floor_GameInFront(benchmark::State& state) {
-    Floor(state, kGameWindow, 1);
+    Floor(state, kGameWindow);
 }
 // The class of every listed window has to be read, once.
 bool ReadEachClassName(platform::WindowHandle window, std::intptr_t) noexcept {
@@ -101,15 +115,27 @@ bool ReadEachClassName(platform::WindowHandle window, std::intptr_t) noexcept {
     return true;
 }
 
+// With game programs listed, a window that its class does not make a game window needs its
+// process id too, to find what is known of its program.
+bool ReadEachClassNameAndProcess(platform::WindowHandle window, std::intptr_t) noexcept {
+    char name[1024] = {};
+    platform::Os().GetClassNameA(window, name, sizeof name);
+    benchmark::ClobberMemory();
+    if (std::strcmp(name, "GxWindowClass") != 0) {
+        benchmark::DoNotOptimize(platform::Os().GetWindowProcessId(window));
+    }
+    return true;
+}
+
 // A release that switches must also list the windows and ask for the foreground: the floor's calls,
-// then the enumeration with its class reads, the window in front, and the foreground permission.
+// then the enumeration with its class reads (and process ids), the window in front, and the
+// foreground permission.
 void BM_Floor_MatchingKeyRelease(benchmark::State& state) {
     HookedDesktop hooked(kGameWindow);
     platform::KeyboardRecord record;
     for (auto _ : state) {
-        char name[1024] = {};
-        benchmark::DoNotOptimize(platform::Os().GetClassNameA(platform::Os().GetForegroundWindow(), name, sizeof name));
-        platform::Os().EnumWindows(ReadEachClassName, 0);
+        benchmark::DoNotOptimize(platform::Os().GetWindowProcessId(platform::Os().GetForegroundWindow()));
+        platform::Os().EnumWindows(ReadEachClassNameAndProcess, 0);
         benchmark::DoNotOptimize(platform::Os().GetForegroundWindow());
         platform::Os().AllowSetForegroundWindow(platform::Os().GetCurrentProcessId());
         benchmark::DoNotOptimize(
@@ -118,7 +144,7 @@ void BM_Floor_MatchingKeyRelease(benchmark::State& state) {
 }
 
 void BM_Floor_ForeignInFront(benchmark::State& state) {
-    Floor(state, kForeignWindow, 1);
+    Floor(state, kForeignWindow);
 }
 
 // A desktop of `count` top-level windows, one in ten a game window, as on a busy desktop with a
@@ -169,6 +195,8 @@ BENCHMARK(BM_Floor_MatchingKeyRelease);
 BENCHMARK(BM_GameInFront_MouseMove);
 BENCHMARK(BM_GameInFront_NonMatchingKeyRelease);
 BENCHMARK(BM_GameInFront_MatchingKeyRelease);
+BENCHMARK(BM_ProgramInFront_MouseMove);
+BENCHMARK(BM_ProgramInFront_NonMatchingKeyRelease);
 BENCHMARK(BM_ForeignInFront_MouseMove);
 BENCHMARK(BM_ForeignInFront_KeyRelease);
 BENCHMARK(BM_Floor_Enumeration)->Arg(20)->Arg(200)->Arg(2000)->Arg(20000)->Complexity(benchmark::oN);

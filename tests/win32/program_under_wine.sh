@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The packaged Windows program end to end under Wine, as a player on Linux runs it: a fresh Wine
-# prefix on a private X display with openbox, three stand-in game clients of the same prefix, each
-# in its own process, and the program started from its package folder. On the host's desktop it
+# prefix on a private X display with openbox, three stand-in game clients of the same prefix (and a
+# launcher that must not count), each in its own process under the program file name that players
+# have, and the program started from its package folder. On the host's desktop it
 # checks that every DLL comes from that folder, that the status line's notice says that switching
 # between separate clients needs the native program or Wine's virtual desktop, that Scroll Lock
 # pauses SPACE and resumes it with the status line's blue pause sentence shown meanwhile, and that
@@ -54,15 +55,33 @@ show_log() {
 }
 
 # One client per process, as players run them: game N reports in game<N>.out.
+# Today's clients as players run them, one process each, found by their class or their program:
+# Wow.exe with the client's own class, WowClassic.exe and a second Wow.exe with classes that only
+# their program makes game windows; and the launcher, which never counts (were it counted, the
+# cycle of the three clients would be broken by it).
+client_args=([1]='retail/Wow.exe --class waApplication\ Window'
+    [2]='classic/WowClassic.exe --class TarnwhistleClassicFrame'
+    [3]='retail2/Wow.exe --class TarnwhistleRetailFrame'
+    [4]='launcher/Battle.net.exe --class TarnwhistleLauncherFrame')
 start_games() {
-    local number
-    for number in 1 2 3; do
-        start_wine "game$number" "$games_tool" 1 "$number"
-        started+=("$!")
+    local number program
+    for number in 1 2 3 4; do
+        read -r program _ <<<"${client_args[number]}"
+        mkdir -p "$out/clients/$(dirname "$program")"
+        cp "$games_tool" "$out/clients/$program"
     done
-    for number in 1 2 3; do
+    # One after another, as a player starts them: clients that open at the same moment race for
+    # the activation, and under Wine one of them can be left believing that it is still the active
+    # window, so that it is never told of its next activation.
+    for number in 1 2 3 4; do
+        eval "set -- ${client_args[number]}"
+        program=$1
+        shift
+        start_wine "game$number" "$out/clients/$program" "$@" 1 "$number"
+        started+=("$!")
         wait_for 20 file_has_line "$out/game$number.out" ready ||
             { show_log "game$number.err"; echo "Game $number did not open" >&2; exit 1; }
+        wait_for 5 activated_since "$number" 0
     done
     # The program cycles in ascending handle order, which need not be the order of creation.
     mapfile -t cycle < <(cat "$out"/game[123].out | while read -r word number handle; do
@@ -293,7 +312,7 @@ end_wine
 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >>"$out/wineboot.out" 2>&1
 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x760 /f >>"$out/wineboot.out" 2>&1
 end_wine
-for number in 1 2 3; do mv "$out/game$number.out" "$out/game$number.host-desktop.out"; done
+for number in 1 2 3 4; do mv "$out/game$number.out" "$out/game$number.host-desktop.out"; done
 start_games
 start_program has_loaded_style
 import -window root "$out/screenshot-virtual-desktop.png"

@@ -7,8 +7,10 @@
 # The real program, on its first-run settings, switches across the prefixes on SPACE release and
 # by the N-th window chord; then the harness does it with each of the five methods, once to a
 # minimised client. After every switch a key typed with xdotool must arrive in the new client,
-# and the SPACE that switched must still have reached the old one. Last, with the windows named as
-# Proton names them, the client is still switched to and a launcher (Battle.net.exe) is not.
+# and the SPACE that switched must still have reached the old one. With the windows named as
+# Proton names them, the client is still switched to and a launcher (Battle.net.exe) is not. Last,
+# EVE Online's client (exefile.exe) is switched to but arms no trigger until the game programs
+# list it, and a client whose program is taken off the list no longer counts.
 #
 #   tests/x11/wine_clients.sh [native-build-dir] [windows-build-dir]   (default: build, build-win)
 # With LATENCY_SWITCHES=N it also prints the median switch latency over N switches between the
@@ -38,6 +40,7 @@ mkdir -p "$out/a" "$out/b"
 cp "$windows/tests/win32/win32_game_windows.exe" "$out/a/Wow.exe"
 cp "$windows/tests/win32/win32_game_windows.exe" "$out/b/WowClassic.exe"
 cp "$windows/tests/win32/win32_game_windows.exe" "$out/b/Battle.net.exe"  # a launcher: never a client
+cp "$windows/tests/win32/win32_game_windows.exe" "$out/b/exefile.exe"     # EVE Online's client
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export XDG_CONFIG_HOME=$out/config  # the program's settings store, fresh: first-run defaults
 
@@ -52,7 +55,7 @@ end_wine() {
 }
 trap 'end_wine; cleanup' EXIT
 
-client_of_game=([1]=a/Wow.exe [2]=a/Wow.exe [3]=b/WowClassic.exe [4]=b/Battle.net.exe)
+client_of_game=([1]=a/Wow.exe [2]=a/Wow.exe [3]=b/WowClassic.exe [4]=b/Battle.net.exe [5]=b/exefile.exe)
 
 # Wine's output goes to files only: its helper processes inherit a pipe and keep it open.
 start_client() {
@@ -179,21 +182,76 @@ with_proton_clients() {
     for step in 0 1 2; do
         expect_switch "${cycle[step]}" "${cycle[(step + 1) % 3]}" 0x20 "Proton names, SPACE" press_space
     done
-    put_in_front 4
-    local activations=() keys_before
-    for number in 1 2 3; do
-        activations[number]=$(activations_of "$number")
-    done
-    keys_before=$(key_messages_of 4 0x20)
-    press_space
-    sleep 0.5
-    [[ "$(game_in_front)" == "Game 4" ]] || fail "SPACE in the launcher switched to $(game_in_front)"
-    for number in 1 2 3; do
-        (($(activations_of "$number") == activations[number])) || fail "SPACE in the launcher activated Game $number"
-    done
-    (($(key_messages_of 4 0x20) == keys_before + 2)) || fail "the launcher did not receive its SPACE"
+    expect_no_switch 4 "SPACE in the launcher"
     kill -TERM "$harness"
     wait "$harness" 2>/dev/null
+}
+
+# SPACE in game `from` (already in front) must switch nothing: `from` stays in front, no other
+# game is activated, and it receives its SPACE.
+expect_no_switch() {
+    local from=$1 what=$2 number
+    local activations=() keys_before
+    put_in_front "$from"
+    for number in "${!client_of_game[@]}"; do
+        [[ -e "$out/game$number.out" ]] && activations[number]=$(activations_of "$number")
+    done
+    keys_before=$(key_messages_of "$from" 0x20)
+    press_space
+    sleep 0.5
+    [[ "$(game_in_front)" == "Game $from" ]] || fail "$what switched to $(game_in_front)"
+    for number in "${!activations[@]}"; do
+        ((number == from || $(activations_of "$number") == activations[number])) || fail "$what activated Game $number"
+    done
+    (($(key_messages_of "$from" 0x20) == keys_before + 2)) || fail "$what: Game $from did not receive its SPACE"
+}
+
+# A harness with the game programs given (default: the first-run list), ready.
+start_harness() {
+    local name=$1
+    shift
+    "$native/tests/x11/tarnwhistle_x11_harness" "$@" >"$out/harness-$name.out" 2>&1 &
+    harness=$!
+    started+=($harness)
+    wait_for 10 file_has_line "$out/harness-$name.out" ready ||
+        { show_log "harness-$name.out"; fail "harness not ready"; return 1; }
+}
+
+# EVE Online's client (exefile.exe, Game 5) is a switch target that arms no trigger until its program
+# is listed, as on Windows; a program taken off the list stops counting.
+with_eve_client() {
+    start_client 5
+    wait_for 30 file_has_line "$out/game5.out" ready || { show_log game5.err; fail "Game 5 did not open"; return; }
+    wait_for 10 has_x_windows 5 || { fail "Game 5 did not appear on the X display"; return; }
+    local eve_cycle index before after harness
+    mapfile -t eve_cycle < <(for number in 1 2 3 5; do echo "$(($(x_window_of "$number"))) $number"; done |
+        sort -n | cut -d ' ' -f 2)
+    for index in 0 1 2 3; do
+        [[ ${eve_cycle[index]} == 5 ]] && break
+    done
+    before=${eve_cycle[(index + 3) % 4]} after=${eve_cycle[(index + 1) % 4]}
+
+    start_harness eve-unlisted || return
+    put_in_front "$before"
+    expect_switch "$before" 5 0x20 "EVE unlisted, SPACE to it" press_space
+    expect_no_switch 5 "SPACE in EVE's unlisted client"
+    kill -TERM "$harness"
+    wait "$harness" 2>/dev/null
+
+    start_harness eve-listed --programs "Wow.exe, WowClassic.exe, exefile.exe" || return
+    expect_switch 5 "$after" 0x20 "EVE listed, SPACE from it" press_space
+    kill -TERM "$harness"
+    wait "$harness" 2>/dev/null
+
+    start_harness wow-removed --programs "WowClassic.exe, exefile.exe" || return
+    expect_no_switch 1 "SPACE in Game 1 with Wow.exe off the list"
+    put_in_front 3
+    expect_switch 3 5 0x20 "Wow.exe off the list, SPACE from Game 3 past Games 1 and 2" press_space
+    kill -TERM "$harness"
+    wait "$harness" 2>/dev/null
+    # Gone again, so that the clients that follow are the three of the game.
+    WINEPREFIX=$out/b/prefix wine taskkill /f /im exefile.exe >"$out/taskkill.out" 2>&1
+    wait_for 10 eval '[[ -z "$(x_window_of 5)" ]]' || fail "Game 5 did not end"
 }
 
 # Each method switches across the prefixes, and restores and activates a minimised client.
@@ -260,6 +318,7 @@ mapfile -t cycle < <(for number in 1 2 3; do echo "$(($(x_window_of "$number")))
 with_the_program
 with_each_method
 with_proton_clients
+with_eve_client
 [[ -z "${LATENCY_SWITCHES:-}" ]] || measure_latency
 
 echo "On ${desktop:-${window_manager:-openbox}}: switches $switches_made/$switches_tried, typed keys arrived $keys_arrived/$keys_typed"

@@ -5,6 +5,8 @@
 //
 // Usage: tarnwhistle_x11_harness [--method 0..4] [--move-mouse] [--keys "MOUSEWHEEL,SPACE"]
 //                                 [--nth "SHIFT CONTROL F1"] [--click-with-mod] [--time-holds]
+//                                 [--programs "Wow.exe,WowClassic.exe"]
+// --programs names the game programs, separated by commas (default: the program's first-run list).
 // Key texts are upper-case entries separated by commas, each of words separated by spaces:
 // modifier words (ALT, SHIFT, CONTROL, WHATEVER) and one key name. Prints "ready" once the hooks
 // are installed. With --time-holds it also prints "hold <ms>" for each SPACE release and wheel
@@ -18,10 +20,12 @@
 #include <sstream>
 #include <string>
 
+#include "app/settings_keys.h"
 #include "input/hooks.h"
 #include "keys/key_names.h"
 #include "keys/switch_config.h"
 #include "platform/x11/x11_platform.h"
+#include "switching/game_programs.h"
 #include "switching/synthesised_keys.h"
 #include "tests/hook_hold_timer.h"
 
@@ -57,6 +61,18 @@ KeyBinding ParseEntry(const std::string& entry) {
     return binding;
 }
 
+std::vector<std::string> ParsePrograms(const std::string& text) {
+    std::vector<std::string> programs;
+    std::istringstream entries(text);
+    for (std::string entry; std::getline(entries, entry, ',');) {
+        const auto first = entry.find_first_not_of(' ');
+        if (first != std::string::npos) {
+            programs.push_back(entry.substr(first, entry.find_last_not_of(' ') + 1 - first));
+        }
+    }
+    return programs;
+}
+
 std::vector<KeyBinding> ParseKeyList(const std::string& text) {
     std::vector<KeyBinding> bindings;
     std::istringstream entries(text);
@@ -67,11 +83,12 @@ std::vector<KeyBinding> ParseKeyList(const std::string& text) {
 }
 
 // The defaults of a first start on Linux: key list "MOUSEWHEEL, SPACE", N-th window
-// "shift control F1".
+// "shift control F1", the game programs of the first-run list.
 SwitchConfig ParseOptions(int argc, char** argv, bool& timeHolds) {
     SwitchConfig config;
     config.switchKeys = ParseKeyList("MOUSEWHEEL,SPACE");
     config.switchToNthKey = ParseEntry("SHIFT CONTROL F1");
+    config.gamePrograms = ParsePrograms(settings_keys::kGameProgramsDefault);
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -87,6 +104,8 @@ SwitchConfig ParseOptions(int argc, char** argv, bool& timeHolds) {
             config.switchKeys = ParseKeyList(argv[++i]);
         } else if (option == "--nth" && hasValue) {
             config.switchToNthKey = ParseEntry(argv[++i]);
+        } else if (option == "--programs" && hasValue) {
+            config.gamePrograms = ParsePrograms(argv[++i]);
         } else {
             Usage(("unknown option " + option).c_str());
         }
@@ -106,6 +125,7 @@ int main(int argc, char** argv) {
     }
     platform::InstallPlatform(desktop);
     SetSwitchConfig(config);
+    FollowGamePrograms(config.gamePrograms);
 
     struct sigaction stop {};
     stop.sa_handler = RequestStop;
