@@ -85,6 +85,8 @@ const char kGameProgramsHelpText[] =
     "The list takes effect when you press Enter or leave the field. While the text is red, the "
     "last good list stays in use.";
 
+const char* const kSwitchMethodNames[5] = {"Fast 1", "Fast 2", "Fast 3", "Medium", "Slow"};
+
 const char* const kWindowOrderNames[2] = {"System order", "Screen order"};
 
 const char kSettingsNotSavedText[] =

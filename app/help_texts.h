@@ -21,6 +21,8 @@ extern const char kNthKeyHelpText[];
 extern const char kPauseKeyHelpText[];
 extern const char kWindowOrderHelpText[];
 extern const char kGameProgramsHelpText[];
+// The method combo box's items, by stored index.
+extern const char* const kSwitchMethodNames[5];
 // The window-order combo box's items, by stored index.
 extern const char* const kWindowOrderNames[2];
 // Shown once at close when the settings store cannot be written; %1 is where it lives.

@@ -34,9 +34,10 @@ QString LoadableGamePrograms(const QString& stored) {
                                                         : QLatin1String(settings_keys::kGameProgramsDefault);
 }
 
-int LoadableWindowOrder(int stored) {
-    const bool known = stored >= 0 && stored < static_cast<int>(std::size(kWindowOrderNames));
-    return known ? stored : settings_keys::kWindowOrderDefault;
+// A stored index that names no item (a hand edit, or a later version's new item) would select
+// nothing, which switches nothing or numbers nothing: it loads as the default.
+int LoadableIndex(int stored, std::size_t items, int fallback) {
+    return stored >= 0 && stored < static_cast<int>(items) ? stored : fallback;
 }
 
 // A store file that its owner made read-only. Asked as root, the system calls it writable, and
@@ -56,7 +57,7 @@ MainWindow::MainWindow(QWidget* parent)
     // A pasted colour would cover the red of a rejected list; key lists are plain text.
     ui->switchKeysTextEdit->setAcceptRichText(false);
     setWindowTitle(MainWindowTitle());
-    for (const char* method : {"Fast 1", "Fast 2", "Fast 3", "Medium", "Slow"}) {
+    for (const char* method : kSwitchMethodNames) {
         ui->switchMethodComboBox->addItem(QLatin1String(method));
     }
     for (const char* order : kWindowOrderNames) {
@@ -197,10 +198,12 @@ void MainWindow::loadSettings() {
     ui->switchByClickModCheckBox->setChecked(stored.switchClickWithMod);
     ui->moveMouseCheckBox->setChecked(stored.moveMouse);
     ui->switchKeysTextEdit->setText(stored.switchKeys);
-    ui->switchMethodComboBox->setCurrentIndex(stored.switchMethod);
+    ui->switchMethodComboBox->setCurrentIndex(LoadableIndex(stored.switchMethod, std::size(kSwitchMethodNames),
+                                                            settings_keys::kSwitchMethodDefault));
     ui->switchToNthLineEdit->setText(stored.switchToNthKey);
     ui->pauseKeyLineEdit->setText(LoadablePauseKey(stored.pauseKey));
-    ui->windowOrderComboBox->setCurrentIndex(LoadableWindowOrder(stored.windowOrder));
+    ui->windowOrderComboBox->setCurrentIndex(LoadableIndex(stored.windowOrder, std::size(kWindowOrderNames),
+                                                           settings_keys::kWindowOrderDefault));
     ui->gameProgramsLineEdit->setText(LoadableGamePrograms(stored.gamePrograms));
     ui->gameProgramsLineEdit->setCursorPosition(0);  // the list's first programs in view
     switchKeysTextChanged();

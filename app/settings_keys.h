@@ -14,7 +14,7 @@ inline constexpr char kSwitchKeys[] = "switchKeys";
 inline constexpr char kSwitchKeysDefault[] = "MOUSEWHEEL\nSPACE\n";
 
 inline constexpr char kSwitchMethod[] = "switchMethod";
-inline constexpr int kSwitchMethodDefault = 4;  // "Slow"
+inline constexpr int kSwitchMethodDefault = 4;  // "Slow"; an unknown stored one loads as this
 
 inline constexpr char kSwitchToNthKey[] = "switchToNthKey";
 // On Windows Ctrl+Alt+F1...F12 reach the programs. A Linux session keeps them for switching to a

@@ -7,6 +7,9 @@
 # A build folder that exists already is used as it is configured (default: build-deb, Release,
 # without the tests).
 set -euo pipefail
+# Folders made here (mkdir, install -D) follow the umask, and dpkg-deb refuses a control folder
+# that others cannot read: a restrictive umask of the builder's must not reach the package.
+umask 022
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$root/build-deb}
@@ -29,7 +32,7 @@ stage=$build/debian-package/$name
 rm -rf "$build/debian-package"
 mkdir -p "$stage/DEBIAN"
 
-# Files are installed root-owned with the usual modes whatever the umask of the build.
+# Files are installed root-owned with the usual modes.
 install -D -m 0755 "$build/app/tarnwhistle" "$stage/usr/bin/tarnwhistle"
 strip --strip-unneeded --remove-section=.comment --remove-section=.note "$stage/usr/bin/tarnwhistle"
 install -D -m 0644 "$root/packaging/linux/tarnwhistle.desktop" "$stage/usr/share/applications/tarnwhistle.desktop"

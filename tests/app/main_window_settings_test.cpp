@@ -169,13 +169,18 @@ TEST_F(MainWindowSettingsTest, InvalidStoredGameProgramsLoadAsTheDefault) {
     EXPECT_TRUE(GetSwitchConfig().gamePrograms.empty());
 }
 
-TEST_F(MainWindowSettingsTest, MethodOutOfRangeSelectsNothingAndIsPublishedAndSavedAsMinusOne) {
-    Store().setValue("switchMethod", 7);
-    Open();
-    EXPECT_EQ(Find<QComboBox>("switchMethodComboBox")->currentIndex(), -1);
-    WaitForTick([] { return static_cast<int>(GetSwitchConfig().switchMethod) == -1; });
-    window->close();
-    EXPECT_EQ(Store().value("switchMethod").toInt(), -1);
+// A hand edit, or a method that a later version added, must not turn switching off unseen.
+TEST_F(MainWindowSettingsTest, StoredMethodOutOfRangeLoadsAsTheDefaultNotAsNoMethod) {
+    for (const int stored : {7, 5, -1}) {
+        Store().setValue("switchMethod", stored);
+        Open();
+        SCOPED_TRACE(stored);
+        EXPECT_EQ(Find<QComboBox>("switchMethodComboBox")->currentText(), QStringLiteral("Slow"));
+        EXPECT_EQ(GetSwitchConfig().switchMethod, SwitchMethod::Slow);
+        window->close();
+        EXPECT_EQ(Store().value("switchMethod").toInt(), 4);
+        window.reset();
+    }
 }
 
 TEST_F(MainWindowSettingsTest, ValuesOfTheWrongTypeConvertAsQtConvertsThem) {

@@ -35,7 +35,7 @@ def floor_of(name):
     base, _, size = name.partition("/")
     if base.startswith("BM_GameInFront_MatchingKeyRelease"):
         return "BM_Floor_MatchingKeyRelease"
-    if base.startswith("BM_GameInFront_"):
+    if base.startswith(("BM_GameInFront_", "BM_ProgramInFront_")):
         return "BM_Floor_GameInFront"
     if base.startswith("BM_ForeignInFront_"):
         return "BM_Floor_ForeignInFront"
@@ -48,9 +48,14 @@ def floor_of(name):
     return None
 
 
-def goal_of(name, ns, ratio):
+def goal_of(name, ns, ratio, times):
     """The goal that applies and whether it is met."""
     base, _, size = name.partition("/")
+    if base.startswith("BM_ProgramInFront_"):
+        # A window known by its program must cost no more than one known by its class.
+        by_class = times.get(base.replace("BM_ProgramInFront_", "BM_GameInFront_"))
+        if by_class:
+            return "≤ 1.2 × the class's (%.2f)" % (ns / by_class), ns <= 1.2 * by_class
     if base.startswith(("BM_GameInFront_", "BM_ForeignInFront_")):
         return "≤ 1.5 × floor, < 1 µs", ratio <= 1.5 and ns < 1000
     if base in ("BM_CollectGameWindows", "BM_SwitchToNextWindow") and size == "2000":
@@ -84,7 +89,7 @@ def benchmark_rows(times):
         if floor_name is None or floor_name not in times:
             continue
         ratio = ns / times[floor_name]
-        goal, met = goal_of(name, ns, ratio)
+        goal, met = goal_of(name, ns, ratio, times)
         verdict = "" if met is None else ("met" if met else "**not met**")
         rows.append("| `%s` | %s | %s | %.2f | %s | %s |" % (name, pretty(ns), pretty(times[floor_name]), ratio,
                                                            goal, verdict))
