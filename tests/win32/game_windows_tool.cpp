@@ -162,10 +162,13 @@ int main(int argc, char* argv[]) {
     for (int number = g_firstNumber; number < g_firstNumber + count; ++number) {
         char title[32];
         std::snprintf(title, sizeof title, "Game %d", number);
-        // Small and one above the other at the right, so that a window manager that places
-        // windows itself still finds room for them beside the program's window.
+        // Small and one above the other at the right, four to a column (so that they fit on an
+        // 800-line screen), so that a window manager that places windows itself still finds room
+        // for them beside the program's window.
+        const int column = (number - 1) / 4;
+        const int row = (number - 1) % 4;
         HWND window = CreateWindowExA(
-            0, gameWindowClass, title, WS_OVERLAPPEDWINDOW, 1000, 40 + (number - 1) * 200, 240, 160, nullptr,
+            0, gameWindowClass, title, WS_OVERLAPPEDWINDOW, 1000 - column * 260, 40 + row * 200, 240, 160, nullptr,
             nullptr, GetModuleHandleA(nullptr), reinterpret_cast<void*>(static_cast<INT_PTR>(number)));
         if (window == nullptr) {
             std::fprintf(stderr, "CreateWindowExA failed: %lu\n", GetLastError());
