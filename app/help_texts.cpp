@@ -99,7 +99,7 @@ QString MainWindowTitle() {
 }
 
 QString StatusText(std::size_t gameWindowCount, const QString& desktopNotice, std::size_t higherRightsCount,
-                   const QString& pauseKeyText) {
+                   const QString& pauseKeyText, const QString& textProblem) {
     // The program's folder does not change while it runs.
     static const QString startingGuide = GuideAddress(kStartingGuideAddress);
     static const QString switchingGuide = GuideAddress(kSwitchingGuideAddress);
@@ -118,8 +118,10 @@ QString StatusText(std::size_t gameWindowCount, const QString& desktopNotice, st
                     .arg(static_cast<qulonglong>(higherRightsCount))
                     .arg(higherRightsCount == 1 ? QStringLiteral("runs") : QStringLiteral("run"));
     }
-    if (!desktopNotice.isEmpty()) {
-        text += QStringLiteral("<BR><font color=red>%1</font>").arg(desktopNotice.toHtmlEscaped());
+    for (const QString& line : {textProblem, desktopNotice}) {
+        if (!line.isEmpty()) {
+            text += QStringLiteral("<BR><font color=red>%1</font>").arg(line.toHtmlEscaped());
+        }
     }
     return text;
 }

@@ -32,6 +32,8 @@ extern const char kSettingsNotSavedText[];
 // when it has them, see guide_address.h) and the number of game windows, then, while switching is
 // paused, how to resume with `pauseKeyText` (the pause key as written; empty while not paused), a
 // warning when some game windows run with higher rights than the program (which then cannot see
-// the input for them nor bring them forward), and a notice about the desktop when there is one.
+// the input for them nor bring them forward), a notice about the desktop when there is one, and
+// what is wrong with a text field shown red (`textProblem`), when one is.
 QString StatusText(std::size_t gameWindowCount, const QString& desktopNotice = QString(),
-                   std::size_t higherRightsCount = 0, const QString& pauseKeyText = QString());
+                   std::size_t higherRightsCount = 0, const QString& pauseKeyText = QString(),
+                   const QString& textProblem = QString());

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -69,7 +70,10 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui->pauseKeyLineEdit, SIGNAL(textChanged(const QString&)), this, SLOT(pauseKeyTextChanged()));
     connect(ui->gameProgramsLineEdit, SIGNAL(textChanged(const QString&)), this,
             SLOT(gameProgramsTextChanged()));
-    connect(ui->gameProgramsLineEdit, SIGNAL(editingFinished()), this, SLOT(gameProgramsEditingFinished()));
+    connect(ui->switchToNthLineEdit, SIGNAL(editingFinished()), this, SLOT(commitNthKey()));
+    connect(ui->pauseKeyLineEdit, SIGNAL(editingFinished()), this, SLOT(commitPauseKey()));
+    connect(ui->gameProgramsLineEdit, SIGNAL(editingFinished()), this, SLOT(commitGamePrograms()));
+    ui->switchKeysTextEdit->installEventFilter(this);
     connect(ui->helpSwitchKeyButton, SIGNAL(pressed()), this, SLOT(helpButtonPressed()));
     connect(ui->helpClickWithModButton, SIGNAL(pressed()), this, SLOT(helpClickWithModButtonPressed()));
     connect(ui->helpMoveMouseButton, SIGNAL(pressed()), this, SLOT(helpMoveMouseButtonPressed()));
@@ -91,47 +95,84 @@ void MainWindow::setDesktopNotice(std::function<QString()> notice) {
 }
 
 void MainWindow::switchKeysTextChanged() {
+    showTextVerdict(ui->switchKeysTextEdit,
+                    KeyListProblem(ParseKeyBindingList(ui->switchKeysTextEdit->toPlainText())));
+}
+
+void MainWindow::switchToNthKeyTextChanged() {
+    showTextVerdict(ui->switchToNthLineEdit, NthKeyProblem(ParseKeyBindingList(ui->switchToNthLineEdit->text())));
+}
+
+void MainWindow::pauseKeyTextChanged() {
+    showTextVerdict(ui->pauseKeyLineEdit, PauseKeyProblem(ParseKeyBindingList(ui->pauseKeyLineEdit->text())));
+}
+
+void MainWindow::gameProgramsTextChanged() {
+    showTextVerdict(ui->gameProgramsLineEdit, ParseGameProgramList(ui->gameProgramsLineEdit->text()).error);
+}
+
+void MainWindow::showTextVerdict(QWidget* field, const QString& problem) {
+    SetTextColor(field, problem.isEmpty() ? Qt::black : Qt::red);
+    field->setToolTip(problem);
+}
+
+void MainWindow::commitSwitchKeys() {
     const KeyListParseResult result = ParseKeyBindingList(ui->switchKeysTextEdit->toPlainText());
-    const bool accepted = IsAcceptedKeyList(result);
-    SetTextColor(ui->switchKeysTextEdit, accepted ? Qt::black : Qt::red);
-    if (accepted) {
+    if (IsAcceptedKeyList(result)) {
         acceptedSwitchKeys = result.bindings;
     }
 }
 
-void MainWindow::switchToNthKeyTextChanged() {
+void MainWindow::commitNthKey() {
     const KeyListParseResult result = ParseKeyBindingList(ui->switchToNthLineEdit->text());
-    const bool accepted = IsAcceptedNthKey(result);
-    SetTextColor(ui->switchToNthLineEdit, accepted ? Qt::black : Qt::red);
-    if (accepted) {
+    if (IsAcceptedNthKey(result)) {
         acceptedNthKey = result.bindings.front();
     }
 }
 
-void MainWindow::pauseKeyTextChanged() {
+void MainWindow::commitPauseKey() {
     const QString text = ui->pauseKeyLineEdit->text();
     const KeyListParseResult result = ParseKeyBindingList(text);
-    const bool accepted = IsAcceptedPauseKey(result);
-    SetTextColor(ui->pauseKeyLineEdit, accepted ? Qt::black : Qt::red);
-    if (accepted) {
+    if (IsAcceptedPauseKey(result)) {
         acceptedPauseKey = result.bindings.empty() ? KeyBinding{} : result.bindings.front();
         acceptedPauseKeyText = text.trimmed();
     }
 }
 
-// Red while the text is refused, with the reason as the field's tooltip; the list in force changes
-// only when the player is done with the text (gameProgramsEditingFinished).
-void MainWindow::gameProgramsTextChanged() {
-    const QString error = ParseGameProgramList(ui->gameProgramsLineEdit->text()).error;
-    SetTextColor(ui->gameProgramsLineEdit, error.isEmpty() ? Qt::black : Qt::red);
-    ui->gameProgramsLineEdit->setToolTip(error);
-}
-
-void MainWindow::gameProgramsEditingFinished() {
+void MainWindow::commitGamePrograms() {
     GameProgramListParseResult result = ParseGameProgramList(ui->gameProgramsLineEdit->text());
     if (result.error.isEmpty()) {
         acceptedGamePrograms = std::move(result.programs);
     }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->switchKeysTextEdit) {
+        const bool enter = event->type() == QEvent::KeyPress &&
+                           (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+        // An Enter's line feed ends no entry that was not whole already: the text before it is
+        // the text to take.
+        if (enter || event->type() == QEvent::FocusOut) {
+            commitSwitchKeys();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QString MainWindow::textProblem() const {
+    const std::pair<const char*, const QWidget*> fields[] = {
+        {"Switch to window number N", ui->switchToNthLineEdit},
+        {"Switch keys", ui->switchKeysTextEdit},
+        {"Pause key", ui->pauseKeyLineEdit},
+        {"Game programs", ui->gameProgramsLineEdit},
+    };
+    for (const auto& [name, field] : fields) {
+        if (!field->toolTip().isEmpty()) {
+            return QStringLiteral("%1: %2").arg(QLatin1String(name), field->toolTip());
+        }
+    }
+    return QString();
 }
 
 void MainWindow::helpButtonPressed() {
@@ -175,7 +216,7 @@ void MainWindow::timerEvent(QTimerEvent*) {
     const GameWindowList windows = CollectGameWindows();
     ui->statusBar->setText(StatusText(windows.size(), desktopNotice ? desktopNotice() : QString(),
                                       CountWindowsWithHigherRights(windows),
-                                      SwitchingPaused() ? acceptedPauseKeyText : QString()));
+                                      SwitchingPaused() ? acceptedPauseKeyText : QString(), textProblem()));
 }
 
 void MainWindow::applySwitchConfig() {
@@ -210,7 +251,10 @@ void MainWindow::loadSettings() {
     switchToNthKeyTextChanged();
     pauseKeyTextChanged();
     gameProgramsTextChanged();
-    gameProgramsEditingFinished();
+    commitSwitchKeys();
+    commitNthKey();
+    commitPauseKey();
+    commitGamePrograms();
 }
 
 StoredSettings MainWindow::settingsInWidgets() const {

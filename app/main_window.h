@@ -33,15 +33,24 @@ public:
     void setDesktopNotice(std::function<QString()> notice);
 
 protected:
+    // The key list's multi-line field has no editingFinished: its Enter and its focus leaving are
+    // caught here.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private slots:
+    // While the player types, a text field only shows whether its text is valid (red, with the
+    // problem as its tooltip and in the status line); the value in force changes when the player is
+    // done with the text: presses Enter or leaves the field, with a valid text.
     void switchKeysTextChanged();
     void switchToNthKeyTextChanged();
     void pauseKeyTextChanged();
     void gameProgramsTextChanged();
-    void gameProgramsEditingFinished();
+    void commitSwitchKeys();
+    void commitNthKey();
+    void commitPauseKey();
+    void commitGamePrograms();
     void helpButtonPressed();
     void helpClickWithModButtonPressed();
     void helpMoveMouseButtonPressed();
@@ -58,6 +67,10 @@ private:
     // A store that cannot be written is left as it is.
     bool saveSettings();
     void showUsageInfo(const QString& text);
+    // Red with `problem` as the tooltip, or black when there is none.
+    void showTextVerdict(QWidget* field, const QString& problem);
+    // The first red field's problem, named after the field; empty when none is red.
+    QString textProblem() const;
     void applySwitchConfig();
 
     std::unique_ptr<Ui::UI> ui;

@@ -14,65 +14,122 @@ constexpr std::int32_t kNthDigitKeys = 49;      // 1: the chord family 1..0
 // The mouse entries of the key language: the middle button, the side buttons, the wheel, moves.
 constexpr std::int32_t kMouseCodes[] = {4, 5, 6, 7, 11};
 
-}  // namespace
+// The entry's words as written. Only the space and '+' separate words: a tab stays inside its
+// word and makes it name no key. A '+' that follows a word's "0x" is the number's sign.
+QStringList Words(const QString& entry) {
+    QStringList words;
+    for (const QString& spaced : entry.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        QString word;
+        for (const QChar c : spaced) {
+            if (c == QLatin1Char('+') && word.compare(QLatin1String("0x"), Qt::CaseInsensitive) != 0) {
+                if (!word.isEmpty()) {
+                    words << word;
+                }
+                word.clear();
+            } else {
+                word += c;
+            }
+        }
+        if (!word.isEmpty()) {
+            words << word;
+        }
+    }
+    return words;
+}
 
-KeyBinding ParseKeyBinding(const QString& entry) {
-    KeyBinding binding;
-    // Only the space separates words: a tab stays inside its word and makes it name no key.
-    const QStringList words = entry.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString& word : words) {
+struct EntryVerdict {
+    KeyBinding binding;  // code 0: invalid
+    QString problem;
+};
+
+EntryVerdict ReadEntry(const QString& entry) {
+    EntryVerdict verdict;
+    KeyBinding& binding = verdict.binding;
+    for (const QString& written : Words(entry)) {
+        const QString word = written.toUpper();
         if (word == QLatin1String("ALT")) {
             binding.modifiers.insert(Modifier::Alt);
-        } else if (word == QLatin1String("CONTROL")) {
+        } else if (word == QLatin1String("CONTROL") || word == QLatin1String("CTRL")) {
             binding.modifiers.insert(Modifier::Control);
         } else if (word == QLatin1String("SHIFT")) {
             binding.modifiers.insert(Modifier::Shift);
         } else if (word == QLatin1String("WHATEVER")) {
             binding.whatever = true;
         } else if (binding.code != 0) {
-            binding.code = 0;  // a second key word
-            break;
+            binding.code = 0;
+            verdict.problem = QStringLiteral("Two keys in one entry: \"%1\"").arg(entry.trimmed());
+            return verdict;
         } else {
-            const QByteArray bytes = word.toUtf8();
+            const QByteArray bytes = (word == QLatin1String("ESC") ? QStringLiteral("ESCAPE") : word).toUtf8();
             binding.code =
                 KeyCodeFromName(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
             if (binding.code == 0) {
-                break;
+                verdict.problem = QStringLiteral("Unknown key name \"%1\"").arg(written);
+                return verdict;
             }
         }
     }
-    return binding;
+    if (binding.code == 0) {
+        verdict.problem = QStringLiteral("No key in \"%1\"").arg(entry.trimmed());
+    }
+    return verdict;
+}
+
+bool IsMouseCode(std::int32_t code) {
+    return std::find(std::begin(kMouseCodes), std::end(kMouseCodes), code) != std::end(kMouseCodes);
+}
+
+}  // namespace
+
+KeyBinding ParseKeyBinding(const QString& entry) {
+    return ReadEntry(entry).binding;
 }
 
 KeyListParseResult ParseKeyBindingList(const QString& text) {
     static const QRegularExpression kSeparators(QStringLiteral("\n|,"));
     KeyListParseResult result;
-    const QStringList entries = text.toUpper().split(kSeparators, Qt::SkipEmptyParts);
-    for (const QString& entry : entries) {
-        KeyBinding binding = ParseKeyBinding(entry);
-        if (binding.code != 0) {
-            result.bindings.push_back(std::move(binding));
+    for (const QString& entry : text.split(kSeparators, Qt::SkipEmptyParts)) {
+        EntryVerdict verdict = ReadEntry(entry);
+        if (verdict.binding.code != 0) {
+            result.bindings.push_back(std::move(verdict.binding));
         } else {
+            if (!result.hasInvalid) {
+                result.firstProblem = verdict.problem;
+            }
             result.hasInvalid = true;
         }
     }
     return result;
 }
 
-bool IsAcceptedKeyList(const KeyListParseResult& result) {
-    return !result.hasInvalid && !result.bindings.empty();
-}
-
-bool IsAcceptedNthKey(const KeyListParseResult& result) {
-    return !result.hasInvalid && result.bindings.size() == 1 &&
-           (result.bindings.front().code == kNthFunctionKeys ||
-            result.bindings.front().code == kNthDigitKeys);
-}
-
-bool IsAcceptedPauseKey(const KeyListParseResult& result) {
-    if (result.hasInvalid || result.bindings.size() > 1) {
-        return false;
+QString KeyListProblem(const KeyListParseResult& result) {
+    if (result.hasInvalid) {
+        return result.firstProblem;
     }
-    return result.bindings.empty() || std::find(std::begin(kMouseCodes), std::end(kMouseCodes),
-                                                result.bindings.front().code) == std::end(kMouseCodes);
+    return result.bindings.empty() ? QStringLiteral("No key in the list") : QString();
+}
+
+QString NthKeyProblem(const KeyListParseResult& result) {
+    if (result.hasInvalid) {
+        return result.firstProblem;
+    }
+    if (result.bindings.size() != 1) {
+        return result.bindings.empty() ? QStringLiteral("No chord: write F1 or 1 with modifiers")
+                                       : QStringLiteral("One chord only: write F1 or 1 with modifiers");
+    }
+    const std::int32_t code = result.bindings.front().code;
+    return code == kNthFunctionKeys || code == kNthDigitKeys ? QString()
+                                                             : QStringLiteral("Write F1 or 1 with modifiers");
+}
+
+QString PauseKeyProblem(const KeyListParseResult& result) {
+    if (result.hasInvalid) {
+        return result.firstProblem;
+    }
+    if (result.bindings.size() > 1) {
+        return QStringLiteral("One pause key only");
+    }
+    return !result.bindings.empty() && IsMouseCode(result.bindings.front().code)
+               ? QStringLiteral("The pause key must be a key of the keyboard")
+               : QString();
 }

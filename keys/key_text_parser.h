@@ -1,7 +1,11 @@
 #pragma once
 
 // Reads the key texts that the player types: entries separated by line feeds or commas, each
-// made of modifier words (ALT, CONTROL, SHIFT, WHATEVER) and exactly one key word.
+// made of modifier words (ALT, CONTROL, SHIFT, WHATEVER) and exactly one key word. Words are
+// separated by spaces or by '+', as players write chords ("Shift+Ctrl+F1"); letter case does not
+// matter. CTRL is another spelling of CONTROL and ESC of ESCAPE. None of these spellings was a
+// word of the language before, so every text that it accepted keeps its meaning: a '+' right after
+// a number's "0x" is still that number's sign ("0x+20" is 32).
 
 #include <QString>
 #include <vector>
@@ -11,15 +15,29 @@
 struct KeyListParseResult {
     std::vector<KeyBinding> bindings;  // one per valid entry, in the text's order
     bool hasInvalid = false;           // some non-empty entry named no key
+    // What is wrong with the first invalid entry, naming it as the player wrote it
+    // (Unknown key name "ctlr"); empty when every entry is valid.
+    QString firstProblem;
 };
 
 // A code of 0 in the result means the entry is invalid.
 KeyBinding ParseKeyBinding(const QString& entry);
 KeyListParseResult ParseKeyBindingList(const QString& text);
 
-// The verdicts of the two key fields: a text is accepted whole, or not at all.
-bool IsAcceptedKeyList(const KeyListParseResult& result);
-bool IsAcceptedNthKey(const KeyListParseResult& result);
+// The verdicts of the key fields: a text is accepted whole, or not at all. Each names what is
+// wrong with a refused text, for the player; empty when the text is accepted.
+QString KeyListProblem(const KeyListParseResult& result);
+QString NthKeyProblem(const KeyListParseResult& result);
 // One keyboard key with its modifiers, or nothing at all (no pause key). A mouse entry is refused:
 // the pause key is heard by the keyboard hook only.
-bool IsAcceptedPauseKey(const KeyListParseResult& result);
+QString PauseKeyProblem(const KeyListParseResult& result);
+
+inline bool IsAcceptedKeyList(const KeyListParseResult& result) {
+    return KeyListProblem(result).isEmpty();
+}
+inline bool IsAcceptedNthKey(const KeyListParseResult& result) {
+    return NthKeyProblem(result).isEmpty();
+}
+inline bool IsAcceptedPauseKey(const KeyListParseResult& result) {
+    return PauseKeyProblem(result).isEmpty();
+}

@@ -55,7 +55,44 @@ const TextCase kTexts[] = {
     {"NUMPAD1", {B(97)}, false, true, false},
     {"F1, 1", {B(112), B(49)}, false, true, false},
     {"alt control", {}, true, false, false},
+    // The spellings that players and the guides write; none of them was a word before.
+    {"ctrl F1", {B(112, {kControl})}, false, true, true},
+    {"Shift+Ctrl+F1", {B(112, {kShift, kControl})}, false, true, true},
+    {"alt + control + 1", {B(49, {kAlt, kControl})}, false, true, true},
+    {"esc, shift+esc", {B(27), B(27, {kShift})}, false, true, false},
+    {"0x+20", {B(32)}, false, true, false},  // still the number's sign
+    {"alt+0x+20", {B(32, {kAlt})}, false, true, false},
+    {"+", {}, true, false, false},
+    {"shift+", {}, true, false, false},
+    {"ctrl", {}, true, false, false},
 };
+
+TEST(ParseKeyBindingList, NamesWhatIsWrongWithTheFirstRefusedEntryAsWritten) {
+    const struct {
+        const char* text;
+        const char* keyList;  // the key list field's problem
+        const char* nth;      // the N-th window field's
+        const char* pause;    // the pause key field's
+    } cases[] = {
+        {"Q, ctlr SPACE, nosuch", "Unknown key name \"ctlr\"", "Unknown key name \"ctlr\"",
+         "Unknown key name \"ctlr\""},
+        {"c d", "Two keys in one entry: \"c d\"", "Two keys in one entry: \"c d\"",
+         "Two keys in one entry: \"c d\""},
+        {"shift ctrl", "No key in \"shift ctrl\"", "No key in \"shift ctrl\"", "No key in \"shift ctrl\""},
+        {"", "No key in the list", "No chord: write F1 or 1 with modifiers", ""},
+        {"F2", "", "Write F1 or 1 with modifiers", ""},
+        {"F1, 1", "", "One chord only: write F1 or 1 with modifiers", "One pause key only"},
+        {"MOUSEWHEEL", "", "Write F1 or 1 with modifiers", "The pause key must be a key of the keyboard"},
+        {"control F1", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        const KeyListParseResult result = ParseKeyBindingList(QString::fromUtf8(c.text));
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(KeyListProblem(result), QString::fromUtf8(c.keyList));
+        EXPECT_EQ(NthKeyProblem(result), QString::fromUtf8(c.nth));
+        EXPECT_EQ(PauseKeyProblem(result), QString::fromUtf8(c.pause));
+    }
+}
 
 TEST(ParseKeyBindingList, ParsesEachTextAndGivesBothFieldsVerdicts) {
     for (const TextCase& c : kTexts) {

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -14,6 +15,7 @@
 #include <QTimer>
 
 #include "app/stored_settings.h"
+#include "keys/key_text_parser.h"
 #include "main_window_fixture.h"
 
 namespace {
@@ -215,24 +217,73 @@ TEST_F(MainWindowSettingsTest, RejectedTextsAreRedStoredAsTypedAndRedAgainAtTheN
     EXPECT_EQ(Store().value("switchToNthKey").toString(), QString());
 }
 
-TEST_F(MainWindowSettingsTest, TypingARedTextKeepsTheLastAcceptedListInForce) {
+// Typing "ctrl SPACE" passes through "c", which names the C key: published at a tick, C would
+// switch windows (and "c" as the pause key would pause them) while the player is still typing.
+TEST_F(MainWindowSettingsTest, HalfTypedKeyTextNeverTakesEffect) {
     Open();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     auto* keys = Find<QTextEdit>("switchKeysTextEdit");
-    keys->setPlainText("Q");
-    WaitForTick([] { return GetSwitchConfig().switchKeys.size() == 1; });
-    for (const char* typing : {"Q, ", "Q, al", "Q, alt"}) {  // the red states on the way to "Q, alt W"
-        keys->setPlainText(typing);
-        EXPECT_EQ(TextColor(keys), QColor(Qt::red)) << typing;
-    }
-    EXPECT_EQ(TextColor(keys), QColor(Qt::red));
-    keys->setPlainText("");
-    EXPECT_EQ(TextColor(keys), QColor(Qt::red));
+    auto* pause = Find<QLineEdit>("pauseKeyLineEdit");
+    const auto retype = [](QWidget* field, const char* text) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QLatin1String(text));
+    };
+    const std::vector<std::int32_t> defaultKeys{7, 32};
+    const auto keyCodes = [] {
+        std::vector<std::int32_t> codes;
+        for (const KeyBinding& binding : GetSwitchConfig().switchKeys) {
+            codes.push_back(binding.code);
+        }
+        return codes;
+    };
+
+    retype(keys, "c");
+    QTest::qWait(250);  // a tick
+    EXPECT_EQ(keyCodes(), defaultKeys) << "the C of a half-typed entry";
+    QTest::keyClicks(keys, "trl SPACE");
     QTest::qWait(250);
-    ASSERT_EQ(GetSwitchConfig().switchKeys.size(), 1u);
-    EXPECT_EQ(GetSwitchConfig().switchKeys[0].code, 81);
-    keys->setPlainText("Q, alt W");
-    EXPECT_EQ(TextColor(keys), QColor(Qt::black));
-    WaitForTick([] { return GetSwitchConfig().switchKeys.size() == 2; });
+    EXPECT_EQ(keyCodes(), defaultKeys);
+    QTest::keyClick(keys, Qt::Key_Return);
+    WaitForTick([] { return GetSwitchConfig().switchKeys.size() == 1; });
+    EXPECT_EQ(GetSwitchConfig().switchKeys[0], (KeyBinding{32, {Modifier::Control}, false}));
+
+    retype(pause, "c");
+    QTest::qWait(250);
+    EXPECT_EQ(GetSwitchConfig().pauseKey.code, 0x91) << "C as the pause key";
+    QTest::keyClicks(pause, "trl F12");
+    QTest::qWait(250);
+    EXPECT_EQ(GetSwitchConfig().pauseKey.code, 0x91);
+    keys->setFocus();  // leaving the field takes its text
+    WaitForTick([] { return GetSwitchConfig().pauseKey.code == 0x7B; });
+    EXPECT_EQ(GetSwitchConfig().pauseKey.modifiers, std::set<Modifier>{Modifier::Control});
+}
+
+TEST_F(MainWindowSettingsTest, RedTextNamesItsProblemAndKeepsTheLastValidValue) {
+    Open();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto* nth = Find<QLineEdit>("switchToNthLineEdit");
+    nth->setFocus();
+    QTest::keyClick(nth, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(nth, "ctlr F1");
+    EXPECT_EQ(TextColor(nth), QColor(Qt::red));
+    EXPECT_EQ(nth->toolTip(), QStringLiteral("Unknown key name \"ctlr\""));
+    QTest::keyClick(nth, Qt::Key_Return);
+    WaitForTick([this] {
+        return Find<QLabel>("statusBar")->text().contains(
+            QStringLiteral("Switch to window number N: Unknown key name &quot;ctlr&quot;"));
+    });
+    EXPECT_EQ(GetSwitchConfig().switchToNthKey, ParseKeyBindingList(kFirstRunNthKey).bindings.front());
+
+    QTest::keyClick(nth, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(nth, "Shift+Ctrl+F1");  // as players and the guides write it
+    EXPECT_EQ(TextColor(nth), QColor(Qt::black));
+    EXPECT_TRUE(nth->toolTip().isEmpty());
+    QTest::keyClick(nth, Qt::Key_Return);
+    WaitForTick([this] { return !Find<QLabel>("statusBar")->text().contains(QStringLiteral("Unknown")); });
+    EXPECT_EQ(GetSwitchConfig().switchToNthKey, (KeyBinding{112, {Modifier::Shift, Modifier::Control}, false}));
 }
 
 TEST_F(MainWindowSettingsTest, TypedNthChordIsAcceptedOnlyForF1OrOne) {
@@ -242,6 +293,7 @@ TEST_F(MainWindowSettingsTest, TypedNthChordIsAcceptedOnlyForF1OrOne) {
     EXPECT_EQ(TextColor(nth), QColor(Qt::red));
     nth->setText("whatever 1");
     EXPECT_EQ(TextColor(nth), QColor(Qt::black));
+    QMetaObject::invokeMethod(nth, "editingFinished");
     WaitForTick([] { return GetSwitchConfig().switchToNthKey.whatever; });
     EXPECT_EQ(GetSwitchConfig().switchToNthKey.code, 49);
 }

@@ -4,8 +4,8 @@
 # front, ends with status 0 and opens no window; closing through the window manager ends it with
 # status 0 and stores the nine settings; a stored method comes back at the next start; Scroll Lock
 # pauses and resumes every trigger; the screen order numbers the windows by place; a "/" in the key
-# list is the / key of a UK keyboard; the X server ending under it ends it with status 1 and a
-# message.
+# list is the / key of a UK keyboard; a pause key typed slowly takes effect only when it is whole;
+# the X server ending under it ends it with status 1 and a message.
 #
 # Usage: program_end_to_end.sh FIRST_DISPLAY PROGRAM TEST_WINDOWS [SCREENSHOT]
 
@@ -163,6 +163,24 @@ expect_no_switch_from "${game[1]}" "# released on a UK keyboard"
 close_program
 expect_stored switchKeys /
 setxkbmap -option "" us
+
+# The pause key typed slowly, as a player types it: "alt a" passes through "a", which names the A
+# key. Taken at a tick, A would be the pause key and the text's last "a" would pause switching.
+sed -i 's|^switchKeys=.*|switchKeys=SPACE|' "$store"
+start_program
+activate "$(program_window)"
+eval "$(xdotool getwindowgeometry --shell "$(program_window)")"
+xdotool mousemove $((X + 205)) $((Y + 516)) click 1  # into the pause key's field
+key ctrl+a
+xdotool type --delay 400 "alt a"
+key Return
+sleep 0.5
+activate "${game[0]}"
+key space
+expect_switch_to "${game[1]}" "SPACE after typing the pause key \"alt a\" slowly"
+close_program
+expect_stored pauseKey 'alt a'
+sed -i 's/^pauseKey=.*/pauseKey=SCROLLLOCK/' "$store"
 
 # The X server going away under the running program: it says so and ends with its error status,
 # neither hanging on deaf nor crashing. Last, as it takes the desktop with it.

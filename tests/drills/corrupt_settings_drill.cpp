@@ -93,20 +93,21 @@ TEST_F(CorruptSettingsDrill, FlagsOfAnyTypeConvertAsQtConvertsThemToBool) {
     }
 }
 
-TEST_F(CorruptSettingsDrill, MethodThatIsNoIndexOfTheFiveSelectsNothing) {
+// A method that names none of the five would switch nothing: it loads as the default, "Slow".
+TEST_F(CorruptSettingsDrill, MethodThatIsNoIndexOfTheFiveLoadsAsTheDefault) {
     const struct {
         QVariant stored;
         int index;
     } cases[] = {
-        {5, -1},
-        {-1, -1},
-        {-5, -1},
-        {std::numeric_limits<int>::max(), -1},
-        {std::numeric_limits<int>::min(), -1},
+        {5, 4},
+        {-1, 4},
+        {-5, 4},
+        {std::numeric_limits<int>::max(), 4},
+        {std::numeric_limits<int>::min(), 4},
         {QStringLiteral("3"), 3},
         {2.0, 2},
         {true, 1},
-        {Q_INT64_C(99999999999), -1},
+        {Q_INT64_C(99999999999), 4},
         // What Qt cannot read as an integer converts to 0, "Fast 1".
         {QStringLiteral("Slow"), 0},
         {QStringList{QStringLiteral("1")}, 0},
