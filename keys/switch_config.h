@@ -31,8 +31,8 @@ enum class SwitchMethod : std::int32_t {
 // The index of the window-order combo box: how the game windows are numbered and cycled.
 enum class WindowOrder : std::int32_t {
     ByHandle = 0,
-    // Reading order on the screen: by the top edge, then the left edge, then the handle. A client
-    // closed and opened again in the same place keeps its number.
+    // Reading order on the screen, by the windows' centres: rows from the top, each from the left,
+    // then the handle. A client closed and opened again in the same place keeps its number.
     ByPlace = 1,
 };
 

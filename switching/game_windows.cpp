@@ -42,11 +42,21 @@ bool CollectIfGameWindow(WindowHandle window, std::intptr_t context) noexcept {
     return true;
 }
 
+// Reading order of the windows' centres: windows whose vertical centres each lie within the
+// other's height form one row, rows from the top, each row from the left, then by handle. Centres,
+// not edges: a maximised window's rectangle spills past its monitor by the frame's invisible
+// border while its minimised place is the bare work area, and hand-placed windows a pixel or two
+// apart would otherwise be read right to left.
 void SortByPlace(GameWindowList& windows) {
     struct Placed {
-        std::int32_t top;
-        std::int32_t left;
+        platform::Rect rect;
         WindowHandle window;
+        // Doubled, to stay in whole numbers.
+        std::int64_t CentreX2() const { return std::int64_t{rect.left} + rect.right; }
+        std::int64_t CentreY2() const { return std::int64_t{rect.top} + rect.bottom; }
+        bool CentreWithinHeightOf(const Placed& other) const {
+            return CentreY2() >= 2 * std::int64_t{other.rect.top} && CentreY2() <= 2 * std::int64_t{other.rect.bottom};
+        }
     };
     constexpr std::int32_t kNowhere = std::numeric_limits<std::int32_t>::max();
     std::vector<Placed> placed;
@@ -54,13 +64,26 @@ void SortByPlace(GameWindowList& windows) {
     for (const WindowHandle window : windows) {
         platform::Rect rect;
         if (!Os().GetWindowPlace(window, rect)) {
-            rect.top = rect.left = kNowhere;
+            rect = platform::Rect{kNowhere, kNowhere, kNowhere, kNowhere};
         }
-        placed.push_back({rect.top, rect.left, window});
+        placed.push_back({rect, window});
     }
     std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
-        return std::tie(a.top, a.left, a.window) < std::tie(b.top, b.left, b.window);
+        return std::make_tuple(a.CentreY2(), a.CentreX2(), a.window) <
+               std::make_tuple(b.CentreY2(), b.CentreX2(), b.window);
     });
+    // Each row starts at its highest window; the others join it while they overlap it both ways.
+    auto rowStart = placed.begin();
+    while (rowStart != placed.end()) {
+        const Placed& first = *rowStart;
+        const auto rowEnd = std::find_if(rowStart + 1, placed.end(), [&first](const Placed& p) {
+            return !(p.CentreWithinHeightOf(first) && first.CentreWithinHeightOf(p));
+        });
+        std::sort(rowStart, rowEnd, [](const Placed& a, const Placed& b) {
+            return std::make_tuple(a.CentreX2(), a.window) < std::make_tuple(b.CentreX2(), b.window);
+        });
+        rowStart = rowEnd;
+    }
     std::transform(placed.begin(), placed.end(), windows.begin(), [](const Placed& p) { return p.window; });
 }
 

@@ -27,9 +27,11 @@ bool IsGameWindow(platform::WindowHandle window);
 bool ArmsTriggers(platform::WindowHandle front);
 
 // By handle the list costs one enumeration and one class read per window; by place it costs one
-// read of the window's place more per game window. A minimised window takes the place it comes
-// back to, so minimising and restoring renumber nothing; a window whose place cannot be read (it
-// closed meanwhile) goes last.
+// read of the window's place more per game window, and the windows are read like lines of text by
+// their centres: rows of windows whose vertical centres lie within each other's height, from the
+// top, each from the left. A minimised window takes the place it comes back to, which differs
+// from a maximised one's by the frame's invisible border at most; a window whose place cannot be
+// read (it closed meanwhile) goes last.
 GameWindowList CollectGameWindows(WindowOrder order = WindowOrder::ByHandle);
 
 // The game window after the one in front, wrapping to the first; the first when a foreign window

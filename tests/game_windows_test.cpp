@@ -80,6 +80,37 @@ TEST_F(GameWindowsTest, ByPlaceAMinimisedWindowKeepsTheNumberOfThePlaceItComesBa
     }
 }
 
+// Hand-placed windows are rarely on one line to the pixel: compared by their top edges, a row whose
+// windows differ by a pixel or two was read right to left.
+TEST_F(GameWindowsTest, ByPlaceARowAFewPixelsUnevenReadsLeftToRight) {
+    desktop.AddWindow(0x10, "GxWindowClass", {1280, 1, 1920, 481});
+    desktop.AddWindow(0x20, "GxWindowClass", {640, 0, 1280, 480});
+    desktop.AddWindow(0x30, "GxWindowClass", {0, 2, 640, 482});
+    desktop.AddWindow(0x40, "GxWindowClass", {0, 479, 640, 959});  // the next row, overlapping by 3
+    EXPECT_THAT(CollectGameWindows(WindowOrder::ByPlace), ElementsAre(0x30, 0x20, 0x10, 0x40));
+}
+
+// A maximised window's rectangle spills past its monitor by the frame's invisible border (8 px at
+// 100 %); minimised, its place is the bare work area. Compared by top edge, the window beside it,
+// a few pixels higher on a monitor of its own, took number 1 while the first was minimised.
+TEST_F(GameWindowsTest, ByPlaceMinimisingAMaximisedWindowRenumbersNothing) {
+    fake::Window& maximised = desktop.AddWindow(0x10, "GxWindowClass", {-8, -8, 1928, 1048});
+    desktop.AddWindow(0x20, "GxWindowClass", {1920, -4, 2560, 476});
+    desktop.AddWindow(0x30, "GxWindowClass", {1920, 476, 2560, 956});
+    const GameWindowList inView = CollectGameWindows(WindowOrder::ByPlace);
+    maximised.minimised = true;
+    maximised.rect = {0, 0, 1920, 1040};  // the place it comes back to, as Windows reports it
+    EXPECT_EQ(CollectGameWindows(WindowOrder::ByPlace), inView);
+}
+
+// A full-screen client's top edge is the screen's: compared by top edge it was always number 1.
+TEST_F(GameWindowsTest, ByPlaceAFullScreenClientTakesItsPlaceLikeAnyOther) {
+    desktop.AddWindow(0x10, "GxWindowClass", {1920, 0, 3840, 1080});  // full screen, right monitor
+    desktop.AddWindow(0x20, "GxWindowClass", {0, 100, 640, 500});      // left monitor, upper half
+    desktop.AddWindow(0x30, "GxWindowClass", {0, 600, 640, 1000});     // left monitor, lower half
+    EXPECT_THAT(CollectGameWindows(WindowOrder::ByPlace), ElementsAre(0x20, 0x10, 0x30));
+}
+
 TEST_F(GameWindowsTest, ByPlaceAWindowGoneBeforeItsRectangleIsReadComesLast) {
     desktop.AddWindow(0x10, "GxWindowClass", {0, 500, 800, 1100});
     desktop.AddWindow(0x20, "GxWindowClass", {0, 0, 800, 600});
