@@ -27,7 +27,10 @@ bool HandOverToRunningCopy() {
     const QByteArray title = MainWindowTitle().toUtf8();
     for (int attempt = 0; attempt < kWindowSearchAttempts; ++attempt) {
         if (const platform::WindowHandle window = os.FindWindowA(title.constData())) {
-            os.ShowWindow(window, os::ShowCommandRestore);  // a minimised window comes back first
+            // A minimised window comes back first; SW_RESTORE would also un-maximise a maximised one.
+            if (os.IsIconic(window)) {
+                os.ShowWindow(window, os::ShowCommandRestore);
+            }
             // As a switch of the "Slow" method does: through the input of the thread in front, the
             // one way that also moves the X focus to another process's window under Wine 8.
             ActivateWindow(window, SwitchMethod::Slow);

@@ -27,11 +27,14 @@ std::atomic<std::uint32_t> g_mouseEventTime{0};
 // before it returns, with the same event: that call is not a new event. Assumed from
 // CallNextHookEx's documentation (it calls the next hook and returns that hook's result; a hook of
 // the same thread is then called on it, nested); not observed on Windows, where the two overlap
-// only for the moment between installing the new hook and removing the old one. Only the same
-// event is passed over: a new one can also arrive in that call, when the system gave up waiting
-// for a slow hook further down the chain and went on to the next event.
+// only for the moment between installing the new hook and removing the old one. So the same event
+// is passed over only then, while the two are chained: at any other time a nested call is a new
+// event (the system gave up waiting for a slow hook further down the chain and went on to the next
+// one), even one equal to the other field for field, as two wheel notches at one point within one
+// tick are.
 template <typename Record>
 struct PassingOn {
+    bool chained = false;  // the old and the new hook of a reinstallation are both installed
     bool active = false;
     std::uintptr_t messageKind = 0;
     Record event;
@@ -109,8 +112,8 @@ std::intptr_t ObserveAndPassOn(HookHandle hook, PassingOn<Record>& passing, int 
         return Os().CallNextHookEx(hook, code, messageKind, record);
     }
     const Record event = *reinterpret_cast<const Record*>(record);
-    const bool seenAlready =
-        passing.active && passing.messageKind == messageKind && SameEvent(passing.event, event);
+    const bool seenAlready = passing.chained && passing.active && passing.messageKind == messageKind &&
+                             SameEvent(passing.event, event);
     // The program's own keys (the Alt of "Fast 3") would otherwise ask for switches in turn.
     if (!seenAlready && event.extraInfo != os::OwnInputSignature) {
         try {
@@ -122,7 +125,7 @@ std::intptr_t ObserveAndPassOn(HookHandle hook, PassingOn<Record>& passing, int 
         }
     }
     const PassingOn<Record> outer = passing;
-    passing = PassingOn<Record>{true, messageKind, event};
+    passing = PassingOn<Record>{outer.chained, true, messageKind, event};
     const std::intptr_t result = Os().CallNextHookEx(hook, code, messageKind, record);
     passing = outer;
     return result;
@@ -155,14 +158,18 @@ bool ReinstallHook(HookKind kind) {
         return true;
     }
     HookHandle& hook = keyboard ? g_keyboardHook : g_mouseHook;
+    bool& chained = keyboard ? g_keyboardPassingOn.chained : g_mousePassingOn.chained;
+    chained = true;
     const HookHandle fresh = keyboard ? Os().SetWindowsHookExA(os::HookKeyboardLowLevel, KeyboardHookProc)
                                       : Os().SetWindowsHookExA(os::HookMouseLowLevel, MouseHookProc);
     if (fresh == 0) {
+        chained = false;
         return false;  // the old hook stays, in case the system still calls it
     }
     // A hook that the system dropped is already gone; unhooking it then fails, harmlessly.
     RemoveHook(hook);
     hook = fresh;
+    chained = false;
     return true;
 }
 

@@ -97,6 +97,8 @@ public:
     // Copies the class name with its terminating zero; returns its length, 0 on failure.
     virtual int GetClassNameA(WindowHandle window, char* buffer, int bufferSize) = 0;
     virtual bool IsWindow(WindowHandle window) = 0;
+    // Whether the window is minimised.
+    virtual bool IsIconic(WindowHandle window) = 0;
     // True for a shown window, minimised or not; false for a hidden one.
     virtual bool IsWindowVisible(WindowHandle window) = 0;
     // GetWindow; the engine asks only for the owner (os::GetWindowOwner). 0 when there is none.

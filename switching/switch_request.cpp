@@ -104,8 +104,10 @@ void PerformSwitch(WindowHandle target, std::uint32_t requestedAt, std::uint32_t
         if (front != 0) {
             Os().ScreenToClient(front, cursor);
         }
-        const std::optional<CursorPoint> destination =
-            MapCursorToWindow(front, target, ToCursorPoint(cursor));
+        std::optional<CursorPoint> destination = MapCursorToWindow(front, target, ToCursorPoint(cursor));
+        // A minimised window has no place on the screen to map to (Windows parks it at -32000,
+        // -32000): it is mapped again once the switch has restored it.
+        const bool targetMinimised = Os().IsIconic(target);
 
         ActivateWindow(target, method);
 
@@ -116,6 +118,12 @@ void PerformSwitch(WindowHandle target, std::uint32_t requestedAt, std::uint32_t
         // A target that closed meanwhile leaves nothing for the cursor to go to.
         if (!Os().IsWindow(target) || IsFullScreenWindow(target)) {
             return;
+        }
+        if (targetMinimised) {
+            destination = Os().IsIconic(target) ? std::nullopt : MapCursorToWindow(front, target, ToCursorPoint(cursor));
+            if (!destination) {
+                return;
+            }
         }
         Os().SetCursorPos(destination->x, destination->y);
     } catch (...) {

@@ -300,12 +300,21 @@ TEST_F(HookWatchdogTest, OneEventHandledTwiceWhileTwoHooksAreInstalled) {
 }
 
 // A new event can reach a procedure while it passes another one on (the system goes on to the next
-// event when a hook further down is slow): it is a new event all the same.
-TEST_F(HookWatchdogTest, EventArrivingWhileAnotherIsPassedOnIsLost) {
+// event when a hook further down is slow): it is a new event all the same, and handled.
+TEST_F(HookWatchdogTest, EventArrivingWhileAnotherIsPassedOnIsHandled) {
     desktop.SendKey(wm::KeyDown, kSpace);
     desktop.RunDuringNextPassOn([this] { EXPECT_TRUE(desktop.SendKey(wm::KeyUp, kSpace)); });
     desktop.SendKey(wm::KeyDown, 0x41);
     EXPECT_EQ(desktop.QueuedThreads(), 1u);
+}
+
+// Two wheel notches at one point within one tick are equal field for field: the second, arriving
+// while the first is passed on, was taken for the first one seen again and dropped.
+TEST_F(HookWatchdogTest, EqualEventArrivingWhileAnotherIsPassedOnIsHandledOutsideAReinstall) {
+    desktop.SetTickPerRead(0);  // both at one time
+    desktop.RunDuringNextPassOn([this] { EXPECT_TRUE(desktop.SendMouse(wm::MouseWheel, kWheelUp)); });
+    desktop.SendMouse(wm::MouseWheel, kWheelUp);
+    EXPECT_EQ(desktop.QueuedThreads(), 2u);
 }
 
 struct NoticeCase {

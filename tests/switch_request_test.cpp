@@ -320,6 +320,26 @@ TEST_F(CursorMoveTest, TargetClosingAtAnyStepLeavesTheCursorAlone) {
     }
 }
 
+// Windows parks a minimised window at (-32000, -32000) with an empty client area: mapped there, the
+// cursor went to the screen's corner. It goes where the target comes back to, once restored.
+TEST_F(CursorMoveTest, MinimisedTargetGetsTheCursorWhereItIsRestoredNotInTheCorner) {
+    fake::Window& target = desktop.AddWindow(kTarget, "GxWindowClass", {1990, 70, 2490, 470});
+    target.clientOrigin = {2000, 100};
+    target.clientSize = {500, 400};
+    target.minimised = true;
+    Publish(true, SwitchMethod::Fast2);  // SwitchToThisWindow restores it
+    SwitchWithCursorAt({510, 430});      // client (500, 400) of 1000 x 800
+    EXPECT_EQ(desktop.Cursor().x, 2250);
+    EXPECT_EQ(desktop.Cursor().y, 300);
+
+    target.minimised = true;
+    desktop.SetForeground(kOld);
+    Publish(true, SwitchMethod::Fast1);  // the switch leaves it minimised: nowhere to point to
+    SwitchWithCursorAt({510, 430});
+    EXPECT_EQ(desktop.Cursor().x, 510);
+    EXPECT_EQ(desktop.Cursor().y, 430);
+}
+
 TEST_F(CursorMoveTest, MethodOutsideTheFiveStillMovesTheCursor) {
     Publish(true, static_cast<SwitchMethod>(-1));
     SwitchWithCursorAt({510, 430});

@@ -114,6 +114,10 @@ bool Win32Platform::IsWindow(WindowHandle window) {
     return ::IsWindow(ToNative<HWND>(window)) != FALSE;
 }
 
+bool Win32Platform::IsIconic(WindowHandle window) {
+    return ::IsIconic(ToNative<HWND>(window)) != FALSE;
+}
+
 bool Win32Platform::IsWindowVisible(WindowHandle window) {
     return ::IsWindowVisible(ToNative<HWND>(window)) != FALSE;
 }
@@ -185,8 +189,8 @@ Rect RestoredPlace(HWND window, const WINDOWPLACEMENT& placement) {
 
 }  // namespace
 
-// A window in view costs IsIconic, a read of its style, and the rectangle; only a minimised one
-// costs its placement and its monitor as well.
+// A window in view costs IsIconic and the rectangle; only a minimised one costs its placement, its
+// monitor and a read of its style as well.
 bool Win32Platform::GetWindowPlace(WindowHandle window, Rect& rect) {
     const HWND native = ToNative<HWND>(window);
     if (::IsIconic(native) == FALSE) {

@@ -8,6 +8,7 @@
 // | GetClassNameA             | class part of WM_CLASS, byte for byte; "triuiScreen" for a main      |
 // |                           | window of EVE's client under Wine or Proton (game_client_class.h)    |
 // | IsWindow                  | XGetWindowAttributes succeeds                                        |
+// | IsIconic                  | WM_STATE Iconic                                                      |
 // | IsWindowVisible           | listed by the window manager, or WM_STATE Normal or Iconic           |
 // | GetWindow(GW_OWNER)       | WM_TRANSIENT_FOR                                                     |
 // | GetWindowLongPtrA         | GWL_EXSTYLE: WS_EX_TOOLWINDOW when _NET_WM_WINDOW_TYPE is not normal |
@@ -213,6 +214,10 @@ public:
 
     bool IsWindow(WindowHandle window) override {
         return window != 0 && requests_.With([&](Display* d) { return Exists(d, ToWindow(window)); });
+    }
+
+    bool IsIconic(WindowHandle window) override {
+        return window != 0 && requests_.With([&](Display* d) { return IsMinimised(d, atoms_, ToWindow(window)); });
     }
 
     bool IsWindowVisible(WindowHandle window) override {

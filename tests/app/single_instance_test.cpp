@@ -20,20 +20,27 @@ TEST(SingleInstanceTest, FirstCopyClaimsTheNameAndRuns) {
     EXPECT_TRUE(HandOverToRunningCopy());
 }
 
-TEST(SingleInstanceTest, SecondCopyRestoresTheRunningWindowAndBringsItToTheFront) {
-    FakeDesktop desktop;
-    desktop.AddWindow(300, "GxWindowClass").title = "Game 1";
-    desktop.AddWindow(kRunningWindow, "Qt5QWindowIcon").title = MainWindowTitle().toStdString();
-    desktop.SetForeground(300);
-    desktop.HoldMutexElsewhere(kMutexName);
+// Restored only when minimised: SW_RESTORE would also un-maximise a maximised window.
+TEST(SingleInstanceTest, SecondCopyRestoresOnlyAMinimisedRunningWindowAndBringsItToTheFront) {
+    for (const bool minimised : {true, false}) {
+        FakeDesktop desktop;
+        desktop.AddWindow(300, "GxWindowClass").title = "Game 1";
+        fake::Window& running = desktop.AddWindow(kRunningWindow, "Qt5QWindowIcon");
+        running.title = MainWindowTitle().toStdString();
+        running.minimised = minimised;
+        desktop.SetForeground(300);
+        desktop.HoldMutexElsewhere(kMutexName);
 
-    EXPECT_TRUE(HandOverToRunningCopy());
-    EXPECT_EQ(desktop.Foreground(), kRunningWindow);
-    // Restored first, then brought forward as a "Slow" switch does.
-    const std::vector<std::string> expected{"ShowWindow(500, " + std::to_string(os::ShowCommandRestore) + ")",
-                                            "BringWindowToTop(500)",
-                                            "ShowWindow(500, " + std::to_string(os::ShowCommandShow) + ")"};
-    EXPECT_EQ(desktop.CallsTo({"ShowWindow", "BringWindowToTop"}), expected);
+        EXPECT_TRUE(HandOverToRunningCopy());
+        EXPECT_EQ(desktop.Foreground(), kRunningWindow);
+        // Restored first when it needs it, then brought forward as a "Slow" switch does.
+        std::vector<std::string> expected{"BringWindowToTop(500)",
+                                          "ShowWindow(500, " + std::to_string(os::ShowCommandShow) + ")"};
+        if (minimised) {
+            expected.insert(expected.begin(), "ShowWindow(500, " + std::to_string(os::ShowCommandRestore) + ")");
+        }
+        EXPECT_EQ(desktop.CallsTo({"ShowWindow", "BringWindowToTop"}), expected) << "minimised " << minimised;
+    }
 }
 
 TEST(SingleInstanceTest, SecondCopyEndsAlsoWhenTheRunningWindowNeverShows) {

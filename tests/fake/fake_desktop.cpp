@@ -545,6 +545,13 @@ int FakeDesktop::GetClassNameA(WindowHandle window, char* buffer, int bufferSize
     return static_cast<int>(length);
 }
 
+bool FakeDesktop::IsIconic(WindowHandle window) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("IsIconic", {Arg(window)});
+    const Window* found = Find(window);
+    return found != nullptr && found->minimised;
+}
+
 bool FakeDesktop::IsWindowVisible(WindowHandle window) {
     std::lock_guard<std::mutex> lock(mutex_);
     Record("IsWindowVisible", {Arg(window)});
@@ -603,7 +610,8 @@ bool FakeDesktop::SetForegroundWindow(WindowHandle window) {
 void FakeDesktop::SwitchToThisWindow(WindowHandle window, bool altTab) {
     std::lock_guard<std::mutex> lock(mutex_);
     Record("SwitchToThisWindow", {Arg(window), altTab});
-    if (Find(window) != nullptr) {
+    if (const auto found = windows_.find(window); found != windows_.end()) {
+        found->second.minimised = false;
         foreground_ = window;
     }
 }
@@ -621,7 +629,14 @@ bool FakeDesktop::BringWindowToTop(WindowHandle window) {
 bool FakeDesktop::ShowWindow(WindowHandle window, int command) {
     std::lock_guard<std::mutex> lock(mutex_);
     Record("ShowWindow", {Arg(window), command});
-    return Find(window) != nullptr;
+    const auto found = windows_.find(window);
+    if (found == windows_.end()) {
+        return false;
+    }
+    if (command == os::ShowCommandRestore) {
+        found->second.minimised = false;
+    }
+    return true;
 }
 
 bool FakeDesktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width,
@@ -638,7 +653,7 @@ bool FakeDesktop::GetClientRect(WindowHandle window, Rect& rect) {
     if (found == nullptr) {
         return false;
     }
-    rect = Rect{0, 0, found->clientSize.x, found->clientSize.y};
+    rect = found->minimised ? Rect{} : Rect{0, 0, found->clientSize.x, found->clientSize.y};
     return true;
 }
 
@@ -684,8 +699,9 @@ bool FakeDesktop::ClientToScreen(WindowHandle window, Point& point) {
     if (found == nullptr) {
         return false;
     }
-    point.x += found->clientOrigin.x;
-    point.y += found->clientOrigin.y;
+    const Point origin = found->minimised ? Point{-32000, -32000} : found->clientOrigin;
+    point.x += origin.x;
+    point.y += origin.y;
     return true;
 }
 

@@ -50,8 +50,9 @@ struct Window {
     WindowHandle owner = 0;
     std::intptr_t exStyle = 0;  // WS_EX_* bits
     MonitorHandle monitor = kPrimaryMonitor;
-    // Minimised: GetWindowRect reports it where Windows parks minimised windows, and `rect` is
-    // where it comes back to.
+    // Minimised: GetWindowRect and ClientToScreen report it where Windows parks minimised windows,
+    // GetClientRect an empty client area, and `rect` is where it comes back to. SwitchToThisWindow
+    // and ShowWindow(SW_RESTORE) restore it, as on Windows.
     bool minimised = false;
     // Its process runs with a higher integrity level than the program: the system then keeps
     // input from the hooks while it is in front.
@@ -199,6 +200,7 @@ public:
     bool EnumWindows(platform::EnumWindowsProc callback, std::intptr_t context) override;
     int GetClassNameA(WindowHandle window, char* buffer, int bufferSize) override;
     bool IsWindow(WindowHandle window) override;
+    bool IsIconic(WindowHandle window) override;
     bool IsWindowVisible(WindowHandle window) override;
     WindowHandle GetWindow(WindowHandle window, std::uint32_t command) override;
     std::intptr_t GetWindowLongPtrA(WindowHandle window, int index) override;

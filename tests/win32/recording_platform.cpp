@@ -222,6 +222,10 @@ int RecordingPlatform::QueryFullProcessImageNameUtf8(platform::ProcessId process
     return real_.QueryFullProcessImageNameUtf8(process, buffer, bufferSize);
 }
 
+bool RecordingPlatform::IsIconic(WindowHandle window) {
+    return real_.IsIconic(window);
+}
+
 bool RecordingPlatform::IsWindowVisible(WindowHandle window) {
     return real_.IsWindowVisible(window);
 }

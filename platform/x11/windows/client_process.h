@@ -1,17 +1,18 @@
 #pragma once
 
-// The name of the process that made a window, for telling game clients by their executable where
-// the window's class does not say it (game_client_class.h).
+// The process that made a window and the program it runs, for telling game clients by their
+// program where the window's class does not say it (the engine's game_programs.h, and EVE's
+// client in game_client_class.h).
 //
 // The process id is the one the X server knows for the window's connection (the X-Resource
 // extension's client ids, from the kernel's view of the socket's peer); without that extension,
 // or for a connection from another machine, the _NET_WM_PID that the client set itself. The name
-// is /proc/<pid>/comm: a program in a sandbox with its own process namespace (Flatpak) finds no
-// host process there, and the answer is then empty.
+// and the program are read from /proc/<pid>. A program in a sandbox with its own process namespace
+// (Flatpak) sees its own processes there, not the host's: the id names no process there, or an
+// unrelated one of the sandbox, whose name is then answered.
 //
 // Threading model: none of its own; the caller keeps the connection to one thread at a time.
-// Each call is a round trip and a file read: the caller reads it once per window, never on the
-// path of a hook procedure.
+// Each id is a round trip and each name a file read: the callers read them once per window.
 
 #include <X11/Xlib.h>
 

@@ -267,6 +267,12 @@ bool IsTypedNormal(Display* display, const Atoms& atoms, Window window) {
     return type.items == 0 || type.Item32(0) == atoms.netWmWindowTypeNormal;
 }
 
+bool IsMinimised(Display* display, const Atoms& atoms, Window window) {
+    constexpr std::uint32_t kIconicState = 3;
+    const Property state = ReadProperty(display, window, atoms.wmState, atoms.wmState, 1);
+    return state.items == 1 && state.Item32(0) == kIconicState;
+}
+
 bool IsShownOrMinimised(Display* display, const Atoms& atoms, Window window) {
     constexpr std::uint32_t kNormalState = 1;
     constexpr std::uint32_t kIconicState = 3;

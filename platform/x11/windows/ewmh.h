@@ -58,6 +58,9 @@ Window ReadTransientFor(Display* display, Window window);
 // a splash screen and the like).
 bool IsTypedNormal(Display* display, const Atoms& atoms, Window window);
 
+// ICCCM WM_STATE Iconic: the window manager shows the window minimised.
+bool IsMinimised(Display* display, const Atoms& atoms, Window window);
+
 // Whether the window can be brought in front: it is on screen, minimised, or on another workspace
 // (ICCCM WM_STATE Normal or Iconic); without a window manager, whether it is mapped.
 bool IsShownOrMinimised(Display* display, const Atoms& atoms, Window window);
