@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <cstdio>
 #include <iterator>
 
 #include "app/help_texts.h"
@@ -283,8 +284,26 @@ bool MainWindow::saveSettings() {
     return ReadStoreAfresh(settings) == leaving;
 }
 
-void MainWindow::closeEvent(QCloseEvent* event) {
+void MainWindow::closeForSessionEnd() {
+    sessionEnding = true;
+    close();
+}
+
+void MainWindow::saveForSessionEnd() {
+    sessionEnding = true;
     if (!saveSettings()) {
+        std::fprintf(stderr, "%s\n",
+                     QLatin1String(kSettingsNotSavedText)
+                         .arg(QDir::toNativeSeparators(settings.fileName()))
+                         .toLocal8Bit()
+                         .constData());
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (sessionEnding) {
+        saveForSessionEnd();
+    } else if (!saveSettings()) {
         QMessageBox::warning(
             this, QStringLiteral("Settings not saved"),
             QLatin1String(kSettingsNotSavedText).arg(QDir::toNativeSeparators(settings.fileName())));

@@ -32,6 +32,12 @@ public:
     // Asked at every tick for a notice about the desktop to show in the status line.
     void setDesktopNotice(std::function<QString()> notice);
 
+    // The session ends: the window closes as when the player closes it, but a failed save is
+    // told on standard error, not in a box that nobody is there to answer.
+    void closeForSessionEnd();
+    // The session is about to end, and the program may be ended without its window closing.
+    void saveForSessionEnd();
+
 protected:
     // The key list's multi-line field has no editingFinished: its Enter and its focus leaving are
     // caught here.
@@ -81,4 +87,5 @@ private:
     QString acceptedPauseKeyText;  // as the player wrote it, for the status line
     std::vector<std::string> acceptedGamePrograms;
     std::function<QString()> desktopNotice;
+    bool sessionEnding = false;
 };

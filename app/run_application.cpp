@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/native_input.h"
 #include "app/screen_fit.h"
+#include "app/session_end.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ void RunApplication(int& argc, char** argv) {
     // escapes the event loop. Nothing uses the window once its loop has ended.
     const auto mainWindow = std::make_unique<MainWindow>();
     mainWindow->setDesktopNotice(NativeDesktopNotice);
+    const std::unique_ptr<QObject> sessionEnd = CloseOnSessionEnd(*mainWindow);
     mainWindow->show();
     FitWindowIntoScreen(*mainWindow);
     application.exec();

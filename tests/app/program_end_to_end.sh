@@ -5,6 +5,7 @@
 # status 0 and stores the nine settings; a stored method comes back at the next start; Scroll Lock
 # pauses and resumes every trigger; the screen order numbers the windows by place; a "/" in the key
 # list is the / key of a UK keyboard; a pause key typed slowly takes effect only when it is whole;
+# SIGTERM, SIGHUP and SIGINT close it as the player would, saving the settings;
 # the X server ending under it ends it with status 1 and a message.
 #
 # Usage: program_end_to_end.sh FIRST_DISPLAY PROGRAM TEST_WINDOWS [SCREENSHOT]
@@ -25,8 +26,9 @@ program_pid=
 program_window() { xdotool search --name '^Tarnwhistle 1\.2d$' 2>/dev/null | head -n 1; }
 has_program_window() { [[ -n "$(program_window)" ]]; }
 
+# Arguments go before the program: a command that starts it (env --default-signal=INT).
 start_program() {
-    "$program" >"$work/program.out" 2>&1 &
+    "$@" "$program" >"$work/program.out" 2>&1 &
     program_pid=$!
     started+=($program_pid)
     wait_for 10 has_program_window || { cat "$work/program.out" >&2; fail "the main window did not open"; exit 1; }
@@ -181,6 +183,26 @@ expect_switch_to "${game[1]}" "SPACE after typing the pause key \"alt a\" slowly
 close_program
 expect_stored pauseKey 'alt a'
 sed -i 's/^pauseKey=.*/pauseKey=SCROLLLOCK/' "$store"
+
+# The session ends the program: the session manager's SIGTERM, the terminal's SIGHUP, Ctrl+C's
+# SIGINT. Each closes the window as the player would, and the change made just before is saved.
+for signal in TERM HUP INT; do
+    # A program that a script starts in the background has SIGINT ignored, as a terminal's Ctrl+C
+    # does not concern it; started from a terminal it is not.
+    start_program env --default-signal=INT
+    activate "$(program_window)"
+    eval "$(xdotool getwindowgeometry --shell "$(program_window)")"
+    xdotool mousemove $((X + 205)) $((Y + 516)) click 1  # into the pause key's field
+    key ctrl+a
+    xdotool type PAUSE  # typed, not yet taken with Enter: the close takes it
+    sleep 0.3
+    kill -"$signal" "$program_pid"
+    status=0
+    wait "$program_pid" || status=$?
+    ((status == 0)) || fail "SIG$signal ended the program with status $status"
+    expect_stored pauseKey PAUSE
+    sed -i 's/^pauseKey=.*/pauseKey=SCROLLLOCK/' "$store"
+done
 
 # The X server going away under the running program: it says so and ends with its error status,
 # neither hanging on deaf nor crashing. Last, as it takes the desktop with it.
