@@ -89,6 +89,10 @@ const char* const kSwitchMethodNames[5] = {"Fast 1", "Fast 2", "Fast 3", "Medium
 
 const char* const kWindowOrderNames[2] = {"System order", "Screen order"};
 
+const char kGuideNotOpenedText[] =
+    "No program on this computer opens the guide. Open it in a web browser:\n\n%1\n\nIt is also on "
+    "the web at %2";
+
 const char kSettingsNotSavedText[] =
     "Your settings (switch keys, method and options) could not be saved to\n\n%1\n\n"
     "The changes made since the program started are lost. Make sure that this place exists and "

@@ -25,6 +25,8 @@ extern const char kGameProgramsHelpText[];
 extern const char* const kSwitchMethodNames[5];
 // The window-order combo box's items, by stored index.
 extern const char* const kWindowOrderNames[2];
+// Shown when no program opens a guide; %1 is where the guide is, %2 its web address.
+extern const char kGuideNotOpenedText[];
 // Shown once at close when the settings store cannot be written; %1 is where it lives.
 extern const char kSettingsNotSavedText[];
 

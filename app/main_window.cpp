@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "app/guide_link.h"
 #include "app/help_texts.h"
 #include "app/settings_keys.h"
 #include "app/stored_settings.h"
@@ -75,6 +76,10 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui->pauseKeyLineEdit, SIGNAL(editingFinished()), this, SLOT(commitPauseKey()));
     connect(ui->gameProgramsLineEdit, SIGNAL(editingFinished()), this, SLOT(commitGamePrograms()));
     ui->switchKeysTextEdit->installEventFilter(this);
+    // Opened here rather than by the label, which says nothing when no program opens a link.
+    ui->statusBar->setOpenExternalLinks(false);
+    connect(ui->statusBar, &QLabel::linkActivated, this,
+            [this](const QString& link) { OpenGuideLink(this, link, guideOpener); });
     connect(ui->helpSwitchKeyButton, SIGNAL(pressed()), this, SLOT(helpButtonPressed()));
     connect(ui->helpClickWithModButton, SIGNAL(pressed()), this, SLOT(helpClickWithModButtonPressed()));
     connect(ui->helpMoveMouseButton, SIGNAL(pressed()), this, SLOT(helpMoveMouseButtonPressed()));
@@ -280,8 +285,10 @@ bool MainWindow::saveSettings() {
     // Judged by what the next start will find, not by status(): Qt keeps the first error it met,
     // so a store that loaded with a format error reports that, not a later failed write. A store
     // that could not be written but already holds the same settings (a read-only file kept so on
-    // purpose) loses nothing.
-    return ReadStoreAfresh(settings) == leaving;
+    // purpose) loses nothing. Only when the store cannot be read back is the write's own report
+    // all there is.
+    const std::optional<StoredSettings> found = ReadStoreAfresh(settings);
+    return found ? *found == leaving : settings.status() == QSettings::NoError;
 }
 
 void MainWindow::closeForSessionEnd() {

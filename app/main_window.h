@@ -8,7 +8,9 @@
 // Threading model: GUI thread only. Other threads see the window's settings only through the
 // configuration record that each tick publishes.
 
+#include <QDesktopServices>
 #include <QMainWindow>
+#include <QUrl>
 #include <QSettings>
 #include <functional>
 #include <memory>
@@ -31,6 +33,8 @@ public:
 
     // Asked at every tick for a notice about the desktop to show in the status line.
     void setDesktopNotice(std::function<QString()> notice);
+    // How the status line's guide links are opened (QDesktopServices::openUrl unless set).
+    void setGuideOpener(std::function<bool(const QUrl&)> opener) { guideOpener = std::move(opener); }
 
     // The session ends: the window closes as when the player closes it, but a failed save is
     // told on standard error, not in a box that nobody is there to answer.
@@ -87,5 +91,7 @@ private:
     QString acceptedPauseKeyText;  // as the player wrote it, for the status line
     std::vector<std::string> acceptedGamePrograms;
     std::function<QString()> desktopNotice;
+    // How a guide link is opened; tests put a stand-in here.
+    std::function<bool(const QUrl&)> guideOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     bool sessionEnding = false;
 };

@@ -1,13 +1,30 @@
 #include "app/stored_settings.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
 #include <QVariant>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 #include "app/help_texts.h"
 #include "app/settings_keys.h"
 
 namespace {
+
+// A second name for the file (a hard link, not a symbolic one); false where that cannot be made.
+bool LinkBeside(const QString& file, const QString& link) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(file);
+    Q_UNUSED(link);
+    return false;
+#else
+    return ::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()) == 0;
+#endif
+}
 
 // A text as the store holds it. Qt reads a hand-written line such as "switchKeys=SPACE, Q" as a
 // list of texts; joined again with ", " it keeps its meaning, as a comma separates entries.
@@ -54,7 +71,7 @@ void WriteStoredSettings(QSettings& store, const StoredSettings& values) {
     store.setValue(kLastVersion, QLatin1String(kProgramVersion));
 }
 
-StoredSettings ReadStoreAfresh(const QSettings& store) {
+std::optional<StoredSettings> ReadStoreAfresh(const QSettings& store) {
 #ifdef Q_OS_WIN
     // The registry is read where it stands; nothing of it is kept in memory.
     if (store.format() == QSettings::NativeFormat) {
@@ -63,11 +80,29 @@ StoredSettings ReadStoreAfresh(const QSettings& store) {
         return ReadStoredSettings(fresh);
     }
 #endif
-    // A copy of the file under another name is read by a QSettings of its own. No file (or no
-    // copy) reads as an empty store, as it will at the next start.
-    const QTemporaryDir copyFolder;
-    const QString copy = copyFolder.filePath(QStringLiteral("store.conf"));
-    QFile::copy(store.fileName(), copy);
-    const QSettings fresh(copy, QSettings::IniFormat);
-    return ReadStoredSettings(fresh);
+    // The file is read under another name by a QSettings of its own: a second link to it beside it,
+    // which costs no room on a full disk, or else a copy beside it. Not in the temporary folder,
+    // which may be full or missing while the settings' disk is not. No file reads as an empty
+    // store, as it will at the next start.
+    const QFileInfo file(store.fileName());
+    static int readBacks = 0;
+    const QString beside = file.dir().filePath(QStringLiteral(".%1.read-back-%2-%3")
+                                                   .arg(file.fileName())
+                                                   .arg(QCoreApplication::applicationPid())
+                                                   .arg(++readBacks));
+    if (!file.exists() && !file.isSymLink()) {
+        return ReadStoredSettings(QSettings(beside, QSettings::IniFormat));
+    }
+    if (!LinkBeside(file.filePath(), beside) && !QFile::copy(file.filePath(), beside)) {
+        return std::nullopt;
+    }
+    std::optional<StoredSettings> found;
+    {
+        const QSettings fresh(beside, QSettings::IniFormat);
+        if (fresh.status() == QSettings::NoError || fresh.status() == QSettings::FormatError) {
+            found = ReadStoredSettings(fresh);
+        }
+    }
+    QFile::remove(beside);
+    return found;
 }

@@ -8,6 +8,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <optional>
 
 struct StoredSettings {
     bool switchClickWithMod = false;
@@ -29,7 +30,8 @@ StoredSettings ReadStoredSettings(const QSettings& store);
 // The settings and the program's version; not flushed.
 void WriteStoredSettings(QSettings& store, const StoredSettings& values);
 
-// What the store holds on disk (or in the registry) now, as the next start will read it.
-// `store` itself cannot tell: Qt keeps one copy of a settings file in memory for all QSettings
-// of the process, and a value whose write failed stays in that copy.
-StoredSettings ReadStoreAfresh(const QSettings& store);
+// What the store holds on disk (or in the registry) now, as the next start will read it; nothing
+// when it cannot be read back, which tells nothing about the store. `store` itself cannot tell:
+// Qt keeps one copy of a settings file in memory for all QSettings of the process, and a value
+// whose write failed stays in that copy.
+std::optional<StoredSettings> ReadStoreAfresh(const QSettings& store);

@@ -130,7 +130,7 @@ TEST_F(MainWindowFormTest, SmallButtonsAreFixedAndBoldAtEightPoints) {
     EXPECT_EQ(Find<QPushButton>("helpNthKeyButton")->maximumSize(), QSize(181, 111));
     auto* status = Find<QLabel>("statusBar");
     EXPECT_TRUE(status->wordWrap());
-    EXPECT_TRUE(status->openExternalLinks());
+    EXPECT_FALSE(status->openExternalLinks());  // the window opens them, and says so when it cannot
     EXPECT_EQ(status->textInteractionFlags(), Qt::LinksAccessibleByMouse | Qt::TextSelectableByMouse);
 }
 

@@ -449,6 +449,33 @@ TEST_F(SettingsNotSavedTest, FormatErrorHidesAFailedWrite) {
     EXPECT_EQ(seen[0], QStringLiteral("Settings not saved"));
 }
 
+// The store used to be read back from a copy in the temporary folder, whose failure went unseen: a
+// full or missing temporary folder read as an empty store, and every close of a changed window
+// said "Settings not saved" about a file that was written.
+TEST_F(SettingsNotSavedTest, UnusableTemporaryFolderDoesNotCryWolf) {
+    // No temporary folder can be made (a plain file stands where it would be), and no copy can be
+    // written where one would go instead (a folder of its name stands there).
+    const QString notAFolder = storeFolder.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QFile(notAFolder).open(QIODevice::WriteOnly));
+    const QString workFolder = storeFolder.filePath(QStringLiteral("work"));
+    ASSERT_TRUE(QDir().mkpath(workFolder + QStringLiteral("/store.conf")));
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    const QString currentFolder = QDir::currentPath();
+    qputenv("TMPDIR", notAFolder.toLocal8Bit());
+    QDir::setCurrent(workFolder);
+    Open();
+    Find<QCheckBox>("moveMouseCheckBox")->setChecked(true);
+    const QStringList seen = CloseAndAnswer();
+    QDir::setCurrent(currentFolder);
+    tmpdir.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmpdir);
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(ReadStoredSettings(Store()).moveMouse);
+    EXPECT_TRUE(QDir(QFileInfo(Store().fileName()).path())
+                    .entryList({QStringLiteral("*read-back*")}, QDir::Hidden | QDir::Files)
+                    .isEmpty())
+        << "nothing of the read-back is left beside the store";
+}
+
 TEST_F(SettingsNotSavedTest, AWrittenStoreShowsNoBox) {
     Open();
     EXPECT_TRUE(CloseAndAnswer().isEmpty());

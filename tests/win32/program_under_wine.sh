@@ -29,7 +29,7 @@ package=$build/tarnwhistle-windows-x64
 games_tool=$build/tests/win32/win32_game_windows.exe
 
 "$root/scripts/ensure-packages.sh" wine wine64 xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick || exit 1
-cmake --build "$build" --parallel "$(nproc)" --target windows_package win32_game_windows tarnwhistle_desktop_notice >"$build/program-under-wine.build.log" ||
+cmake --build "$build" --parallel "$(nproc)" --target windows_package win32_game_windows win32_end_session tarnwhistle_desktop_notice >"$build/program-under-wine.build.log" ||
     { tail -n 40 "$build/program-under-wine.build.log" >&2; exit 1; }
 
 rm -rf "$out"
@@ -325,6 +325,16 @@ for step in 0 1 2 3 4 5; do
 done
 echo "In Wine's virtual desktop: typed keys arrived in the new client $keys_arrived/$keys_typed;" \
     "a client needed another click for the keyboard $clicks_again times"
+# A logout: Windows asks the program whether the session may end and then ends it, without
+# closing its window; the settings must be saved all the same. (The installed copy is needed
+# running by the install over it that follows.)
+if [[ $installed != --installed ]]; then
+    # Another value in the store than in the window: the save at the session's end puts it back.
+    wine reg add 'HKCU\Software\Morvantile\OrganizationDefaults' /v moveMouse /d true /f >>"$out/registry.err" 2>&1
+    wine "$build/tests/win32/win32_end_session.exe" "Tarnwhistle 1.2d" >"$out/end-session.out" 2>&1 ||
+        { show_log end-session.out; fail "the program did not agree to the session's end"; }
+    expect_registry
+fi
 if [[ $installed == --installed ]]; then
     upgrade_over_running_copy
     uninstall_copy
