@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}"
+# GNOME's compositor too, so that the Xwayland tests run here as in CI rather than skip.
+scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" "${WAYLAND_DESKTOP_PACKAGES[@]}"
 
 build=${1:-build}
 shift || true

@@ -15,6 +15,15 @@ cleanup() {
         kill "${started[i]}" 2>/dev/null
     done
     wait 2>/dev/null
+    # Some were started by another process (a compositor by dbus-run-session): wait takes only this
+    # shell's children, so those are watched until they are gone too, for at most ten seconds.
+    local pid rounds
+    for pid in "${started[@]}"; do
+        for ((rounds = 0; rounds < 100; rounds++)); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+    done
     rm -f "${removed_on_exit[@]}"
     rm -rf "$work"
 }

@@ -7,6 +7,14 @@
 
 wayland_tools=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
+# The session bus that dbus-run-session started for a compositor: dbus-run-session does not end it
+# when it is ended itself. Ended after the compositor, before dbus-run-session.
+own_session_bus() {
+    local session=$1 bus=""
+    session_bus() { bus=$(pgrep -P "$session" -x dbus-daemon); [[ -n $bus ]]; }
+    wait_for 10 session_bus && started+=("$bus")
+}
+
 wayland_runtime() {
     local runtime=$work/runtime-$1
     mkdir -m 700 "$runtime"
@@ -21,6 +29,7 @@ start_mutter() {
         --virtual-monitor 1280x800 --wayland-display=tarnwhistle --sm-disable >"$work/compositor.log" 2>&1 &
     session=$!
     started+=("$session")
+    own_session_bus "$session"
     mutter_started() { mutter=$(pgrep -P "$session" -x mutter); [[ -n $mutter ]]; }
     wait_for 10 mutter_started || { cat "$work/compositor.log" >&2; echo "mutter did not start" >&2; exit 1; }
     started+=("$mutter")
@@ -42,7 +51,7 @@ start_mutter() {
 # kwin_wayland starts Xwayland on listening sockets that it is handed. Debian's binary carries a
 # file capability that the sandbox here refuses to execute, so a copy without it runs.
 start_kwin() {
-    local runtime display
+    local runtime display session kwin=""
     runtime=$(wayland_runtime kwin)
     cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
     for ((display = first_display; ; display++)); do
@@ -52,7 +61,13 @@ start_kwin() {
         "$work/kwin_wayland" --virtual --width 1280 --height 800 --xwayland --no-lockscreen \
         --no-global-shortcuts --socket tarnwhistle --xwayland-fd 3 --xwayland-fd 4 \
         --xwayland-display ":$display" >"$work/compositor.log" 2>&1 &
-    started+=("$!")
+    session=$!
+    started+=("$session")
+    own_session_bus "$session"
+    # kwin itself, which ends its Xwayland: ending dbus-run-session would leave both running.
+    kwin_started() { kwin=$(pgrep -P "$session" -x kwin_wayland); [[ -n $kwin ]]; }
+    wait_for 10 kwin_started || { cat "$work/compositor.log" >&2; echo "kwin did not start" >&2; exit 1; }
+    started+=("$kwin")
     removed_on_exit+=("/tmp/.X$display-lock" "/tmp/.X11-unix/X$display")
     export DISPLAY=:$display
 }
