@@ -7,7 +7,7 @@
 
 inline constexpr char kProgramVersion[] = "1.2d";
 
-// "Tarnwhistle <version>": the main window's title, by which a second start finds the running copy.
+// "Tarnwhistle <version>": the main window's title.
 QString MainWindowTitle();
 
 inline constexpr char kStartingGuideAddress[] = "https://morvantile.net/tarnwhistle/starting.html";

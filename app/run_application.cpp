@@ -11,6 +11,7 @@
 #include "app/native_input.h"
 #include "app/screen_fit.h"
 #include "app/session_end.h"
+#include "app/single_instance.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ void RunApplication(int& argc, char** argv) {
     mainWindow->setDesktopNotice(NativeDesktopNotice);
     const std::unique_ptr<QObject> sessionEnd = CloseOnSessionEnd(*mainWindow);
     mainWindow->show();
+    MarkAsRunningCopy(static_cast<platform::WindowHandle>(mainWindow->winId()));
     FitWindowIntoScreen(*mainWindow);
     application.exec();
     // Input that stopped for good ends the program with its error status, not running deaf.

@@ -1,9 +1,7 @@
 #include "app/single_instance.h"
 
-#include <QByteArray>
 #include <cstdint>
 
-#include "app/help_texts.h"
 #include "platform/os_codes.h"
 #include "platform/platform.h"
 #include "switching/switch_methods.h"
@@ -15,7 +13,30 @@ constexpr char kInstanceMutexName[] = "Local\\Morvantile.Tarnwhistle";
 // The running copy may have claimed the name a moment ago and not show its window yet.
 constexpr int kWindowSearchAttempts = 50;
 constexpr std::uint32_t kWindowSearchPauseMs = 100;
+
+// The mark of the running copy's window. Not its title, which names the version: a copy of another
+// version (a zip beside an installed one) must find it too.
+constexpr char kRunningWindowMark[] = "Morvantile.Tarnwhistle.MainWindow";
+
+bool RememberIfMarked(platform::WindowHandle window, std::intptr_t found) noexcept {
+    if (platform::Os().GetPropA(window, kRunningWindowMark)) {
+        *reinterpret_cast<platform::WindowHandle*>(found) = window;
+        return false;
+    }
+    return true;
+}
+
+platform::WindowHandle FindRunningWindow() {
+    platform::WindowHandle found = 0;
+    platform::Os().EnumWindows(RememberIfMarked, reinterpret_cast<std::intptr_t>(&found));
+    return found;
+}
+
 }  // namespace
+
+void MarkAsRunningCopy(platform::WindowHandle window) {
+    platform::Os().SetPropA(window, kRunningWindowMark);
+}
 
 bool HandOverToRunningCopy() {
     platform::Platform& os = platform::Os();
@@ -24,9 +45,8 @@ bool HandOverToRunningCopy() {
     if (!alreadyRunning) {
         return false;
     }
-    const QByteArray title = MainWindowTitle().toUtf8();
     for (int attempt = 0; attempt < kWindowSearchAttempts; ++attempt) {
-        if (const platform::WindowHandle window = os.FindWindowA(title.constData())) {
+        if (const platform::WindowHandle window = FindRunningWindow()) {
             // A minimised window comes back first; SW_RESTORE would also un-maximise a maximised one.
             if (os.IsIconic(window)) {
                 os.ShowWindow(window, os::ShowCommandRestore);
@@ -38,5 +58,9 @@ bool HandOverToRunningCopy() {
         }
         os.Sleep(kWindowSearchPauseMs);
     }
+    os.MessageBoxA(0,
+                   "Tarnwhistle is already running, but its window could not be found. End the running "
+                   "copy (in the task manager, or with \"pkill tarnwhistle\" on Linux) and start it again.",
+                   "Tarnwhistle", os::IconInformation);
     return true;
 }

@@ -63,6 +63,7 @@ namespace os {
 inline constexpr int HookKeyboardLowLevel = 13;              // WH_KEYBOARD_LL
 inline constexpr int HookMouseLowLevel = 14;                 // WH_MOUSE_LL
 inline constexpr std::uint32_t IconError = 0x10;             // MB_ICONERROR, OK button only
+inline constexpr std::uint32_t IconInformation = 0x40;       // MB_ICONINFORMATION, OK button only
 inline constexpr std::uint32_t KeyEventKeyUp = 0x2;          // KEYEVENTF_KEYUP
 inline constexpr std::uint32_t SwpNoActivate = 0x10;         // SWP_NOACTIVATE
 inline constexpr int ShowCommandShow = 5;                    // SW_SHOW

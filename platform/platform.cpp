@@ -36,8 +36,12 @@ bool Platform::CreateMutexA(const char*, bool& alreadyExists) {
     return false;
 }
 
-WindowHandle Platform::FindWindowA(const char*) {
-    return 0;
+bool Platform::SetPropA(WindowHandle, const char*) {
+    return false;
+}
+
+bool Platform::GetPropA(WindowHandle, const char*) {
+    return false;
 }
 
 Platform* InstallPlatform(Platform* platform) noexcept {

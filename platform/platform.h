@@ -168,9 +168,11 @@ public:
     // user on this display. `alreadyExists` tells whether another process held the name first.
     // False when the name could neither be claimed nor found held; the default claims nothing.
     virtual bool CreateMutexA(const char* name, bool& alreadyExists);
-    // FindWindowA with no class name: a top-level window whose title is exactly `windowName`, 0 when
-    // there is none.
-    virtual WindowHandle FindWindowA(const char* windowName);
+    // SetPropA with a non-null value: marks a top-level window of this process with `name`, a mark
+    // that other processes can see (GetPropA). False where windows cannot be marked.
+    virtual bool SetPropA(WindowHandle window, const char* name);
+    // Whether the window, of any process, carries the mark `name` (GetPropA answers non-null).
+    virtual bool GetPropA(WindowHandle window, const char* name);
 
     // Console
     virtual bool AllocConsole() = 0;

@@ -45,6 +45,7 @@ static_assert(offsetof(MSLLHOOKSTRUCT, flags) == offsetof(platform::MouseRecord,
 static_assert(offsetof(MSLLHOOKSTRUCT, time) == offsetof(platform::MouseRecord, time));
 static_assert(offsetof(MSLLHOOKSTRUCT, dwExtraInfo) == offsetof(platform::MouseRecord, extraInfo));
 // The lock keys whose lights the pause key can follow.
+static_assert(os::IconError == MB_ICONERROR && os::IconInformation == MB_ICONINFORMATION);
 static_assert(os::GetWindowOwner == GW_OWNER && os::WindowLongExStyle == GWL_EXSTYLE);
 static_assert(os::ExStyleToolWindow == WS_EX_TOOLWINDOW && os::ExStyleAppWindow == WS_EX_APPWINDOW);
 static_assert(vk::Capital == VK_CAPITAL && vk::NumLock == VK_NUMLOCK && vk::Scroll == VK_SCROLL);
@@ -401,8 +402,12 @@ bool Win32Platform::CreateMutexA(const char* name, bool& alreadyExists) {
     return mutex != nullptr || alreadyExists;
 }
 
-WindowHandle Win32Platform::FindWindowA(const char* windowName) {
-    return ToPortable(::FindWindowA(nullptr, windowName));
+bool Win32Platform::SetPropA(WindowHandle window, const char* name) {
+    return ::SetPropA(ToNative<HWND>(window), name, reinterpret_cast<HANDLE>(1)) != FALSE;
+}
+
+bool Win32Platform::GetPropA(WindowHandle window, const char* name) {
+    return ::GetPropA(ToNative<HWND>(window), name) != nullptr;
 }
 
 bool Win32Platform::AllocConsole() {

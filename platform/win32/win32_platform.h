@@ -57,7 +57,8 @@ public:
     bool SetTimer(std::uint32_t milliseconds, platform::TimerProcedure procedure) override;
     bool RunsWithHigherIntegrity(platform::WindowHandle window) override;
     bool CreateMutexA(const char* name, bool& alreadyExists) override;
-    platform::WindowHandle FindWindowA(const char* windowName) override;
+    bool SetPropA(platform::WindowHandle window, const char* name) override;
+    bool GetPropA(platform::WindowHandle window, const char* name) override;
 
     bool AllocConsole() override;
     platform::WindowHandle GetConsoleWindow() override;

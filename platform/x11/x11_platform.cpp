@@ -46,7 +46,7 @@
 // | MessageBoxA               | a modal box on its own connection, text also on standard error       |
 // | CreateMutexA              | an abstract Unix socket named after the name, the user and the      |
 // |                           | display (session_name.h)                                             |
-// | FindWindowA               | the managed top-level window whose _NET_WM_NAME (or WM_NAME) matches |
+// | SetPropA/GetPropA         | a property of the window named after the mark (ewmh.h)               |
 // | AllocConsole/FreeConsole  | no-ops, success; GetConsoleWindow is 0: there is no console window   |
 // | AttachThreadInput         | no-op, success: X has no per-thread input state                      |
 // | GetWindowThreadProcessId  | _NET_WM_PID: a process's main thread has the process's id            |
@@ -497,15 +497,12 @@ public:
         return ClaimSessionName(name, DisplayString(requests_.display()), alreadyExists);
     }
 
-    WindowHandle FindWindowA(const char* windowName) override {
-        return requests_.With([&](Display* d) -> WindowHandle {
-            for (const Window window : ReadTopLevelWindows(d, atoms_)) {
-                if (ReadTitle(d, window) == windowName) {
-                    return window;
-                }
-            }
-            return 0;
-        });
+    bool SetPropA(WindowHandle window, const char* name) override {
+        return window != 0 && requests_.With([&](Display* d) { return SetMark(d, ToWindow(window), name); });
+    }
+
+    bool GetPropA(WindowHandle window, const char* name) override {
+        return window != 0 && requests_.With([&](Display* d) { return HasMark(d, ToWindow(window), name); });
     }
 
     void Sleep(std::uint32_t milliseconds) override {

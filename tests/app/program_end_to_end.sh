@@ -73,6 +73,20 @@ start_desktop
 open_windows game --count 3 --class GxWindowClass --size 300x200 --origin 20,40
 game=("${window_ids[@]}")
 
+# Another local account holds the name by which a second start finds the running copy (abstract
+# socket names have no owner): the player's program starts all the same, and a second start still
+# finds it. As root only, which acting as another account needs.
+if (($(id -u) == 0)); then
+    setpriv --reuid=65534 --regid=65534 --clear-groups /usr/bin/python3 -c '
+import socket, sys, time
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.bind(b"\0" + sys.argv[1].encode())
+s.listen(4)
+print("bound", flush=True)
+time.sleep(3600)' "Local\\Morvantile.Tarnwhistle/uid 0/display $DISPLAY" >"$work/squatter.ready" 2>&1 &
+    started+=($!)
+    wait_for 5 file_has_line "$work/squatter.ready" bound || fail "another account could not bind the name"
+fi
 start_program
 [[ -z "$screenshot" ]] || import -window root "$screenshot"
 activate "${game[0]}"
@@ -81,6 +95,16 @@ expect_switch_to "${game[1]}" "SPACE released in the first game window"
 key space
 expect_switch_to "${game[2]}" "SPACE released in the second game window"
 expect_second_start_hands_over
+# A copy of another version finds the running window by its mark, not by its versioned title, at
+# once, not after waiting five seconds for a title that never shows.
+running_window=$(program_window)
+xdotool set_window --name "Tarnwhistle 9.9" "$running_window"
+activate "${game[0]}"
+second_start_began=$SECONDS
+"$program" >"$work/other-version.out" 2>&1 || fail "the start of another version ended with status $?"
+((SECONDS - second_start_began <= 3)) || fail "the start of another version took $((SECONDS - second_start_began)) s"
+expect_switch_to "$running_window" "a start of another version"
+xdotool set_window --name "Tarnwhistle 1.2d" "$running_window"
 # Nothing of the second start watches input: SPACE still switches once.
 activate "${game[0]}"
 key space

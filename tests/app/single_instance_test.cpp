@@ -28,6 +28,7 @@ TEST(SingleInstanceTest, SecondCopyRestoresOnlyAMinimisedRunningWindowAndBringsI
         fake::Window& running = desktop.AddWindow(kRunningWindow, "Qt5QWindowIcon");
         running.title = MainWindowTitle().toStdString();
         running.minimised = minimised;
+        MarkAsRunningCopy(kRunningWindow);
         desktop.SetForeground(300);
         desktop.HoldMutexElsewhere(kMutexName);
 
@@ -43,12 +44,27 @@ TEST(SingleInstanceTest, SecondCopyRestoresOnlyAMinimisedRunningWindowAndBringsI
     }
 }
 
-TEST(SingleInstanceTest, SecondCopyEndsAlsoWhenTheRunningWindowNeverShows) {
+// The window used to be searched by its exact title, which names the version: a copy of another
+// version waited five seconds and ended without a word.
+TEST(SingleInstanceTest, SecondCopyFindsARunningCopyOfAnotherVersionByItsMark) {
+    FakeDesktop desktop;
+    desktop.AddWindow(300, "Qt5QWindowIcon").title = MainWindowTitle().toStdString();  // not marked
+    desktop.AddWindow(kRunningWindow, "Qt5QWindowIcon").title = "Tarnwhistle 9.9";
+    MarkAsRunningCopy(kRunningWindow);
+    desktop.HoldMutexElsewhere(kMutexName);
+    EXPECT_TRUE(HandOverToRunningCopy());
+    EXPECT_EQ(desktop.Foreground(), kRunningWindow);
+    EXPECT_TRUE(desktop.MessageBoxes().empty());
+}
+
+TEST(SingleInstanceTest, SecondCopySaysSoWhenTheRunningWindowNeverShows) {
     FakeDesktop desktop;
     desktop.HoldMutexElsewhere(kMutexName);
     EXPECT_TRUE(HandOverToRunningCopy());
-    EXPECT_GT(desktop.CountCalls("FindWindowA"), 1U);  // it waited for a window that opens late
+    EXPECT_GT(desktop.CountCalls("EnumWindows"), 1U);  // it waited for a window that opens late
     EXPECT_EQ(desktop.CountCalls("BringWindowToTop"), 0U);
+    ASSERT_EQ(desktop.MessageBoxes().size(), 1U);
+    EXPECT_NE(desktop.MessageBoxes()[0].text.find("already running"), std::string::npos);
 }
 
 }  // namespace

@@ -874,15 +874,18 @@ bool FakeDesktop::CreateMutexA(const char* name, bool& alreadyExists) {
     return true;
 }
 
-WindowHandle FakeDesktop::FindWindowA(const char* windowName) {
+bool FakeDesktop::SetPropA(WindowHandle window, const char* name) {
     std::lock_guard<std::mutex> lock(mutex_);
-    Record("FindWindowA");
-    for (const auto& [handle, window] : windows_) {
-        if (window.title == windowName) {
-            return handle;
-        }
-    }
-    return 0;
+    Record("SetPropA", {Arg(window)});
+    const auto found = windows_.find(window);
+    return found != windows_.end() && found->second.marks.insert(name).first != found->second.marks.end();
+}
+
+bool FakeDesktop::GetPropA(WindowHandle window, const char* name) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("GetPropA", {Arg(window)});
+    const Window* found = Find(window);
+    return found != nullptr && found->marks.count(name) != 0;
 }
 
 int FakeDesktop::MessageBoxA(WindowHandle owner, const char* text, const char* caption, std::uint32_t style) {

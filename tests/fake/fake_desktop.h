@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ struct Window {
     bool visible = true;
     WindowHandle owner = 0;
     std::intptr_t exStyle = 0;  // WS_EX_* bits
+    std::set<std::string> marks;  // SetPropA's names
     MonitorHandle monitor = kPrimaryMonitor;
     // Minimised: GetWindowRect and ClientToScreen report it where Windows parks minimised windows,
     // GetClientRect an empty client area, and `rect` is where it comes back to. SwitchToThisWindow
@@ -234,7 +236,8 @@ public:
     bool SetTimer(std::uint32_t milliseconds, platform::TimerProcedure procedure) override;
     bool RunsWithHigherIntegrity(WindowHandle window) override;
     bool CreateMutexA(const char* name, bool& alreadyExists) override;
-    WindowHandle FindWindowA(const char* windowName) override;
+    bool SetPropA(WindowHandle window, const char* name) override;
+    bool GetPropA(WindowHandle window, const char* name) override;
     bool AllocConsole() override;
     WindowHandle GetConsoleWindow() override;
     bool FreeConsole() override;

@@ -312,15 +312,17 @@ std::uint32_t ReadProcessId(Display* display, const Atoms& atoms, Window window)
     return pid.items == 1 ? pid.Item32(0) : 0;
 }
 
-std::string ReadTitle(Display* display, Window window) {
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    const Property name =
-        ReadProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), utf8, 256);
-    if (name.items > 0) {
-        return std::string(name.Text(), name.items);
-    }
-    const Property legacyName = ReadProperty(display, window, XA_WM_NAME, XA_STRING, 256);
-    return legacyName.items > 0 ? std::string(legacyName.Text(), legacyName.items) : std::string();
+bool SetMark(Display* display, Window window, const char* name) {
+    const long one = 1;
+    XChangeProperty(display, window, XInternAtom(display, name, False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&one), 1);
+    XSync(display, False);  // before another process may look for it
+    return true;
+}
+
+bool HasMark(Display* display, Window window, const char* name) {
+    const Atom mark = XInternAtom(display, name, True);  // None while no window was ever marked
+    return mark != None && HasProperty(display, window, mark);
 }
 
 void RequestActivation(Display* display, const Atoms& atoms, Window window, Time time) {

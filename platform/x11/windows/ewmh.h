@@ -81,8 +81,10 @@ bool IsDemandingAttention(Display* display, const Atoms& atoms, Window window);
 // _NET_WM_PID, 0 when unknown.
 std::uint32_t ReadProcessId(Display* display, const Atoms& atoms, Window window);
 
-// The window's title: _NET_WM_NAME, or WM_NAME when it has none (empty when neither is set).
-std::string ReadTitle(Display* display, Window window);
+// A mark of the program's own on a window: a property named `name`. HasMark asks any window.
+bool SetMark(Display* display, Window window, const char* name);
+bool HasMark(Display* display, Window window, const char* name);
+
 
 // Asks the window manager, as a pager would (source 2), to show the window's workspace, restore it
 // if minimised and make it active; `time` is the server time of the user's input that asked for
