@@ -24,26 +24,9 @@ cmake -S "$root" -B "$build" \
 cmake --build "$build" --parallel "$(nproc)" --target windows_package
 
 build=$(cd "$build" && pwd)
-# The installer installs exactly the files of the folder and its uninstaller removes exactly those.
 program=$build/tarnwhistle-windows-x64
-lists=$build/installer
-rm -rf "$lists"
-mkdir -p "$lists"
-windows_path() { local path=${1#.}; echo "\$INSTDIR${path//\//\\}"; }
-(
-    cd "$program"
-    while read -r dir; do
-        echo "SetOutPath \"$(windows_path "$dir")\""
-        find "$dir" -maxdepth 1 -type f | sort | while read -r file; do echo "File \"$program/${file#./}\""; done
-    done < <(find . -type d | sort) >"$lists/install_files.nsh"
-    while read -r file; do echo "Delete \"$(windows_path "$file")\""; done < <(find . -type f | sort)
-    while read -r dir; do echo "RMDir \"$(windows_path "$dir")\""; done < <(find . -mindepth 1 -type d | sort -r)
-) >"$lists/remove_files.nsh"
 version=$(sed -n 's/.*kProgramVersion\[\] = "\(.*\)";/\1/p' "$root/app/help_texts.h")
 version_quad=$(sed -n 's/^FILEVERSION \([0-9,]*\)$/\1/p' "$build/app/windows-resources/tarnwhistle.rc" | tr , .)
-makensis -V2 -NOCD \
-    -DVERSION="$version" -DVERSION_QUAD="$version_quad" -DPROGRAM_DIR="$program" \
-    -DFILE_LIST="$lists/install_files.nsh" -DREMOVE_LIST="$lists/remove_files.nsh" \
-    -DICON="$build/app/icon/tarnwhistle.ico" -DOUTFILE="$build/tarnwhistle-setup.exe" \
-    "$root/packaging/windows/tarnwhistle.nsi"
+"$root/scripts/make-windows-installer.sh" "$program" "$build/installer" "$build/tarnwhistle-setup.exe" \
+    "$version" "$version_quad" "$build/app/icon/tarnwhistle.ico"
 echo "Windows program: $program/, $program.zip and the installer $build/tarnwhistle-setup.exe"

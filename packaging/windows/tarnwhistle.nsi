@@ -57,16 +57,21 @@ VIAddVersionKey "LegalCopyright" "Copyright (C) ${COMPANY}"
 
 ; Asks a running copy to close as the player would (its window gets WM_CLOSE, so it saves its
 ; settings), and waits up to ten seconds for it to end; then offers Retry or Cancel, which a silent
-; run answers with Cancel.
+; run answers with Cancel. Only a mutex that does not exist (ERROR_FILE_NOT_FOUND) means that no copy
+; runs: a copy started as administrator holds one that this user may not open (access denied).
 !macro CLOSE_RUNNING_COPY un
 Function ${un}CloseRunningCopy
     StrCpy $1 0
     ${Do}
-        System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${INSTANCE_MUTEX}") p .r0'
+        System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${INSTANCE_MUTEX}") p .r0 ?e'
+        Pop $2
         ${If} $0 == 0
+        ${AndIf} $2 = 2
             Return
         ${EndIf}
-        System::Call 'kernel32::CloseHandle(p r0)'
+        ${If} $0 != 0
+            System::Call 'kernel32::CloseHandle(p r0)'
+        ${EndIf}
         ${If} $1 = 0
             nsExec::Exec 'taskkill /IM tarnwhistle.exe'
             Pop $2
@@ -88,6 +93,13 @@ FunctionEnd
 Section "${PRODUCT}" SectionProgram
     SectionIn RO
     Call CloseRunningCopy
+    ; An earlier install's files go first, removed by its own uninstaller, which lists what that
+    ; version installed: a file that this version no longer ships (a Qt plugin) would otherwise stay,
+    ; be loaded by this version's Qt, and keep the folder after an uninstall. Run in place (_?=), so
+    ; that it ends before the files come; it leaves the settings alone.
+    ${If} ${FileExists} "$INSTDIR\uninstall.exe"
+        ExecWait '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
+    ${EndIf}
     !include "${FILE_LIST}"
     SetOutPath "$INSTDIR"
     WriteUninstaller "$INSTDIR\uninstall.exe"

@@ -265,40 +265,49 @@ public:
     bool AllowSetForegroundWindow(ProcessId) override { return true; }
 
     bool SetForegroundWindow(WindowHandle window) override {
-        return requests_.With([&](Display* d) {
+        bool workspaceChanged = false;
+        const bool shown = requests_.With([&](Display* d) {
             if (!IsShownOrMinimised(d, atoms_, ToWindow(window))) {
                 return false;
             }
-            Activate(d, window);
+            workspaceChanged = Activate(d, window);
             return true;
         });
+        ConfirmIfWorkspaceChanged(window, workspaceChanged);
+        return shown;
     }
 
     void SwitchToThisWindow(WindowHandle window, bool) override {
-        requests_.With([&](Display* d) { Activate(d, window); });
+        ConfirmIfWorkspaceChanged(window, requests_.With([&](Display* d) { return Activate(d, window); }));
     }
 
     bool BringWindowToTop(WindowHandle window) override {
-        return requests_.With([&](Display* d) {
+        bool workspaceChanged = false;
+        const bool exists = requests_.With([&](Display* d) {
             if (!Exists(d, ToWindow(window))) {
                 return false;
             }
             RequestRaise(d, atoms_, ToWindow(window));
-            Activate(d, window);
+            workspaceChanged = Activate(d, window);
             return true;
         });
+        ConfirmIfWorkspaceChanged(window, workspaceChanged);
+        return exists;
     }
 
     bool ShowWindow(WindowHandle window, int command) override {
         if (command != os::ShowCommandShow) {
             return false;  // the program only ever shows
         }
-        return requests_.With([&](Display* d) {
-            const bool wasVisible = IsOnScreen(d, ToWindow(window));
+        bool workspaceChanged = false;
+        const bool wasVisible = requests_.With([&](Display* d) {
+            const bool onScreen = IsOnScreen(d, ToWindow(window));
             XMapWindow(d, ToWindow(window));
-            Activate(d, window);
-            return wasVisible;
+            workspaceChanged = Activate(d, window);
+            return onScreen;
         });
+        ConfirmIfWorkspaceChanged(window, workspaceChanged);
+        return wasVisible;
     }
 
     bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width, int height,
@@ -518,13 +527,50 @@ public:
 
 private:
     // Called with the display held.
-    void Activate(Display* d, WindowHandle window) {
+    // True when the request had to show the window's workspace first.
+    bool Activate(Display* d, WindowHandle window) {
         bool fromWindowManager = false;
         ActivationRequest request{ToWindow(window), ReadActiveWindow(d, atoms_, fromWindowManager), 0};
-        RequestActivation(d, atoms_, request.target, clock_.Now(d));
+        const bool workspaceChanged = RequestActivation(d, atoms_, request.target, clock_.Now(d));
         request.sentAtMs = GetTickCount();
         std::lock_guard<std::mutex> lock(lastRequestMutex_);
         lastRequest_ = request;
+        return workspaceChanged;
+    }
+
+    // When a workspace comes back, a Wine client of it may take the front again after the switch's
+    // target had it: Wine re-activates the window that was last active there (seen with openbox and
+    // Wine 8: _NET_ACTIVE_WINDOW named the target, then None, then that client, and the next keys
+    // went to it). So after a workspace change the switch waits until the target has held the front
+    // for a while, at most a second, and when another window took it meanwhile, or the target is not
+    // in front at the end, asks once more. On a switch thread; the connection is taken per read.
+    void ConfirmIfWorkspaceChanged(WindowHandle window, bool workspaceChanged) {
+        if (!workspaceChanged) {
+            return;
+        }
+        constexpr std::uint32_t kBoundMs = 1000;
+        constexpr std::uint32_t kHeldLongEnoughMs = 300;
+        constexpr std::uint32_t kPollMs = 10;
+        const std::uint32_t started = GetTickCount();
+        std::uint32_t inFrontSince = 0;
+        bool inFront = false;
+        while (GetTickCount() - started < kBoundMs) {
+            bool fromWindowManager = false;
+            const Window front = requests_.With([&](Display* d) { return ReadActiveWindow(d, atoms_, fromWindowManager); });
+            if (front == ToWindow(window)) {
+                if (!inFront) {
+                    inFrontSince = GetTickCount();
+                }
+                inFront = true;
+                if (GetTickCount() - inFrontSince >= kHeldLongEnoughMs) {
+                    return;
+                }
+            } else if (inFront && front != None) {
+                break;  // taken from the target
+            }
+            Sleep(kPollMs);
+        }
+        requests_.With([&](Display* d) { Activate(d, window); });
     }
 
     bool OffsetByClientOrigin(WindowHandle window, Point& point, int direction) {

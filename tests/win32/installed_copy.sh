@@ -19,9 +19,28 @@ registry_query() {
     return $status
 }
 
+# An older version's setup as the new one replaces it: its program folder with a Qt plugin that the
+# new version no longer ships, which the new Qt would load and which would keep the folder after an
+# uninstall.
+old_plugin=styles/qwindowsoldstyle.dll
+install_older_version() {
+    local old=$out/older-version status=0
+    rm -rf "$old"
+    cp -r "$build/tarnwhistle-windows-x64" "$old"
+    cp "$old/styles/qwindowsvistastyle.dll" "$old/$old_plugin"
+    "$root/scripts/make-windows-installer.sh" "$old" "$out/older-installer" "$out/tarnwhistle-older-setup.exe" \
+        1.2c 1.2.3.0 "$build/app/icon/tarnwhistle.ico" >"$out/older-installer.log" 2>&1 ||
+        { cat "$out/older-installer.log" >&2; fail "the older setup could not be made"; return; }
+    wine "$out/tarnwhistle-older-setup.exe" /S >"$out/older-installer.out" 2>&1 || status=$?
+    wineserver -w
+    ((status == 0)) || fail "the older silent installer ended with status $status"
+    [[ -f "$(installed_folder)/$old_plugin" ]] || fail "the older version did not install its extra plugin"
+}
+
 install_copy() {
     local installer=$build/tarnwhistle-setup.exe started_at=$SECONDS status=0
     [[ -f $installer ]] || { echo "no installer at $installer: run scripts/package-windows.sh" >&2; exit 1; }
+    install_older_version
     wine "$installer" /S >"$out/installer.out" 2>"$out/installer.err" || status=$?
     wineserver -w
     ((status == 0)) || fail "the silent installer ended with status $status"
@@ -30,6 +49,12 @@ install_copy() {
     [[ -f $package/tarnwhistle.exe && -f $package/guides/starting.html && -f $package/uninstall.exe ]] ||
         { ls -R "$package" >&2; fail "the program, its guides or the uninstaller are not in $package"; exit 1; }
     [[ -f "$(start_menu_shortcut)" ]] || fail "no Start-menu shortcut at $(start_menu_shortcut)"
+    # Exactly the new version's files: nothing of the older one left.
+    (cd "$build/tarnwhistle-windows-x64" && find . -type f | sort) >"$out/package-files.txt"
+    echo ./uninstall.exe >>"$out/package-files.txt"
+    (cd "$package" && find . -type f | sort) >"$out/installed-files.txt"
+    diff <(sort "$out/package-files.txt") "$out/installed-files.txt" >&2 ||
+        fail "the installed folder holds other files than the new version's (above: < missing, > left over)"
     registry_query uninstall-entry "$uninstall_key" || fail "no uninstall entry $uninstall_key"
     local value uninstaller
     winepath -w "$package/uninstall.exe" >"$out/uninstaller-path.txt" 2>/dev/null

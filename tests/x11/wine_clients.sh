@@ -273,6 +273,34 @@ with_each_method() {
     done
 }
 
+# One client on another workspace: every switch to it or from it changes the workspace, and Wine
+# re-activates the client that was last in front on the workspace that comes back. The switch must
+# still end with its target in front: some time after SPACE the target holds the front, and the key
+# typed then arrives there. 40 switches round the three clients.
+with_a_client_on_another_workspace() {
+    local harness step from to activations a_before held=0 typed=0
+    start_harness workspace || return
+    xdotool set_desktop_for_window "$(x_window_of "${cycle[2]}")" 1
+    put_in_front "${cycle[0]}"
+    for ((step = 0; step < 40; step++)); do
+        from=${cycle[step % 3]} to=${cycle[(step + 1) % 3]}
+        activations=$(activations_of "$to")
+        press_space
+        wait_for 3 activated_since "$to" "$activations" || { fail "workspace, step $step: Game $to was not activated"; continue; }
+        sleep 1.2  # the switch thread confirms the front for up to a second after a workspace change
+        [[ "$(game_in_front)" == "Game $to" ]] && held=$((held + 1))
+        a_before=$(key_messages_of "$to" 0x41)
+        xdotool key a
+        wait_for 2 has_key_messages "$to" 0x41 $((a_before + 2)) && typed=$((typed + 1))
+    done
+    echo "One client on another workspace: the target held the front after $held/40 switches, typed keys arrived $typed/40"
+    ((held == 40 && typed == 40)) || fail "after a workspace change the switch did not end with its target in front"
+    xdotool set_desktop_for_window "$(x_window_of "${cycle[2]}")" 0
+    xdotool set_desktop 0
+    kill -TERM "$harness"
+    wait "$harness" 2>/dev/null
+}
+
 # The median time from a SPACE release to the new active window, for the Wine clients and then,
 # with the clients closed, for three native stand-in windows.
 measure_latency() {
@@ -318,6 +346,7 @@ mapfile -t cycle < <(for number in 1 2 3; do echo "$(($(x_window_of "$number")))
 with_the_program
 with_each_method
 with_proton_clients
+[[ -n ${desktop:-} ]] || with_a_client_on_another_workspace  # GNOME and KDE keep workspaces of their own
 with_eve_client
 [[ -z "${LATENCY_SWITCHES:-}" ]] || measure_latency
 

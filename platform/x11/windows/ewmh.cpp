@@ -325,24 +325,27 @@ bool HasMark(Display* display, Window window, const char* name) {
     return mark != None && HasProperty(display, window, mark);
 }
 
-void RequestActivation(Display* display, const Atoms& atoms, Window window, Time time) {
+bool RequestActivation(Display* display, const Atoms& atoms, Window window, Time time) {
     if (!SupportsActivationRequests(display, atoms)) {
         XMapRaised(display, window);
         XSetInputFocus(display, window, RevertToPointerRoot, time);
         XFlush(display);
-        return;
+        return false;
     }
     // Not every window manager changes the workspace for an activation request, so it is asked
     // for first; the requests are handled in order.
     const Window root = DefaultRootWindow(display);
     const std::uint32_t desktop = ReadCardinal(display, window, atoms.netWmDesktop, kAllDesktops);
-    if (desktop != kAllDesktops && desktop != ReadCardinal(display, root, atoms.netCurrentDesktop, desktop)) {
+    const bool otherWorkspace =
+        desktop != kAllDesktops && desktop != ReadCardinal(display, root, atoms.netCurrentDesktop, desktop);
+    if (otherWorkspace) {
         SendToWindowManager(display, root, atoms.netCurrentDesktop, static_cast<long>(desktop),
                             static_cast<long>(time));
     }
     // The third field would name our own active window; we have none.
     SendToWindowManager(display, window, atoms.netActiveWindow, kPagerSource, static_cast<long>(time), None);
     XFlush(display);
+    return otherWorkspace;
 }
 
 void RequestRaise(Display* display, const Atoms& atoms, Window window) {

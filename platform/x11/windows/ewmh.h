@@ -89,8 +89,8 @@ bool HasMark(Display* display, Window window, const char* name);
 // Asks the window manager, as a pager would (source 2), to show the window's workspace, restore it
 // if minimised and make it active; `time` is the server time of the user's input that asked for
 // it (0: none known). Without a window manager that takes such requests, raises the window and
-// gives it the input focus directly.
-void RequestActivation(Display* display, const Atoms& atoms, Window window, Time time);
+// gives it the input focus directly. True when the window's workspace was asked for first.
+bool RequestActivation(Display* display, const Atoms& atoms, Window window, Time time);
 void RequestRaise(Display* display, const Atoms& atoms, Window window);
 
 }  // namespace platform::x11
