@@ -7,12 +7,17 @@
 
 wayland_tools=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-# The session bus that dbus-run-session started for a compositor: dbus-run-session does not end it
-# when it is ended itself. Ended after the compositor, before dbus-run-session.
-own_session_bus() {
-    local session=$1 bus=""
+# The session bus and the compositor (`name`) that dbus-run-session `session` started: ending
+# dbus-run-session ends neither. The compositor is ended first, then the bus, then the session; the
+# compositor's pid is left in $compositor.
+own_session() {
+    local session=$1 name=$2 bus=""
+    compositor=""
     session_bus() { bus=$(pgrep -P "$session" -x dbus-daemon); [[ -n $bus ]]; }
     wait_for 10 session_bus && started+=("$bus")
+    compositor_started() { compositor=$(pgrep -P "$session" -x "$name"); [[ -n $compositor ]]; }
+    wait_for 10 compositor_started || { cat "$work/compositor.log" >&2; echo "$name did not start" >&2; exit 1; }
+    started+=("$compositor")
 }
 
 wayland_runtime() {
@@ -29,10 +34,8 @@ start_mutter() {
         --virtual-monitor 1280x800 --wayland-display=tarnwhistle --sm-disable >"$work/compositor.log" 2>&1 &
     session=$!
     started+=("$session")
-    own_session_bus "$session"
-    mutter_started() { mutter=$(pgrep -P "$session" -x mutter); [[ -n $mutter ]]; }
-    wait_for 10 mutter_started || { cat "$work/compositor.log" >&2; echo "mutter did not start" >&2; exit 1; }
-    started+=("$mutter")
+    own_session "$session" mutter
+    mutter=$compositor
     mutter_display() {
         for lock in /tmp/.X*-lock; do
             # Without a lock file yet, the pattern stays as it is.
@@ -51,7 +54,7 @@ start_mutter() {
 # kwin_wayland starts Xwayland on listening sockets that it is handed. Debian's binary carries a
 # file capability that the sandbox here refuses to execute, so a copy without it runs.
 start_kwin() {
-    local runtime display session kwin=""
+    local runtime display session
     runtime=$(wayland_runtime kwin)
     cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
     for ((display = first_display; ; display++)); do
@@ -63,11 +66,7 @@ start_kwin() {
         --xwayland-display ":$display" >"$work/compositor.log" 2>&1 &
     session=$!
     started+=("$session")
-    own_session_bus "$session"
-    # kwin itself, which ends its Xwayland: ending dbus-run-session would leave both running.
-    kwin_started() { kwin=$(pgrep -P "$session" -x kwin_wayland); [[ -n $kwin ]]; }
-    wait_for 10 kwin_started || { cat "$work/compositor.log" >&2; echo "kwin did not start" >&2; exit 1; }
-    started+=("$kwin")
+    own_session "$session" kwin_wayland  # kwin ends its Xwayland
     removed_on_exit+=("/tmp/.X$display-lock" "/tmp/.X11-unix/X$display")
     export DISPLAY=:$display
 }
