@@ -541,9 +541,12 @@ private:
     // When a workspace comes back, a Wine client of it may take the front again after the switch's
     // target had it: Wine re-activates the window that was last active there (seen with openbox and
     // Wine 8: _NET_ACTIVE_WINDOW named the target, then None, then that client, and the next keys
-    // went to it). So after a workspace change the switch waits until the target has held the front
-    // for a while, at most a second, and when another window took it meanwhile, or the target is not
-    // in front at the end, asks once more. On a switch thread; the connection is taken per read.
+    // went to it; or it never got the front at all). So after a workspace change the switch watches
+    // the front for up to a second: once the target has held it for 300 ms, all is well; otherwise,
+    // when another window took it or none has it, the request is made once more, only once. A
+    // later switch of the program's own ends the watch. A window that the player brings in front
+    // within that second of a switch to another workspace is taken back once: none of the player's
+    // clicks is that quick in practice. On a switch thread; the connection is taken per read.
     void ConfirmIfWorkspaceChanged(WindowHandle window, bool workspaceChanged) {
         if (!workspaceChanged) {
             return;
@@ -551,26 +554,35 @@ private:
         constexpr std::uint32_t kBoundMs = 1000;
         constexpr std::uint32_t kHeldLongEnoughMs = 300;
         constexpr std::uint32_t kPollMs = 10;
-        const std::uint32_t started = GetTickCount();
+        const Window target = ToWindow(window);
+        const std::uint32_t sentAtMs = [this] {
+            std::lock_guard<std::mutex> lock(lastRequestMutex_);
+            return lastRequest_.sentAtMs;
+        }();
+        const auto supersededByALaterRequest = [this, sentAtMs = sentAtMs] {
+            std::lock_guard<std::mutex> lock(lastRequestMutex_);
+            return lastRequest_.sentAtMs != sentAtMs;
+        };
         std::uint32_t inFrontSince = 0;
         bool inFront = false;
-        while (GetTickCount() - started < kBoundMs) {
+        while (GetTickCount() - sentAtMs < kBoundMs && !supersededByALaterRequest()) {
             bool fromWindowManager = false;
-            const Window front = requests_.With([&](Display* d) { return ReadActiveWindow(d, atoms_, fromWindowManager); });
-            if (front == ToWindow(window)) {
-                if (!inFront) {
-                    inFrontSince = GetTickCount();
-                }
+            const Window front =
+                requests_.With([&](Display* d) { return ReadActiveWindow(d, atoms_, fromWindowManager); });
+            if (front == target) {
+                inFrontSince = inFront ? inFrontSince : GetTickCount();
                 inFront = true;
                 if (GetTickCount() - inFrontSince >= kHeldLongEnoughMs) {
                     return;
                 }
             } else if (inFront && front != None) {
-                break;  // taken from the target
+                break;  // taken from the target before it held the front
             }
             Sleep(kPollMs);
         }
-        requests_.With([&](Display* d) { Activate(d, window); });
+        if (!supersededByALaterRequest()) {
+            requests_.With([&](Display* d) { Activate(d, window); });
+        }
     }
 
     bool OffsetByClientOrigin(WindowHandle window, Point& point, int direction) {

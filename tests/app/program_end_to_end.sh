@@ -195,8 +195,7 @@ setxkbmap -option "" us
 sed -i 's|^switchKeys=.*|switchKeys=SPACE|' "$store"
 start_program
 activate "$(program_window)"
-eval "$(xdotool getwindowgeometry --shell "$(program_window)")"
-xdotool mousemove $((X + 205)) $((Y + 516)) click 1  # into the pause key's field
+xdotool mousemove --window "$(program_window)" 205 516 click 1  # into the pause key's field
 key ctrl+a
 xdotool type --delay 400 "alt a"
 key Return
@@ -215,8 +214,7 @@ for signal in TERM HUP INT; do
     # does not concern it; started from a terminal it is not.
     start_program env --default-signal=INT
     activate "$(program_window)"
-    eval "$(xdotool getwindowgeometry --shell "$(program_window)")"
-    xdotool mousemove $((X + 205)) $((Y + 516)) click 1  # into the pause key's field
+    xdotool mousemove --window "$(program_window)" 205 516 click 1  # into the pause key's field
     key ctrl+a
     xdotool type PAUSE  # typed, not yet taken with Enter: the close takes it
     sleep 0.3

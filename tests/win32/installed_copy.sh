@@ -83,6 +83,24 @@ upgrade_over_running_copy() {
     [[ -f $package/guides/style.css ]] || fail "the installer over an installed copy did not put its files back"
 }
 
+# A copy that this user cannot see into (started as administrator: OpenMutex is denied) still
+# runs: the installer must not overwrite its files, and a silent one gives up.
+install_over_a_copy_it_cannot_open() {
+    local holder status=0 before
+    wine "$build/tests/win32/win32_hold_name.exe" >"$out/hold-name.out" 2>&1 &
+    holder=$!
+    wait_for 10 file_has_line "$out/hold-name.out" held || { fail "the name could not be held"; kill "$holder"; return; }
+    before=$(stat -c %Y "$package/tarnwhistle.exe")
+    touch -d '2001-01-01' "$package/tarnwhistle.exe"
+    wine "$build/tarnwhistle-setup.exe" /S >"$out/install-over-unopenable.out" 2>&1 || status=$?
+    ((status != 0)) || fail "the silent installer went on over a copy whose name it could not open"
+    [[ $(stat -c %Y "$package/tarnwhistle.exe") == "$(date -d '2001-01-01' +%s)" ]] ||
+        fail "the installer replaced the files of a copy whose name it could not open"
+    touch -d "@$before" "$package/tarnwhistle.exe"
+    kill "$holder" 2>/dev/null
+    WINEDEBUG=-all wine taskkill /f /im win32_hold_name.exe >/dev/null 2>&1
+}
+
 uninstall_copy() {
     local status=0
     wine "$package/uninstall.exe" /S >"$out/uninstaller.out" 2>"$out/uninstaller.err" || status=$?

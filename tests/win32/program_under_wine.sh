@@ -29,7 +29,7 @@ package=$build/tarnwhistle-windows-x64
 games_tool=$build/tests/win32/win32_game_windows.exe
 
 "$root/scripts/ensure-packages.sh" wine wine64 xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick || exit 1
-cmake --build "$build" --parallel "$(nproc)" --target windows_package win32_game_windows win32_end_session tarnwhistle_desktop_notice >"$build/program-under-wine.build.log" ||
+cmake --build "$build" --parallel "$(nproc)" --target windows_package win32_game_windows win32_end_session win32_hold_name tarnwhistle_desktop_notice >"$build/program-under-wine.build.log" ||
     { tail -n 40 "$build/program-under-wine.build.log" >&2; exit 1; }
 
 rm -rf "$out"
@@ -337,6 +337,7 @@ if [[ $installed != --installed ]]; then
 fi
 if [[ $installed == --installed ]]; then
     upgrade_over_running_copy
+    install_over_a_copy_it_cannot_open
     uninstall_copy
 fi
 

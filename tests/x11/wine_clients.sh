@@ -93,13 +93,17 @@ game_in_front() {
     echo "$front"
 }
 
-# Brings a client in front as a click on it would, and waits until Wine has activated it.
+# Brings a client in front as a click on it would, and waits until Wine has activated it. Wine
+# does not always tell a client of an activation when it still takes that client's window for the
+# active one of its process (seen after windows of several processes changed hands quickly): the
+# window manager's word that it is in front then does.
 put_in_front() {
     [[ "$(game_in_front)" == "Game $1" ]] && return
     local before
     before=$(activations_of "$1")
     activate "$(x_window_of "$1")"
-    wait_for 5 activated_since "$1" "$before" || fail "Wine did not activate Game $1"
+    wait_for 5 activated_since "$1" "$before" || [[ "$(game_in_front)" == "Game $1" ]] ||
+        fail "Wine did not activate Game $1"
 }
 
 # `trigger` (a command that types the switching input) in game `from` must bring game `to` in
