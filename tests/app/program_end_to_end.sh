@@ -63,12 +63,33 @@ expect_second_start_hands_over() {
     kill -0 "$program_pid" 2>/dev/null || fail "the running program ended at the second start"
 }
 
+# Clicks the program's window at a point of its 340 x 767 form, wherever the window is and however
+# large the desktop's font settings made it (the form grows with them).
+click_in_form() {
+    local info left top width height settled=""
+    # The window manager may still be placing it: wait until two looks agree.
+    for _ in $(seq 20); do
+        info=$(xwininfo -id "$(program_window)" | grep -E 'Absolute|Width|Height')
+        [[ $info == "$settled" ]] && break
+        settled=$info
+        sleep 0.1
+    done
+    left=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$info")
+    top=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$info")
+    width=$(awk '/Width:/ { print $2 }' <<<"$info")
+    height=$(awk '/Height:/ { print $2 }' <<<"$info")
+    xdotool mousemove $((left + $1 * width / 340)) $((top + $2 * height / 767)) click 1
+}
+
 stored() { sed -n "s/^$1=//p" "$store"; }
 
 expect_stored() {
     [[ "$(stored "$1")" == "$2" ]] || fail "stored $1 is '$(stored "$1")', expected '$2'"
 }
 
+# Tall enough for the whole form at every font size the tests meet: a shorter screen makes its
+# settings scroll (screen_fit.h), and the clicks below aim at the form as laid out.
+screen_size=1280x1024
 start_desktop
 open_windows game --count 3 --class GxWindowClass --size 300x200 --origin 20,40
 game=("${window_ids[@]}")
@@ -195,7 +216,7 @@ setxkbmap -option "" us
 sed -i 's|^switchKeys=.*|switchKeys=SPACE|' "$store"
 start_program
 activate "$(program_window)"
-xdotool mousemove --window "$(program_window)" 205 516 click 1  # into the pause key's field
+click_in_form 205 516  # into the pause key's field
 key ctrl+a
 xdotool type --delay 400 "alt a"
 key Return
@@ -214,7 +235,7 @@ for signal in TERM HUP INT; do
     # does not concern it; started from a terminal it is not.
     start_program env --default-signal=INT
     activate "$(program_window)"
-    xdotool mousemove --window "$(program_window)" 205 516 click 1  # into the pause key's field
+    click_in_form 205 516  # into the pause key's field
     key ctrl+a
     xdotool type PAUSE  # typed, not yet taken with Enter: the close takes it
     sleep 0.3

@@ -4,11 +4,14 @@
 // then fails with another error than "not found"). Prints "held" and holds it until killed.
 //   win32_hold_name
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
 
 int main() {
+    _setmode(_fileno(stdout), _O_BINARY);  // a plain line feed: the test reads the line with Unix tools
     HANDLE held = CreateEventW(nullptr, TRUE, FALSE, L"Local\\Morvantile.Tarnwhistle");
     if (held == nullptr) {
         std::fprintf(stderr, "CreateEventW failed: %lu\n", GetLastError());
