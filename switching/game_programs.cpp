@@ -11,8 +11,9 @@ using platform::WindowHandle;
 
 namespace {
 
-// What is known of one window: whether it is shaped as a main window of a listed program. Its
-// visibility is asked afresh each time, as a game may show a window that it made hidden.
+// What is known of one shown window: whether it is shaped as a main window of a listed program.
+// Its visibility is asked afresh each time, first, as a game may show a window that it made hidden,
+// and as most top-level windows of a desktop are hidden ones that need no answer kept.
 struct KnownWindow {
     WindowHandle window = 0;
     ProcessId process = 0;
@@ -21,7 +22,7 @@ struct KnownWindow {
 
 // Room for every window that players' desktops show at once, many times over; the oldest answer
 // makes room for a new one, so the hook path never allocates.
-constexpr std::size_t kKnownWindows = 64;
+constexpr std::size_t kKnownWindows = 128;
 
 struct Memory {
     std::vector<std::string> programs;
@@ -85,7 +86,7 @@ std::uint32_t GameProgramsGeneration() noexcept {
 
 bool IsGameProgramWindow(WindowHandle window) {
     Memory& memory = TheMemory();
-    if (memory.programs.empty()) {
+    if (memory.programs.empty() || !Os().IsWindowVisible(window)) {
         return false;
     }
     const ProcessId process = Os().GetWindowProcessId(window);
@@ -101,5 +102,5 @@ bool IsGameProgramWindow(WindowHandle window) {
         *known = KnownWindow{window, process,
                              RunsListedProgram(process, memory.programs) && HasMainWindowShape(window)};
     }
-    return known->listedProgramMainShape && Os().IsWindowVisible(window);
+    return known->listedProgramMainShape;
 }

@@ -74,12 +74,18 @@ TEST_F(GameProgramsTest, ListedTriuiProgramArmsTheTriggers) {
     EXPECT_TRUE(ArmsTriggers(0x10));
 }
 
-TEST_F(GameProgramsTest, ProgramIsReadOncePerWindowAndAgainForAReusedHandle) {
+// Most top-level windows of a desktop are hidden: their programs are never read.
+TEST_F(GameProgramsTest, ProgramIsReadOncePerShownWindowAndAgainForAReusedHandle) {
     FollowGamePrograms(kWowPrograms);
     const platform::ProcessId wow = desktop.AddProcess("C:\\Games\\Wow.exe");
     desktop.AddWindow(0x10, "Other").process = wow;
     desktop.AddWindow(0x20, "Other").process = wow;
     desktop.AddWindow(0x30, "Other").process = desktop.AddProcess("C:\\Windows\\explorer.exe");
+    for (platform::WindowHandle hidden = 0x1000; hidden < 0x1000 + 200; ++hidden) {
+        fake::Window& window = desktop.AddWindow(hidden, "OleMainThreadWndClass");
+        window.process = wow;
+        window.visible = false;
+    }
     for (int tick = 0; tick < 3; ++tick) {
         EXPECT_THAT(CollectGameWindows(), ElementsAre(0x10, 0x20));
         FollowGamePrograms(kWowPrograms);

@@ -117,7 +117,8 @@ expect_switch() {
     keys_before=$(key_messages_of "$from" "$vk")
     "$@"
     switches_tried=$((switches_tried + 1))
-    wait_for 3 activated_since "$to" "$activations" ||
+    # As in put_in_front: the window manager's word counts where Wine does not tell the client.
+    wait_for 3 activated_since "$to" "$activations" || [[ "$(game_in_front)" == "Game $to" ]] ||
         { fail "$what: Game $to was not activated (in front: $(game_in_front))"; return; }
     switches_made=$((switches_made + 1))
     (($(key_messages_of "$from" "$vk") == keys_before + 2)) ||
