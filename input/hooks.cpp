@@ -89,7 +89,7 @@ void RemoveHook(HookHandle& hook) {
     }
 }
 
-// Only a window of the game client itself arms the triggers; a null foreground does not.
+// Only a window of the game client itself (by its class or its program) arms the triggers.
 bool IsGameInFront() {
     const platform::WindowHandle front = Os().GetForegroundWindow();
     return ArmsTriggers(front);
