@@ -104,26 +104,30 @@ void PerformSwitch(WindowHandle target, std::uint32_t requestedAt, std::uint32_t
         if (front != 0) {
             Os().ScreenToClient(front, cursor);
         }
-        std::optional<CursorPoint> destination = MapCursorToWindow(front, target, ToCursorPoint(cursor));
+        const CursorPoint point = ToCursorPoint(cursor);
         // A minimised window has no place on the screen to map to (Windows parks it at -32000,
-        // -32000): it is mapped again once the switch has restored it.
+        // -32000): it is mapped once the switch has restored it.
         const bool targetMinimised = Os().IsIconic(target);
+        std::optional<CursorPoint> destination;
+        if (!targetMinimised) {
+            destination = MapCursorToWindow(front, target, point);
+        }
 
         ActivateWindow(target, method);
 
         // Read after the switch on purpose: unticking the box during the delay still counts.
-        if (!GetSwitchConfig().moveMouse || !destination) {
+        if (!GetSwitchConfig().moveMouse || (!targetMinimised && !destination)) {
             return;
         }
         // A target that closed meanwhile leaves nothing for the cursor to go to.
         if (!Os().IsWindow(target) || IsFullScreenWindow(target)) {
             return;
         }
-        if (targetMinimised) {
-            destination = Os().IsIconic(target) ? std::nullopt : MapCursorToWindow(front, target, ToCursorPoint(cursor));
-            if (!destination) {
-                return;
-            }
+        if (targetMinimised && !Os().IsIconic(target)) {
+            destination = MapCursorToWindow(front, target, point);
+        }
+        if (!destination) {
+            return;
         }
         Os().SetCursorPos(destination->x, destination->y);
     } catch (...) {
