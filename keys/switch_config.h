@@ -36,6 +36,14 @@ enum class WindowOrder : std::int32_t {
     ByPlace = 1,
 };
 
+// The index of the arrangement combo box: how the program places the game windows, if at all.
+enum class Layout : std::int32_t {
+    Leave = 0,       // never moves or resizes a window
+    MainAndRow = 1,  // the first window large at the top, the others in a row below it
+    Grid = 2,        // all the same size, in the fewest rows and columns
+    Stacked = 3,     // all on the whole work area, one on top of the other
+};
+
 struct KeyBinding {
     std::int32_t code = 0;         // virtual-key or mouse pseudo-key code; 0 = no key
     std::set<Modifier> modifiers;  // held exactly, unless `whatever`
@@ -56,6 +64,9 @@ struct SwitchConfig {
     WindowOrder windowOrder = WindowOrder::ByHandle;
     // Program file names ("Wow.exe"): a main window of a process that runs one is a game window.
     std::vector<std::string> gamePrograms;
+    Layout layout = Layout::Leave;
+    // With MainAndRow: the window that a switch brings takes the main place, in one step.
+    bool swapOnSwitch = false;
 };
 
 // Both live for the whole process and are never destroyed: detached switch threads may still

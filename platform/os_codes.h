@@ -65,7 +65,13 @@ inline constexpr int HookMouseLowLevel = 14;                 // WH_MOUSE_LL
 inline constexpr std::uint32_t IconError = 0x10;             // MB_ICONERROR, OK button only
 inline constexpr std::uint32_t IconInformation = 0x40;       // MB_ICONINFORMATION, OK button only
 inline constexpr std::uint32_t KeyEventKeyUp = 0x2;          // KEYEVENTF_KEYUP
+inline constexpr std::uint32_t SwpNoSize = 0x1;              // SWP_NOSIZE
+inline constexpr std::uint32_t SwpNoMove = 0x2;              // SWP_NOMOVE
+inline constexpr std::uint32_t SwpNoZOrder = 0x4;            // SWP_NOZORDER
 inline constexpr std::uint32_t SwpNoActivate = 0x10;         // SWP_NOACTIVATE
+// SWP_ASYNCWINDOWPOS: the move is posted to the window's own thread, so a client that does not
+// answer never holds up the caller.
+inline constexpr std::uint32_t SwpAsyncWindowPos = 0x4000;
 inline constexpr int ShowCommandShow = 5;                    // SW_SHOW
 inline constexpr int ShowCommandRestore = 9;                 // SW_RESTORE
 inline constexpr std::uint64_t WindowTop = 0;                // HWND_TOP
@@ -74,6 +80,7 @@ inline constexpr std::uint32_t KeyboardInjected = 0x10;      // LLKHF_INJECTED i
 inline constexpr std::uint32_t MouseInjected = 0x01;         // LLMHF_INJECTED in a hook record
 inline constexpr int ClassNameBufferSize = 1024;
 inline constexpr std::uint32_t GetWindowOwner = 4;            // GW_OWNER
+inline constexpr std::uint32_t GetWindowPrevious = 3;         // GW_HWNDPREV: the window above
 inline constexpr int WindowLongExStyle = -20;                 // GWL_EXSTYLE
 inline constexpr std::intptr_t ExStyleToolWindow = 0x80;      // WS_EX_TOOLWINDOW
 inline constexpr std::intptr_t ExStyleAppWindow = 0x40000;    // WS_EX_APPWINDOW

@@ -42,6 +42,8 @@ bool CollectIfGameWindow(WindowHandle window, std::intptr_t context) noexcept {
     return true;
 }
 
+}  // namespace
+
 // Reading order of the windows' centres: windows whose vertical centres each lie within the
 // other's height form one row, rows from the top, each row from the left, then by handle. Centres,
 // not edges: a maximised window's rectangle spills past its monitor by the frame's invisible
@@ -86,8 +88,6 @@ void SortByPlace(GameWindowList& windows) {
     }
     std::transform(placed.begin(), placed.end(), windows.begin(), [](const Placed& p) { return p.window; });
 }
-
-}  // namespace
 
 bool IsGxWindow(WindowHandle window) {
     return ClassName(window).IsGx();

@@ -33,6 +33,8 @@ bool ArmsTriggers(platform::WindowHandle front);
 // from a maximised one's by the frame's invisible border at most; a window whose place cannot be
 // read (it closed meanwhile) goes last.
 GameWindowList CollectGameWindows(WindowOrder order = WindowOrder::ByHandle);
+// The windows in that reading order, each window's place read once.
+void SortByPlace(GameWindowList& windows);
 
 // The game window after the one in front, wrapping to the first; the first when a foreign window
 // or none is in front. `windows` holds at least two.

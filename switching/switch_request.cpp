@@ -1,8 +1,11 @@
 #include "switching/switch_request.h"
 
+#include <memory>
+
 #include "platform/os_codes.h"
 #include "switching/game_windows.h"
 #include "switching/switch_methods.h"
+#include "switching/window_arrangement.h"
 
 using platform::Os;
 using platform::Point;
@@ -13,6 +16,8 @@ namespace {
 
 constexpr int kForegroundTries = 3;
 constexpr std::uint32_t kForegroundRetryMs = 10;
+constexpr int kPlaceTries = 10;
+constexpr std::uint32_t kPlaceRetryMs = 10;
 
 CursorPoint ToCursorPoint(Point point) {
     return {static_cast<std::int16_t>(point.x), static_cast<std::int16_t>(point.y)};
@@ -51,20 +56,57 @@ void WaitOutDelay(std::uint32_t requestedAt, std::uint32_t delayMs) {
     }
 }
 
-bool ReadClientSize(WindowHandle window, std::int32_t& width, std::int32_t& height) {
+struct ClientSize {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+bool ReadClientSize(WindowHandle window, ClientSize& size) {
     Rect rect;
     if (!Os().GetClientRect(window, rect)) {
         return false;
     }
-    width = rect.right - rect.left;
-    height = rect.bottom - rect.top;
+    size = {rect.right - rect.left, rect.bottom - rect.top};
     return true;
+}
+
+// MapCursorToWindow with the client area in front as it was read before.
+std::optional<CursorPoint> MapCursor(WindowHandle front, ClientSize frontSize, WindowHandle target,
+                                     CursorPoint point) {
+    if (front == 0) {
+        return point;
+    }
+    // The point is relative to the client area, so it scales by the client areas: frames and title
+    // bars differ between a full-screen window and a framed one, and with the window's size.
+    ClientSize targetSize;
+    if (frontSize.width == 0 || frontSize.height == 0 || !ReadClientSize(target, targetSize)) {
+        return std::nullopt;
+    }
+    Point scaled{Scale(point.x, targetSize.width, frontSize.width),
+                 Scale(point.y, targetSize.height, frontSize.height)};
+    if (!Os().ClientToScreen(target, scaled)) {
+        return std::nullopt;
+    }
+    return ToCursorPoint(scaled);
+}
+
+// A move is carried out by the window's own thread, or by the window manager: the cursor waits a
+// moment for it, so that it is mapped into the window where it now is.
+void WaitForPlace(WindowHandle window, const Rect& place) {
+    for (int attempt = 0; attempt < kPlaceTries; ++attempt) {
+        Rect rect;
+        if (!Os().GetWindowRect(window, rect) || (rect.left == place.left && rect.top == place.top &&
+                                                   rect.right == place.right && rect.bottom == place.bottom)) {
+            return;
+        }
+        Os().Sleep(kPlaceRetryMs);
+    }
 }
 
 }  // namespace
 
 void SwitchToNextWindow() {
-    const GameWindowList windows = CollectGameWindows(SharedSwitchConfig()->windowOrder);
+    const GameWindowList windows = NumberedGameWindows(SharedSwitchConfig()->windowOrder);
     if (windows.size() < 2) {
         return;
     }
@@ -76,7 +118,7 @@ void SwitchToNthWindow(std::uint32_t virtualKey) {
     if (index < 0) {
         return;
     }
-    const GameWindowList windows = CollectGameWindows(SharedSwitchConfig()->windowOrder);
+    const GameWindowList windows = NumberedGameWindows(SharedSwitchConfig()->windowOrder);
     if (static_cast<std::size_t>(index) < windows.size()) {
         RequestSwitching(windows[static_cast<std::size_t>(index)], kSwitchDelayMs);
     }
@@ -101,30 +143,42 @@ void PerformSwitch(WindowHandle target, std::uint32_t requestedAt, std::uint32_t
         Point cursor;
         Os().GetCursorPos(cursor);
         const WindowHandle front = QueryForegroundWindow();
+        ClientSize frontSize;
         if (front != 0) {
             Os().ScreenToClient(front, cursor);
+            // Before a swap resizes it: the point is a point of the window as it is now.
+            ReadClientSize(front, frontSize);
         }
         const CursorPoint point = ToCursorPoint(cursor);
+        const std::shared_ptr<const SwitchConfig> config = SharedSwitchConfig();
+        Rect mainPlace;
+        const bool swapped = config->swapOnSwitch && config->layout == Layout::MainAndRow &&
+                             SwapIntoMainPlace(target, mainPlace);
         // A minimised window has no place on the screen to map to (Windows parks it at -32000,
-        // -32000): it is mapped once the switch has restored it.
+        // -32000), nor has a window on its way to the main place: either is mapped once the switch
+        // has brought it there.
         const bool targetMinimised = Os().IsIconic(target);
+        const bool mapAfterwards = targetMinimised || swapped;
         std::optional<CursorPoint> destination;
-        if (!targetMinimised) {
-            destination = MapCursorToWindow(front, target, point);
+        if (!mapAfterwards) {
+            destination = MapCursor(front, frontSize, target, point);
         }
 
         ActivateWindow(target, method);
 
         // Read after the switch on purpose: unticking the box during the delay still counts.
-        if (!GetSwitchConfig().moveMouse || (!targetMinimised && !destination)) {
+        if (!GetSwitchConfig().moveMouse || (!mapAfterwards && !destination)) {
             return;
         }
         // A target that closed meanwhile leaves nothing for the cursor to go to.
         if (!Os().IsWindow(target) || IsFullScreenWindow(target)) {
             return;
         }
-        if (targetMinimised && !Os().IsIconic(target)) {
-            destination = MapCursorToWindow(front, target, point);
+        if (swapped) {
+            WaitForPlace(target, mainPlace);
+        }
+        if (mapAfterwards && !Os().IsIconic(target)) {
+            destination = MapCursor(front, frontSize, target, point);
         }
         if (!destination) {
             return;
@@ -145,24 +199,11 @@ WindowHandle QueryForegroundWindow() {
 }
 
 std::optional<CursorPoint> MapCursorToWindow(WindowHandle front, WindowHandle target, CursorPoint point) {
-    if (front == 0) {
-        return point;
+    ClientSize frontSize;
+    if (front != 0) {
+        ReadClientSize(front, frontSize);
     }
-    // The point is relative to the client area, so it scales by the client areas: frames and title
-    // bars differ between a full-screen window and a framed one, and with the window's size.
-    std::int32_t frontWidth = 0;
-    std::int32_t frontHeight = 0;
-    std::int32_t targetWidth = 0;
-    std::int32_t targetHeight = 0;
-    ReadClientSize(front, frontWidth, frontHeight);
-    if (frontWidth == 0 || frontHeight == 0 || !ReadClientSize(target, targetWidth, targetHeight)) {
-        return std::nullopt;
-    }
-    Point scaled{Scale(point.x, targetWidth, frontWidth), Scale(point.y, targetHeight, frontHeight)};
-    if (!Os().ClientToScreen(target, scaled)) {
-        return std::nullopt;
-    }
-    return ToCursorPoint(scaled);
+    return MapCursor(front, frontSize, target, point);
 }
 
 bool IsFullScreenWindow(WindowHandle window) {

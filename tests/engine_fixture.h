@@ -12,6 +12,7 @@
 #include "input/pause_key.h"
 #include "keys/switch_config.h"
 #include "switching/game_programs.h"
+#include "switching/window_arrangement.h"
 
 inline KeyBinding Binding(std::int32_t code, std::initializer_list<Modifier> modifiers = {},
                           bool whatever = false) {
@@ -24,17 +25,16 @@ inline KeyBinding Binding(std::int32_t code, std::initializer_list<Modifier> mod
 
 class EngineTest : public testing::Test {
 protected:
-    // The pause key and the game programs live as long as the process, as the hooks that use
-    // them: no test inherits either.
-    EngineTest() {
+    // The pause key, the game programs and the layout live as long as the process, as the hooks
+    // that use them: no test inherits any of them.
+    EngineTest() { ResetEngine(); }
+    ~EngineTest() override { ResetEngine(); }
+
+    static void ResetEngine() {
         SetSwitchConfig(SwitchConfig{});
         FollowPauseKey(KeyBinding{});
         FollowGamePrograms({});
-    }
-    ~EngineTest() override {
-        SetSwitchConfig(SwitchConfig{});
-        FollowPauseKey(KeyBinding{});
-        FollowGamePrograms({});
+        FollowArrangement({}, Layout::Leave, WindowOrder::ByHandle);
     }
 
     // Three game windows, enumerated out of handle order, and one foreign window.

@@ -54,7 +54,7 @@ struct FakeDesktop::RealThreads {
 };
 
 FakeDesktop::FakeDesktop() : realThreads_(std::make_shared<RealThreads>()) {
-    monitors_[Window::kPrimaryMonitor] = Rect{0, 0, 1920, 1080};
+    monitors_[Window::kPrimaryMonitor] = Monitor{Rect{0, 0, 1920, 1080}, Rect{0, 0, 1920, 1080}};
     ownProcess_ = AddProcess("");
     previous_ = platform::InstallPlatform(this);
 }
@@ -76,6 +76,7 @@ Window& FakeDesktop::AddWindow(WindowHandle handle, std::string className, Rect 
     window.clientOrigin = {rect.left, rect.top};
     window.clientSize = {rect.right - rect.left, rect.bottom - rect.top};
     window.process = ownProcess_;
+    window.z = ++topZ_;
     return window;
 }
 
@@ -95,14 +96,66 @@ void FakeDesktop::RemoveWindow(WindowHandle handle) {
     }
 }
 
-void FakeDesktop::AddMonitor(MonitorHandle monitor, Rect rect) {
+void FakeDesktop::AddMonitor(MonitorHandle monitor, Rect rect, Rect work) {
     std::lock_guard<std::mutex> lock(mutex_);
-    monitors_[monitor] = rect;
+    const bool noWork = work.right <= work.left || work.bottom <= work.top;
+    monitors_[monitor] = Monitor{rect, noWork ? rect : work};
+}
+
+std::vector<WindowHandle> FakeDesktop::ZOrder() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<const Window*> sorted;
+    for (const auto& entry : windows_) {
+        sorted.push_back(&entry.second);
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const Window* a, const Window* b) { return a->z > b->z; });
+    std::vector<WindowHandle> handles;
+    for (const Window* window : sorted) {
+        handles.push_back(window->handle);
+    }
+    return handles;
+}
+
+Rect FakeDesktop::WindowRect(WindowHandle handle) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const Window* found = Find(handle);
+    return found == nullptr ? Rect{} : found->rect;
+}
+
+void FakeDesktop::MoveByHand(WindowHandle handle, Rect rect) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (const auto found = windows_.find(handle); found != windows_.end()) {
+        Place(found->second, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, 0);
+    }
+}
+
+void FakeDesktop::Activate(WindowHandle handle) {
+    foreground_ = handle;
+    if (const auto found = windows_.find(handle); found != windows_.end()) {
+        found->second.z = ++topZ_;
+    }
+}
+
+void FakeDesktop::Place(Window& window, int x, int y, int width, int height, std::uint32_t flags) {
+    if ((flags & os::SwpNoMove) == 0) {
+        const int dx = x - window.rect.left;
+        const int dy = y - window.rect.top;
+        window.rect = Rect{x, y, window.rect.right + dx, window.rect.bottom + dy};
+        window.clientOrigin = Point{window.clientOrigin.x + dx, window.clientOrigin.y + dy};
+    }
+    if ((flags & os::SwpNoSize) == 0) {
+        const int frameWidth = (window.rect.right - window.rect.left) - window.clientSize.x;
+        const int frameHeight = (window.rect.bottom - window.rect.top) - window.clientSize.y;
+        window.clientSize = Point{std::max(width - frameWidth, window.minimumClientSize.x),
+                                  std::max(height - frameHeight, window.minimumClientSize.y)};
+        window.rect.right = window.rect.left + window.clientSize.x + frameWidth;
+        window.rect.bottom = window.rect.top + window.clientSize.y + frameHeight;
+    }
 }
 
 void FakeDesktop::SetForeground(WindowHandle window) {
     std::lock_guard<std::mutex> lock(mutex_);
-    foreground_ = window;
+    Activate(window);
 }
 
 WindowHandle FakeDesktop::Foreground() const {
@@ -492,7 +545,7 @@ void FakeDesktop::Record(const char* operation, std::initializer_list<std::int64
         removals_.erase(range.first, range.second);
     }
     if (const auto change = foregroundChanges_.find(operation); change != foregroundChanges_.end()) {
-        foreground_ = change->second;
+        Activate(change->second);
         foregroundChanges_.erase(change);
     }
     if (logging_) {
@@ -563,7 +616,19 @@ WindowHandle FakeDesktop::GetWindow(WindowHandle window, std::uint32_t command) 
     std::lock_guard<std::mutex> lock(mutex_);
     Record("GetWindow", {Arg(window), command});
     const Window* found = Find(window);
-    return found != nullptr && command == os::GetWindowOwner ? found->owner : 0;
+    if (found == nullptr) {
+        return 0;
+    }
+    if (command == os::GetWindowPrevious) {
+        const Window* above = nullptr;
+        for (const auto& entry : windows_) {
+            if (entry.second.z > found->z && (above == nullptr || entry.second.z < above->z)) {
+                above = &entry.second;
+            }
+        }
+        return above == nullptr ? 0 : above->handle;
+    }
+    return command == os::GetWindowOwner ? found->owner : 0;
 }
 
 std::intptr_t FakeDesktop::GetWindowLongPtrA(WindowHandle window, int index) {
@@ -603,7 +668,7 @@ bool FakeDesktop::SetForegroundWindow(WindowHandle window) {
         }
         return false;
     }
-    foreground_ = window;
+    Activate(window);
     return true;
 }
 
@@ -612,7 +677,7 @@ void FakeDesktop::SwitchToThisWindow(WindowHandle window, bool altTab) {
     Record("SwitchToThisWindow", {Arg(window), altTab});
     if (const auto found = windows_.find(window); found != windows_.end()) {
         found->second.minimised = false;
-        foreground_ = window;
+        Activate(window);
     }
 }
 
@@ -622,7 +687,7 @@ bool FakeDesktop::BringWindowToTop(WindowHandle window) {
     if (Find(window) == nullptr) {
         return false;
     }
-    foreground_ = window;
+    Activate(window);
     return true;
 }
 
@@ -643,7 +708,31 @@ bool FakeDesktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, in
                                int height, std::uint32_t flags) {
     std::lock_guard<std::mutex> lock(mutex_);
     Record("SetWindowPos", {Arg(window), Arg(insertAfter), x, y, width, height, flags});
-    return window != 0 && (window == console_ || Find(window) != nullptr);
+    const auto found = windows_.find(window);
+    if (found == windows_.end()) {
+        return window != 0 && window == console_;
+    }
+    Window& placed = found->second;
+    if (placed.refusesMoves) {
+        return true;
+    }
+    Place(placed, x, y, width, height, flags);
+    if ((flags & os::SwpNoZOrder) == 0) {
+        // Just below `insertAfter`: halfway to the next window down.
+        const Window* above = Find(insertAfter);
+        if (insertAfter == os::WindowTop || above == nullptr) {
+            placed.z = ++topZ_;
+        } else {
+            double below = above->z - 1;
+            for (const auto& entry : windows_) {
+                if (entry.second.z < above->z && entry.second.z > below && entry.first != window) {
+                    below = entry.second.z;
+                }
+            }
+            placed.z = (above->z + below) / 2;
+        }
+    }
+    return true;
 }
 
 bool FakeDesktop::GetClientRect(WindowHandle window, Rect& rect) {
@@ -722,8 +811,8 @@ bool FakeDesktop::GetMonitorInfoA(MonitorHandle monitor, platform::MonitorInfo& 
     if (found == monitors_.end() || info.size != 40) {
         return false;
     }
-    info.monitor = found->second;
-    info.work = found->second;
+    info.monitor = found->second.bounds;
+    info.work = found->second.work;
     return true;
 }
 

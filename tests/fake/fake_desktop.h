@@ -59,6 +59,14 @@ struct Window {
     // Its process runs with a higher integrity level than the program: the system then keeps
     // input from the hooks while it is in front.
     bool higherIntegrity = false;
+    // SetWindowPos answers true (the move was posted to the window's thread) and nothing moves,
+    // as a window of higher rights or a window manager that keeps its place.
+    bool refusesMoves = false;
+    // The smallest client area that the window lets itself be resized to.
+    Point minimumClientSize{0, 0};
+    // Place in the z-order: the higher, the nearer the top. Added windows and activated ones go
+    // on top.
+    double z = 0;
 
     static constexpr MonitorHandle kPrimaryMonitor = 1;
 };
@@ -105,7 +113,14 @@ public:
     // A new process that runs the program at `path` (empty: one whose program cannot be read),
     // with an id that no process of any desktop made before has had.
     platform::ProcessId AddProcess(std::string path);
-    void AddMonitor(MonitorHandle monitor, Rect rect);
+    // `work` is the monitor's work area: the whole monitor unless given.
+    void AddMonitor(MonitorHandle monitor, Rect rect, Rect work = {});
+    // The windows from the top of the z-order down.
+    std::vector<WindowHandle> ZOrder() const;
+    // The window's outer rectangle now (an empty one when it does not exist).
+    Rect WindowRect(WindowHandle handle) const;
+    // The player drags the window: it moves as the system moves it, without a call of the engine.
+    void MoveByHand(WindowHandle handle, Rect rect);
     void SetForeground(WindowHandle window);
     WindowHandle Foreground() const;
     void SetKeyDown(int virtualKey, bool down = true);
@@ -262,6 +277,10 @@ private:
     // Records the call and fires a scripted disappearance; the caller holds mutex_.
     void Record(const char* operation, std::initializer_list<std::int64_t> arguments = {});
     const Window* Find(WindowHandle handle) const;
+    // Foreground and top of the z-order; the caller holds mutex_.
+    void Activate(WindowHandle handle);
+    // Moves and resizes as SetWindowPos does, the frame kept; the caller holds mutex_.
+    static void Place(Window& window, int x, int y, int width, int height, std::uint32_t flags);
     struct RawReport {
         std::uint32_t deviceType;
         std::uintptr_t device;
@@ -277,7 +296,12 @@ private:
     std::map<WindowHandle, Window> windows_;
     std::map<platform::ProcessId, std::string> processes_;  // id -> program path
     platform::ProcessId ownProcess_ = 0;                    // the windows' process by default
-    std::map<MonitorHandle, Rect> monitors_;
+    struct Monitor {
+        Rect bounds;
+        Rect work;
+    };
+    std::map<MonitorHandle, Monitor> monitors_;
+    double topZ_ = 0;
     std::map<int, bool> keysDown_;
     std::map<int, bool> keysToggled_;
     std::map<HookHandle, Hook> hooks_;

@@ -1,0 +1,352 @@
+#include "switching/window_arrangement.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+
+#include "platform/os_codes.h"
+#include "switching/window_layout.h"
+
+using platform::Os;
+using platform::Rect;
+using platform::WindowHandle;
+
+namespace {
+
+bool operator==(const Rect& a, const Rect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+bool operator!=(const Rect& a, const Rect& b) {
+    return !(a == b);
+}
+
+// One window that the layout placed, and what became of the move.
+struct Placement {
+    Rect before;           // where it was when sent
+    Rect asked;            // where it was sent
+    Rect landed;           // where it settled
+    int waitingTicks = 0;  // since it was sent, while unsettled
+    bool settled = false;
+    bool pending = false;  // minimised: sent once it is restored
+    std::uint32_t joinedAt = 0;
+    int regrabs = 0;
+};
+
+struct Arrangement {
+    Layout layout = Layout::Leave;
+    WindowOrder order = WindowOrder::ByHandle;
+    bool requested = false;
+    GameWindowList numbering;
+    // The window of each place, the main place first; hand-moved windows hold none.
+    GameWindowList holders;
+    std::vector<Rect> places;
+    std::map<WindowHandle, Placement> placed;
+    std::set<WindowHandle> handMoved;
+    std::set<WindowHandle> refused;
+    std::set<WindowHandle> known;  // every window seen since the layout was applied
+    platform::MonitorHandle monitor = 0;
+    double aspect = 0;
+};
+
+// Held for a tick's work or a swap's two moves; never inside a hook procedure.
+std::mutex& ArrangementMutex() {
+    static std::mutex& mutex = *new std::mutex();
+    return mutex;
+}
+Arrangement& State() {
+    static Arrangement& state = *new Arrangement();
+    return state;
+}
+
+// The numbering that a layout in force keeps for "Screen order", for the hook procedures: a
+// whole list swapped in under its own lock, which is held for nothing but a copy of the pointer.
+std::mutex& NumberingMutex() {
+    static std::mutex& mutex = *new std::mutex();
+    return mutex;
+}
+std::shared_ptr<const GameWindowList>& KeptNumbering() {
+    static std::shared_ptr<const GameWindowList>& kept = *new std::shared_ptr<const GameWindowList>();
+    return kept;
+}
+void PublishNumbering(std::shared_ptr<const GameWindowList> numbering) {
+    std::lock_guard<std::mutex> lock(NumberingMutex());
+    KeptNumbering().swap(numbering);
+}
+
+bool Contains(const GameWindowList& list, WindowHandle window) {
+    return std::find(list.begin(), list.end(), window) != list.end();
+}
+
+// Zero for a minimised window, whose client area Windows reports empty and parks off screen.
+FrameSize ReadFrame(WindowHandle window) {
+    Rect outer;
+    Rect client;
+    platform::Point origin;
+    if (Os().IsIconic(window) || !Os().GetWindowRect(window, outer) || !Os().GetClientRect(window, client) ||
+        !Os().ClientToScreen(window, origin)) {
+        return {};
+    }
+    return FrameSize{origin.x - outer.left, origin.y - outer.top, outer.right - (origin.x + client.right),
+                     outer.bottom - (origin.y + client.bottom)};
+}
+
+double ReadAspect(WindowHandle window) {
+    Rect client;
+    if (Os().IsIconic(window) || !Os().GetClientRect(window, client) || client.bottom <= 0) {
+        return 0;
+    }
+    return static_cast<double>(client.right) / client.bottom;
+}
+
+void Send(WindowHandle window, const Rect& place, Placement& placement) {
+    placement.asked = place;
+    placement.settled = false;
+    placement.waitingTicks = 0;
+    placement.pending = Os().IsIconic(window);
+    if (placement.pending || !Os().GetWindowPlace(window, placement.before)) {
+        return;
+    }
+    Os().SetWindowPos(window, os::WindowTop, place.left, place.top, place.right - place.left,
+                      place.bottom - place.top, os::SwpNoZOrder | os::SwpNoActivate | os::SwpAsyncWindowPos);
+}
+
+Rect WorkArea(platform::MonitorHandle monitor) {
+    platform::MonitorInfo info;
+    if (!Os().GetMonitorInfoA(monitor, info) &&
+        !Os().GetMonitorInfoA(Os().MonitorFromWindow(0, os::MonitorDefaultToPrimary), info)) {
+        return {};
+    }
+    return info.work;
+}
+
+// Hands the places out to the holders and sends every window whose place changed.
+void PlaceHolders(Arrangement& state) {
+    std::vector<FrameSize> frames;
+    FrameSize shown;  // a minimised window is given the frame of a shown one
+    for (const WindowHandle window : state.holders) {
+        frames.push_back(ReadFrame(window));
+    }
+    for (const FrameSize& frame : frames) {
+        if (frame.top != 0 || frame.left != 0 || frame.right != 0 || frame.bottom != 0) {
+            shown = frame;
+            break;
+        }
+    }
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (Os().IsIconic(state.holders[i])) {
+            frames[i] = shown;
+        }
+    }
+    state.places = LayoutPlaces(state.layout, WorkArea(state.monitor), frames, state.aspect);
+    const std::uint32_t now = Os().GetTickCount();
+    for (std::size_t i = 0; i < state.places.size(); ++i) {
+        const WindowHandle window = state.holders[i];
+        auto [entry, isNew] = state.placed.try_emplace(window);
+        if (isNew) {
+            entry->second.joinedAt = now;
+        }
+        if (isNew || entry->second.asked != state.places[i]) {
+            Send(window, state.places[i], entry->second);
+        }
+    }
+}
+
+void ApplyAfresh(Arrangement& state, const GameWindowList& windows) {
+    state.numbering = windows;
+    if (state.order == WindowOrder::ByPlace) {
+        SortByPlace(state.numbering);
+    }
+    state.holders = state.numbering;
+    state.placed.clear();
+    state.handMoved.clear();
+    state.refused.clear();
+    state.known = std::set<WindowHandle>(windows.begin(), windows.end());
+    const WindowHandle front = Os().GetForegroundWindow();
+    state.monitor = Os().MonitorFromWindow(Contains(windows, front) ? front : 0, os::MonitorDefaultToPrimary);
+    state.aspect = state.numbering.empty() ? 0 : ReadAspect(state.numbering.front());
+    PlaceHolders(state);
+    // Only a client that appears later is given back its place while it loads.
+    for (auto& entry : state.placed) {
+        entry.second.regrabs = kNewClientRegrabs;
+    }
+}
+
+// Windows went or came: the gone ones are forgotten, the new ones numbered after the others, and
+// the windows that still hold places close up, the main place's window keeping it.
+void CloseUp(Arrangement& state, const GameWindowList& windows) {
+    const auto gone = [&windows](WindowHandle window) { return !Contains(windows, window); };
+    state.numbering.erase(std::remove_if(state.numbering.begin(), state.numbering.end(), gone), state.numbering.end());
+    GameWindowList newcomers;
+    for (const WindowHandle window : windows) {
+        if (state.known.insert(window).second) {
+            newcomers.push_back(window);
+        }
+    }
+    if (state.order == WindowOrder::ByPlace) {
+        SortByPlace(newcomers);
+        state.numbering.insert(state.numbering.end(), newcomers.begin(), newcomers.end());
+    } else {
+        state.numbering = windows;
+    }
+    for (auto it = state.placed.begin(); it != state.placed.end();) {
+        it = gone(it->first) ? state.placed.erase(it) : std::next(it);
+    }
+    for (auto* set : {&state.handMoved, &state.refused, &state.known}) {
+        for (auto it = set->begin(); it != set->end();) {
+            it = gone(*it) ? set->erase(it) : std::next(it);
+        }
+    }
+    const WindowHandle main = state.holders.empty() ? 0 : state.holders.front();
+    GameWindowList holders;
+    if (main != 0 && Contains(windows, main) && state.handMoved.count(main) == 0) {
+        holders.push_back(main);
+    }
+    for (const WindowHandle window : state.numbering) {
+        if (window != main && state.handMoved.count(window) == 0) {
+            holders.push_back(window);
+        }
+    }
+    state.holders = std::move(holders);
+    if (state.aspect == 0 && !state.holders.empty()) {
+        state.aspect = ReadAspect(state.holders.front());
+    }
+    PlaceHolders(state);
+}
+
+// Where each sent window landed, and whether anyone moved it since.
+void Watch(Arrangement& state) {
+    const std::uint32_t now = Os().GetTickCount();
+    for (std::size_t i = 0; i < state.holders.size() && i < state.places.size(); ++i) {
+        const WindowHandle window = state.holders[i];
+        Placement& placement = state.placed[window];
+        if (placement.pending) {
+            if (!Os().IsIconic(window)) {
+                Send(window, placement.asked, placement);
+            }
+            continue;
+        }
+        Rect rect;
+        if (!Os().GetWindowPlace(window, rect)) {
+            continue;
+        }
+        if (!placement.settled) {
+            if (rect == placement.asked || ++placement.waitingTicks >= kSettleTicks) {
+                placement.settled = true;
+                placement.landed = rect;
+                // A window that went elsewhere (a client with a smallest size of its own) moved;
+                // one that stayed where it was was refused.
+                if (rect == placement.before && rect != placement.asked) {
+                    state.refused.insert(window);
+                } else {
+                    state.refused.erase(window);
+                }
+            }
+            continue;
+        }
+        if (rect == placement.landed) {
+            continue;
+        }
+        if (now - placement.joinedAt < kNewClientGraceMs && placement.regrabs < kNewClientRegrabs) {
+            ++placement.regrabs;
+            Send(window, placement.asked, placement);
+        } else {
+            state.handMoved.insert(window);
+        }
+    }
+    // Hand-moved windows keep their places empty until the layout is applied again.
+    for (const WindowHandle window : state.handMoved) {
+        const auto at = std::find(state.holders.begin(), state.holders.end(), window);
+        if (at != state.holders.end()) {
+            state.places.erase(state.places.begin() + (at - state.holders.begin()));
+            state.holders.erase(at);
+            state.placed.erase(window);
+        }
+    }
+}
+
+bool SameWindows(const Arrangement& state, const GameWindowList& windows) {
+    return windows.size() == state.known.size() &&
+           std::all_of(windows.begin(), windows.end(), [&state](WindowHandle w) { return state.known.count(w) != 0; });
+}
+
+}  // namespace
+
+void FollowArrangement(const GameWindowList& windows, Layout layout, WindowOrder order) {
+    std::lock_guard<std::mutex> lock(ArrangementMutex());
+    Arrangement& state = State();
+    if (layout == Layout::Leave) {
+        if (state.layout != Layout::Leave) {
+            state = Arrangement{};
+            PublishNumbering(nullptr);
+        }
+        state.requested = false;
+        return;
+    }
+    const bool afresh = state.requested || layout != state.layout || order != state.order;
+    state.requested = false;
+    state.layout = layout;
+    state.order = order;
+    if (afresh) {
+        ApplyAfresh(state, windows);
+    } else if (!SameWindows(state, windows)) {
+        CloseUp(state, windows);
+    } else {
+        Watch(state);
+        return;
+    }
+    PublishNumbering(std::make_shared<const GameWindowList>(state.numbering));
+}
+
+void RequestArrangement() {
+    std::lock_guard<std::mutex> lock(ArrangementMutex());
+    State().requested = true;
+}
+
+bool SwapIntoMainPlace(WindowHandle target, Rect& mainPlace) {
+    std::lock_guard<std::mutex> lock(ArrangementMutex());
+    Arrangement& state = State();
+    if (state.layout != Layout::MainAndRow || state.holders.size() < 2 || state.places.size() != state.holders.size()) {
+        return false;
+    }
+    const auto at = std::find(state.holders.begin() + 1, state.holders.end(), target);
+    if (at == state.holders.end()) {
+        return false;
+    }
+    const std::size_t row = static_cast<std::size_t>(at - state.holders.begin());
+    const WindowHandle main = state.holders.front();
+    // The newcomer first: it grows behind the window in front, which then leaves the main place.
+    Send(target, state.places.front(), state.placed[target]);
+    Send(main, state.places[row], state.placed[main]);
+    std::swap(state.holders.front(), state.holders[row]);
+    mainPlace = state.places.front();
+    return true;
+}
+
+GameWindowList NumberedGameWindows(WindowOrder order) {
+    GameWindowList windows = CollectGameWindows(WindowOrder::ByHandle);
+    if (order != WindowOrder::ByPlace) {
+        return windows;
+    }
+    std::shared_ptr<const GameWindowList> kept;
+    {
+        std::lock_guard<std::mutex> lock(NumberingMutex());
+        kept = KeptNumbering();
+    }
+    if (!kept) {
+        SortByPlace(windows);
+        return windows;
+    }
+    const auto rank = [&kept](WindowHandle window) {
+        return static_cast<std::size_t>(std::find(kept->begin(), kept->end(), window) - kept->begin());
+    };
+    std::stable_sort(windows.begin(), windows.end(),
+                     [&rank](WindowHandle a, WindowHandle b) { return rank(a) < rank(b); });
+    return windows;
+}
+
+std::size_t RefusedArrangements() {
+    std::lock_guard<std::mutex> lock(ArrangementMutex());
+    return State().refused.size();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+// Keeps the game windows in the player's layout, and numbers them as the player sees them.
+//
+// The layout is applied afresh when the player picks it or asks for it again, and kept at every
+// status tick: when a game window appears or goes, the others close up; a new client is put back
+// into its place a few times during its first seconds, as clients resize themselves while they
+// load. A window that was moved or resized by anyone else after it had settled is left where it
+// is until the layout is applied afresh: nothing here moves a window back again and again. Every
+// move is posted to the window's own thread (SWP_ASYNCWINDOWPOS) and then watched for where it
+// landed; a window that the system left where it was counts as refused.
+//
+// Threading model: FollowArrangement and RequestArrangement run on the GUI thread, at the status
+// tick; SwapIntoMainPlace on switch threads; NumberedGameWindows also inside the hook procedures,
+// where it waits for no lock that a move is made under.
+
+#include <cstddef>
+
+#include "keys/switch_config.h"
+#include "switching/game_windows.h"
+
+// A new client is put back into its place during this long after it appeared...
+inline constexpr std::uint32_t kNewClientGraceMs = 5000;
+// ...at most this many times.
+inline constexpr int kNewClientRegrabs = 3;
+// A move that has not landed where it was sent after this many ticks has landed where it is.
+inline constexpr int kSettleTicks = 3;
+
+// `windows` are the game windows by handle, as the tick collected them. Layout::Leave forgets
+// the layout and moves nothing.
+void FollowArrangement(const GameWindowList& windows, Layout layout, WindowOrder order);
+// The next FollowArrangement applies the layout afresh: to every window, hand-moved or not, and
+// with "Screen order" numbered anew by place.
+void RequestArrangement();
+// With "Main and row" in force: moves `target` to the main place and the window there to the
+// place `target` leaves, before the switch activates it. The rectangle it was sent to is in
+// `mainPlace`. False, moving nothing, when `target` holds no row place.
+bool SwapIntoMainPlace(platform::WindowHandle target, platform::Rect& mainPlace);
+// The game windows in the player's numbering: by handle; or by place, where a layout in force
+// keeps the numbers that its application gave (windows that came since go after them, by
+// handle), so that swaps and close-ups renumber nothing.
+GameWindowList NumberedGameWindows(WindowOrder order);
+// The windows of the layout in force that the system left where they were when asked to move.
+std::size_t RefusedArrangements();

@@ -1,0 +1,370 @@
+#include "switching/window_arrangement.h"
+
+#include <string>
+
+#include "engine_fixture.h"
+#include "input/hooks.h"
+#include "platform/os_codes.h"
+#include "switching/switch_request.h"
+#include "switching/window_layout.h"
+
+using platform::Rect;
+using platform::WindowHandle;
+using testing::ElementsAreArray;
+
+namespace {
+
+bool Inside(const Rect& inner, const Rect& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+bool operator==(const Rect& a, const Rect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+std::string Show(const Rect& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+// A desktop's screens: the primary monitor with its task bar on one edge, and maybe a second,
+// smaller monitor to its right that holds the window in front.
+struct Screens {
+    const char* name;
+    Rect primaryWork;
+    bool onSecond;
+    FrameSize frame;  // the clients' frames at this scaling
+};
+constexpr Rect kPrimary{0, 0, 1920, 1080};
+constexpr Rect kSecond{1920, 120, 3200, 1144};
+constexpr Rect kSecondWork{1920, 120, 3200, 1104};
+constexpr FrameSize kFrame100{8, 31, 8, 8};
+constexpr FrameSize kFrame125{10, 39, 10, 10};
+constexpr FrameSize kFrame150{12, 47, 12, 12};
+const Screens kScreens[] = {
+    {"task bar below", {0, 0, 1920, 1040}, false, kFrame100},
+    {"task bar above", {0, 40, 1920, 1080}, false, kFrame100},
+    {"task bar left", {62, 0, 1920, 1080}, false, kFrame100},
+    {"task bar right", {0, 0, 1858, 1080}, false, kFrame100},
+    {"second monitor", {0, 0, 1920, 1040}, true, kFrame100},
+    {"125 %", {0, 0, 1920, 1030}, false, kFrame125},
+    {"150 %", {0, 0, 2880, 1656}, false, kFrame150},
+    {"frameless", {0, 0, 1920, 1040}, false, FrameSize{}},
+};
+
+class WindowArrangementTest : public EngineTest {
+protected:
+    // A client whose window has the frame; its client area is 4:3 at first.
+    fake::Window& AddClient(WindowHandle handle, const FrameSize& frame, int x = 100, int y = 100) {
+        const int width = 640 + frame.left + frame.right;
+        const int height = 480 + frame.top + frame.bottom;
+        fake::Window& window = desktop.AddWindow(handle, "GxWindowClass", Rect{x, y, x + width, y + height});
+        window.clientOrigin = {x + frame.left, y + frame.top};
+        window.clientSize = {640, 480};
+        return window;
+    }
+
+    // No game window, no layout.
+    void StartAfresh() {
+        for (const WindowHandle window : CollectGameWindows()) {
+            desktop.RemoveWindow(window);
+        }
+        ResetEngine();
+    }
+
+    void Follow(Layout layout, WindowOrder order = WindowOrder::ByHandle) {
+        FollowArrangement(CollectGameWindows(), layout, order);
+    }
+    // Ticks until every move has settled.
+    void Settle(Layout layout, WindowOrder order = WindowOrder::ByHandle) {
+        for (int tick = 0; tick < kSettleTicks + 1; ++tick) {
+            Follow(layout, order);
+        }
+    }
+    double ClientAspect(WindowHandle handle) {
+        Rect client;
+        desktop.GetClientRect(handle, client);
+        return static_cast<double>(client.right) / client.bottom;
+    }
+
+    void UseSwapOnSwitch(WindowOrder order) {
+        SwitchConfig config = GetSwitchConfig();
+        config.layout = Layout::MainAndRow;
+        config.swapOnSwitch = true;
+        config.windowOrder = order;
+        config.switchKeys = {Binding(0x20), Binding(7)};  // SPACE, MOUSEWHEEL
+        config.switchClickWithMod = true;
+        config.switchToNthKey = Binding(vk::F1, {Modifier::Shift, Modifier::Control});
+        SetSwitchConfig(config);
+    }
+};
+
+TEST_F(WindowArrangementTest, EveryLayoutKeepsEveryWindowInsideTheWorkAreaAndInTheNumberingsOrder) {
+    for (const Screens& screens : kScreens) {
+        for (const Layout layout : {Layout::MainAndRow, Layout::Grid, Layout::Stacked}) {
+            for (std::size_t count = 1; count <= 10; ++count) {
+                StartAfresh();
+                desktop.AddMonitor(fake::Window::kPrimaryMonitor, kPrimary, screens.primaryWork);
+                desktop.AddMonitor(2, kSecond, kSecondWork);
+                const Rect work = screens.onSecond ? kSecondWork : screens.primaryWork;
+                for (std::size_t i = 0; i < count; ++i) {
+                    AddClient(0x100 + i * 0x10, screens.frame, 50 + static_cast<int>(i) * 37, 60).monitor =
+                        screens.onSecond ? 2 : fake::Window::kPrimaryMonitor;
+                }
+                desktop.SetForeground(0x100 + (count - 1) * 0x10);
+                Settle(layout);
+
+                const GameWindowList numbered = NumberedGameWindows(WindowOrder::ByHandle);
+                const std::string where = std::string(screens.name) + ", layout " +
+                                          std::to_string(static_cast<int>(layout)) + ", " +
+                                          std::to_string(count) + " windows";
+                for (std::size_t i = 0; i < numbered.size(); ++i) {
+                    const Rect rect = desktop.WindowRect(numbered[i]);
+                    EXPECT_TRUE(Inside(rect, work)) << where << ": " << Show(rect);
+                    if (layout == Layout::Stacked) {
+                        EXPECT_TRUE(rect == work) << where;
+                        continue;
+                    }
+                    for (std::size_t j = i + 1; j < numbered.size(); ++j) {
+                        EXPECT_FALSE(Overlap(rect, desktop.WindowRect(numbered[j]))) << where << ": " << i << ", " << j;
+                    }
+                }
+                if (layout != Layout::Stacked) {
+                    GameWindowList byPlace = numbered;
+                    SortByPlace(byPlace);
+                    EXPECT_EQ(byPlace, numbered) << where;
+                }
+                if (layout == Layout::MainAndRow) {
+                    EXPECT_NEAR(ClientAspect(numbered.front()), 4.0 / 3.0, 0.01) << where;
+                    const Rect main = desktop.WindowRect(numbered.front());
+                    EXPECT_EQ(main.top, work.top) << where;
+                    EXPECT_GE(main.bottom - main.top, (work.bottom - work.top) * 7 / 10) << where;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(WindowArrangementTest, GridUsesTheFewestRowsAndColumns) {
+    const std::pair<std::size_t, GridSize> cases[] = {
+        {1, {1, 1}}, {2, {2, 1}}, {3, {2, 2}}, {4, {2, 2}}, {5, {3, 2}}, {7, {3, 3}}, {10, {4, 3}},
+    };
+    for (const auto& [count, grid] : cases) {
+        EXPECT_EQ(GridFor(count).columns, grid.columns) << count;
+        EXPECT_EQ(GridFor(count).rows, grid.rows) << count;
+    }
+}
+
+TEST_F(WindowArrangementTest, LeavingThemMovesNothing) {
+    AddClient(0x10, kFrame100);
+    AddClient(0x20, kFrame100);
+    for (int tick = 0; tick < 5; ++tick) {
+        Follow(Layout::Leave);
+    }
+    RequestArrangement();
+    Follow(Layout::Leave);
+    EXPECT_EQ(desktop.CountCalls("SetWindowPos"), 0u);
+}
+
+TEST_F(WindowArrangementTest, AppliedOnceWithOneMovePerWindowAndThenOnlyWatched) {
+    for (WindowHandle handle : {0x10, 0x20, 0x30, 0x40, 0x50}) {
+        AddClient(handle, kFrame100);
+    }
+    Follow(Layout::Grid);
+    EXPECT_EQ(desktop.CountCalls("SetWindowPos"), 5u);
+    for (int tick = 0; tick < 20; ++tick) {
+        Follow(Layout::Grid);
+    }
+    EXPECT_EQ(desktop.CountCalls("SetWindowPos"), 5u);
+}
+
+// Every switch asks for the swap: by key, wheel, click with a modifier and chord.
+TEST_F(WindowArrangementTest, SwapOnSwitchKeepsEveryWindowsNumberInBothNumberings) {
+    for (const WindowOrder order : {WindowOrder::ByHandle, WindowOrder::ByPlace}) {
+        StartAfresh();
+        for (WindowHandle handle : {0x40, 0x10, 0x30, 0x20}) {
+            AddClient(handle, kFrame100, static_cast<int>(handle) * 20, 50);  // by place: 0x10, 0x20, ...
+        }
+        desktop.SetForeground(0x10);
+        UseSwapOnSwitch(order);
+        Settle(Layout::MainAndRow, order);
+        const GameWindowList numbering = NumberedGameWindows(order);
+        ASSERT_EQ(numbering, (GameWindowList{0x10, 0x20, 0x30, 0x40}));
+        const Rect mainPlace = desktop.WindowRect(0x10);
+        InstallHooks();
+        const std::function<void()> triggers[] = {
+            [&] { desktop.SendKey(wm::KeyDown, 0x20), desktop.SendKey(wm::KeyUp, 0x20); },
+            [&] { desktop.SendMouse(wm::MouseWheel, 120u << 16); },
+            [&] {
+                desktop.SetKeyDown(vk::LShift);
+                desktop.SendMouse(wm::LButtonDown);
+                desktop.SendMouse(wm::LButtonUp);
+                desktop.SetKeyDown(vk::LShift, false);
+            },
+            [&] {
+                desktop.SetKeyDown(vk::Shift);
+                desktop.SetKeyDown(vk::Control);
+                desktop.SendKey(wm::KeyDown, vk::F1 + 2);
+                desktop.SendKey(wm::KeyUp, vk::F1 + 2);
+                desktop.SetKeyDown(vk::Shift, false);
+                desktop.SetKeyDown(vk::Control, false);
+            },
+        };
+        for (int swap = 0; swap < 10; ++swap) {
+            const WindowHandle front = desktop.Foreground();
+            triggers[swap % 4]();
+            desktop.RunQueuedThreads();
+            const WindowHandle target = desktop.Foreground();
+            ASSERT_NE(target, front) << swap;
+            EXPECT_TRUE(desktop.WindowRect(target) == mainPlace) << swap;
+            EXPECT_EQ(NumberedGameWindows(order), numbering) << swap;
+            Settle(Layout::MainAndRow, order);
+            EXPECT_EQ(NumberedGameWindows(order), numbering) << swap;
+            if (swap % 4 == 3) {
+                EXPECT_EQ(target, 0x30u);  // the chord for 3 reaches number 3 wherever it is
+            }
+        }
+        for (std::size_t i = 0; i < numbering.size(); ++i) {
+            for (std::size_t j = i + 1; j < numbering.size(); ++j) {
+                EXPECT_FALSE(Overlap(desktop.WindowRect(numbering[i]), desktop.WindowRect(numbering[j])));
+            }
+        }
+        RemoveHooks();
+    }
+}
+
+TEST_F(WindowArrangementTest, SwapMovesTheNewcomerFirstAndNothingWithoutSwapOrInOtherLayouts) {
+    for (WindowHandle handle : {0x10, 0x20, 0x30}) {
+        AddClient(handle, kFrame100);
+    }
+    desktop.SetForeground(0x10);
+    Settle(Layout::MainAndRow);
+    const Rect mainPlace = desktop.WindowRect(0x10);
+    const Rect rowPlace = desktop.WindowRect(0x30);
+    Rect sent;
+    EXPECT_FALSE(SwapIntoMainPlace(0x10, sent));  // already there
+    desktop.ClearCalls();
+    ASSERT_TRUE(SwapIntoMainPlace(0x30, sent));
+    EXPECT_TRUE(sent == mainPlace);
+    const auto moves = desktop.CallsTo({"SetWindowPos"});
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[0].rfind("SetWindowPos(48,", 0), 0u) << moves[0];
+    EXPECT_TRUE(desktop.WindowRect(0x10) == rowPlace);
+
+    SwitchConfig config = GetSwitchConfig();
+    config.layout = Layout::MainAndRow;  // swapOnSwitch off
+    SetSwitchConfig(config);
+    desktop.ClearCalls();
+    RequestSwitching(0x20, 0);
+    desktop.RunQueuedThreads();
+    EXPECT_EQ(desktop.CountCalls("SetWindowPos"), 0u);
+    Settle(Layout::Grid);
+    EXPECT_FALSE(SwapIntoMainPlace(0x20, sent));
+}
+
+TEST_F(WindowArrangementTest, OthersCloseUpWhenAWindowGoesAndANewcomerIsNumberedLast) {
+    for (WindowHandle handle : {0x10, 0x20, 0x30, 0x40}) {
+        AddClient(handle, kFrame100, static_cast<int>(handle) * 10, 0);
+    }
+    desktop.SetForeground(0x10);
+    Settle(Layout::MainAndRow, WindowOrder::ByPlace);
+    const Rect secondRowPlace = desktop.WindowRect(0x30);
+    desktop.RemoveWindow(0x20);
+    Settle(Layout::MainAndRow, WindowOrder::ByPlace);
+    EXPECT_EQ(NumberedGameWindows(WindowOrder::ByPlace), (GameWindowList{0x10, 0x30, 0x40}));
+    const Rect closedUp = desktop.WindowRect(0x30);
+    EXPECT_LT(closedUp.left, secondRowPlace.left);
+
+    AddClient(0x05, kFrame100, 0, 0);  // comes first by handle and by place
+    Settle(Layout::MainAndRow, WindowOrder::ByPlace);
+    EXPECT_EQ(NumberedGameWindows(WindowOrder::ByPlace), (GameWindowList{0x10, 0x30, 0x40, 0x05}));
+    EXPECT_EQ(NumberedGameWindows(WindowOrder::ByHandle), (GameWindowList{0x05, 0x10, 0x30, 0x40}));
+    const Rect joined = desktop.WindowRect(0x05);
+    EXPECT_GE(joined.top, desktop.WindowRect(0x10).bottom);  // in the row, not on the main place
+
+    RequestArrangement();  // afresh: numbered by place as they now stand
+    Settle(Layout::MainAndRow, WindowOrder::ByPlace);
+    GameWindowList byPlace = CollectGameWindows();
+    SortByPlace(byPlace);
+    EXPECT_EQ(NumberedGameWindows(WindowOrder::ByPlace), byPlace);
+}
+
+TEST_F(WindowArrangementTest, AHandMovedWindowIsLeftAloneUntilArrangeNow) {
+    for (WindowHandle handle : {0x10, 0x20, 0x30}) {
+        AddClient(handle, kFrame100);
+    }
+    desktop.SetForeground(0x10);
+    Settle(Layout::Grid);
+    const Rect place = desktop.WindowRect(0x20);
+    const Rect byHand{900, 500, 1300, 800};
+    desktop.MoveByHand(0x20, byHand);
+    desktop.ClearCalls();
+    for (int tick = 0; tick < 30; ++tick) {
+        desktop.Elapse(200);
+        Follow(Layout::Grid);
+    }
+    AddClient(0x40, kFrame100);  // the others take the newcomer in; the moved one stays
+    Settle(Layout::Grid);
+    EXPECT_TRUE(desktop.WindowRect(0x20) == byHand);
+    EXPECT_EQ(desktop.CountCalls("SetWindowPos(32,"), 0u);
+
+    RequestArrangement();
+    Settle(Layout::Grid);
+    EXPECT_TRUE(desktop.WindowRect(0x20) == place);
+}
+
+TEST_F(WindowArrangementTest, ANewClientThatResizesItselfWhileItLoadsIsPutBackAFewTimesOnly) {
+    AddClient(0x10, kFrame100);
+    desktop.SetForeground(0x10);
+    Settle(Layout::Grid);
+    AddClient(0x20, kFrame100);
+    Settle(Layout::Grid);
+    const Rect place = desktop.WindowRect(0x20);
+    for (int load = 0; load < kNewClientRegrabs; ++load) {
+        desktop.MoveByHand(0x20, Rect{0, 0, 1024, 768});
+        desktop.Elapse(500);
+        Settle(Layout::Grid);
+        EXPECT_TRUE(desktop.WindowRect(0x20) == place) << load;
+    }
+    desktop.MoveByHand(0x20, Rect{0, 0, 1024, 768});  // once more: the player's, or the client's last word
+    Settle(Layout::Grid);
+    EXPECT_TRUE(desktop.WindowRect(0x20) == (Rect{0, 0, 1024, 768}));
+
+    AddClient(0x30, kFrame100);
+    Settle(Layout::Grid);
+    desktop.Elapse(kNewClientGraceMs);  // after its first seconds, a move is the player's
+    desktop.MoveByHand(0x30, Rect{5, 5, 500, 500});
+    Settle(Layout::Grid);
+    EXPECT_TRUE(desktop.WindowRect(0x30) == (Rect{5, 5, 500, 500}));
+}
+
+TEST_F(WindowArrangementTest, AWindowThatStaysWhereItWasCountsAsRefusedAndIsNotAskedAgain) {
+    AddClient(0x10, kFrame100);
+    AddClient(0x20, kFrame100).refusesMoves = true;
+    AddClient(0x30, kFrame100).minimumClientSize = {1900, 1000};  // goes elsewhere: not refused
+    Settle(Layout::Grid);
+    EXPECT_EQ(RefusedArrangements(), 1u);
+    desktop.ClearCalls();
+    for (int tick = 0; tick < 20; ++tick) {
+        Follow(Layout::Grid);
+    }
+    EXPECT_EQ(desktop.CountCalls("SetWindowPos"), 0u);
+    Follow(Layout::Leave);
+    EXPECT_EQ(RefusedArrangements(), 0u);
+}
+
+TEST_F(WindowArrangementTest, AMinimisedWindowIsPlacedOnceItIsRestored) {
+    AddClient(0x10, kFrame100);
+    AddClient(0x20, kFrame100).minimised = true;
+    desktop.SetForeground(0x10);
+    Settle(Layout::Grid);
+    EXPECT_EQ(desktop.CountCalls("SetWindowPos(32,"), 0u);
+    desktop.ShowWindow(0x20, os::ShowCommandRestore);
+    Settle(Layout::Grid);
+    EXPECT_FALSE(Overlap(desktop.WindowRect(0x10), desktop.WindowRect(0x20)));
+    EXPECT_EQ(desktop.WindowRect(0x20).top, 0);
+}
+
+}  // namespace
