@@ -31,6 +31,10 @@ bool Platform::RunsWithHigherIntegrity(WindowHandle) {
     return false;
 }
 
+bool Platform::IsWindowCloaked(WindowHandle) {
+    return false;
+}
+
 bool Platform::CreateMutexA(const char*, bool& alreadyExists) {
     alreadyExists = false;
     return false;

@@ -162,6 +162,9 @@ public:
     // process (TokenIntegrityLevel): the system then keeps its input from the hooks and refuses to
     // bring it forward from here. False wherever that cannot be told.
     virtual bool RunsWithHigherIntegrity(WindowHandle window);
+    // DwmGetWindowAttribute(DWMWA_CLOAKED): the window is shown but kept off the screen, as a
+    // window of another virtual desktop is. False where that cannot be told.
+    virtual bool IsWindowCloaked(WindowHandle window);
 
     // One copy of the program per session. CreateMutexA of a named mutex, held by this process
     // until it ends: on Windows in the session's own namespace ("Local\\..."), elsewhere for the

@@ -8,6 +8,7 @@
 #include "platform/win32/win32_platform.h"
 
 #include <windows.h>
+#include <dwmapi.h>
 #include <wtsapi32.h>
 
 #include <atomic>
@@ -391,6 +392,14 @@ bool Win32Platform::SetTimer(std::uint32_t milliseconds, platform::TimerProcedur
 
 bool Win32Platform::RunsWithHigherIntegrity(WindowHandle window) {
     return win32::RunsWithHigherIntegrity(ToNative<HWND>(window));
+}
+
+bool Win32Platform::IsWindowCloaked(WindowHandle window) {
+    constexpr DWORD kCloaked = 14;  // DWMWA_CLOAKED, since Windows 8
+    DWORD cloaked = 0;
+    // Where the attribute is unknown (older systems, Wine) nothing is cloaked.
+    return SUCCEEDED(::DwmGetWindowAttribute(ToNative<HWND>(window), kCloaked, &cloaked, sizeof cloaked)) &&
+           cloaked != 0;
 }
 
 bool Win32Platform::CreateMutexA(const char* name, bool& alreadyExists) {

@@ -56,6 +56,7 @@ public:
     bool RegisterPowerSettingNotification(platform::SystemNoticeProcedure procedure) override;
     bool SetTimer(std::uint32_t milliseconds, platform::TimerProcedure procedure) override;
     bool RunsWithHigherIntegrity(platform::WindowHandle window) override;
+    bool IsWindowCloaked(platform::WindowHandle window) override;
     bool CreateMutexA(const char* name, bool& alreadyExists) override;
     bool SetPropA(platform::WindowHandle window, const char* name) override;
     bool GetPropA(platform::WindowHandle window, const char* name) override;

@@ -11,6 +11,8 @@
 // | IsIconic                  | WM_STATE Iconic                                                      |
 // | IsWindowVisible           | listed by the window manager, or WM_STATE Normal or Iconic           |
 // | GetWindow(GW_OWNER)       | WM_TRANSIENT_FOR                                                     |
+// | GetWindow(GW_HWNDPREV)    | the root's child above the window's frame (XQueryTree)               |
+// | IsWindowCloaked           | the window is mapped, its frame not (IsUnviewable: another workspace) |
 // | GetWindowLongPtrA         | GWL_EXSTYLE: WS_EX_TOOLWINDOW when _NET_WM_WINDOW_TYPE is not normal |
 // | GetForegroundWindow       | _NET_ACTIVE_WINDOW of the root, 0 when None; without that property   |
 // |                           | the top-level window holding the input focus                         |
@@ -26,14 +28,18 @@
 // |                           | request: Windows also activates a top-level window brought to top    |
 // | ShowWindow(SW_SHOW)       | XMapWindow + _NET_ACTIVE_WINDOW request (SW_SHOW activates); returns |
 // |                           | whether the window was viewable before; other commands fail          |
-// | SetWindowPos              | XMoveResizeWindow / XRaiseWindow as the flags ask; window 0 fails    |
+// | SetWindowPos              | the whole frame to the rectangle: _NET_MOVERESIZE_WINDOW (pager), or |
+// |                           | a configure request without it; XRaiseWindow for HWND_TOP. An        |
+// |                           | unmanaged (override-redirect) window is moved and stacked directly,  |
+// |                           | below `insertAfter`; window 0 fails                                  |
 // | GetWindowRect             | client area on the root grown by _NET_FRAME_EXTENTS and the border   |
 // | GetWindowPlace            | the same rectangle: a minimised window's frame stays where it was    |
 // | GetClientRect             | the client window's own size, without frame and border               |
 // | ScreenToClient/ClientToScreen | offset by the client area's origin on the root                   |
 // | MonitorFromWindow         | XRandR monitor with the largest overlap, else by the flags; the     |
 // |                           | handle is the monitor's index + 1                                    |
-// | GetMonitorInfoA           | XRandR monitor rectangle; the work area is the same rectangle        |
+// | GetMonitorInfoA           | XRandR monitor rectangle; the work area is its part of _NET_WORKAREA |
+// |                           | (the whole monitor without one)                                      |
 // | GetCursorPos/SetCursorPos | XQueryPointer / XWarpPointer on the root; no warp on Xwayland, which  |
 // |                           | cannot move the compositor's pointer (SetCursorPos fails there)      |
 // | GetKeyState               | state tracked from the observed raw key events                      |
@@ -95,9 +101,6 @@
 namespace platform::x11 {
 namespace {
 
-constexpr std::uint32_t kSwpNoSize = 0x1;
-constexpr std::uint32_t kSwpNoMove = 0x2;
-constexpr std::uint32_t kSwpNoZOrder = 0x4;
 
 // Windows vanish between being listed and being used; Xlib's default handler would end the
 // process on the first such BadWindow. Every caller here checks the status it gets instead.
@@ -115,6 +118,31 @@ bool HasXTest(Display* display) {
     int major = 0;
     int minor = 0;
     return XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor) != 0;
+}
+
+void PlaceUnmanaged(Display* display, Window window, int x, int y, int width, int height, bool move, bool size) {
+    if (move) {
+        XMoveWindow(display, window, x, y);
+    }
+    if (size) {
+        XResizeWindow(display, window, static_cast<unsigned>(std::max(width, 1)),
+                      static_cast<unsigned>(std::max(height, 1)));
+    }
+}
+
+// Just below `insertAfter`, a child of the root (GetWindow's GW_HWNDPREV), or on top for 0.
+void StackUnmanaged(Display* display, Window window, Window insertAfter) {
+    if (insertAfter == None) {
+        XRaiseWindow(display, window);
+        return;
+    }
+    if (insertAfter == window) {
+        return;
+    }
+    XWindowChanges changes{};
+    changes.sibling = insertAfter;
+    changes.stack_mode = Below;
+    XConfigureWindow(display, window, CWSibling | CWStackMode, &changes);
 }
 
 bool IsOnScreen(Display* display, Window window) {
@@ -231,8 +259,22 @@ public:
                requests_.With([&](Display* d) { return IsShownOrMinimised(d, atoms_, ToWindow(window)); });
     }
 
+    // Mapped but not viewable: its frame is unmapped, as on another workspace (or minimised).
+    bool IsWindowCloaked(WindowHandle window) override {
+        return window != 0 && requests_.With([&](Display* d) {
+                   XWindowAttributes attributes;
+                   return XGetWindowAttributes(d, ToWindow(window), &attributes) && attributes.map_state == IsUnviewable;
+               });
+    }
+
     WindowHandle GetWindow(WindowHandle window, std::uint32_t command) override {
-        if (window == 0 || command != os::GetWindowOwner) {
+        if (window == 0) {
+            return 0;
+        }
+        if (command == os::GetWindowPrevious) {
+            return requests_.With([&](Display* d) { return ReadWindowAbove(d, ToWindow(window)); });
+        }
+        if (command != os::GetWindowOwner) {
             return 0;
         }
         return requests_.With([&](Display* d) { return ReadTransientFor(d, ToWindow(window)); });
@@ -317,18 +359,30 @@ public:
         }
         return requests_.With([&](Display* d) {
             const Window target = ToWindow(window);
-            if (!Exists(d, target)) {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(d, target, &attributes)) {
                 return false;
             }
-            if ((flags & kSwpNoMove) == 0) {
-                XMoveWindow(d, target, x, y);
+            const bool move = (flags & os::SwpNoMove) == 0;
+            const bool size = (flags & os::SwpNoSize) == 0;
+            if (attributes.override_redirect) {
+                // Not managed: the program's own badges, placed and stacked directly.
+                PlaceUnmanaged(d, target, x, y, width, height, move, size);
+                if ((flags & os::SwpNoZOrder) == 0) {
+                    StackUnmanaged(d, target, ToWindow(insertAfter));
+                }
+                XFlush(d);
+                return true;
             }
-            if ((flags & kSwpNoSize) == 0) {
-                // X has no empty windows; the smallest is one pixel square.
-                XResizeWindow(d, target, static_cast<unsigned>(std::max(width, 1)),
-                              static_cast<unsigned>(std::max(height, 1)));
+            if (move || size) {
+                Rect outer;
+                ReadOuterRect(d, atoms_, target, outer);
+                const Rect asked{move ? x : outer.left, move ? y : outer.top,
+                                 (move ? x : outer.left) + (size ? width : outer.right - outer.left),
+                                 (move ? y : outer.top) + (size ? height : outer.bottom - outer.top)};
+                RequestMoveResize(d, atoms_, target, asked, MovesThroughWindowManager(d));
             }
-            if ((flags & kSwpNoZOrder) == 0 && insertAfter == os::WindowTop) {
+            if ((flags & os::SwpNoZOrder) == 0 && insertAfter == os::WindowTop) {
                 XRaiseWindow(d, target);
             }
             XFlush(d);
@@ -375,6 +429,15 @@ public:
         const MonitorArea& area = monitors[monitor - 1];
         info.monitor = area.bounds;
         info.work = area.bounds;
+        // The desktop's work area spans every monitor: each monitor's part of it is its own.
+        Rect work;
+        if (requests_.With([&](Display* d) { return ReadWorkArea(d, atoms_, work); })) {
+            const Rect part{std::max(work.left, area.bounds.left), std::max(work.top, area.bounds.top),
+                            std::min(work.right, area.bounds.right), std::min(work.bottom, area.bounds.bottom)};
+            if (part.right > part.left && part.bottom > part.top) {
+                info.work = part;
+            }
+        }
         info.flags = area.primary ? 1 : 0;  // MONITORINFOF_PRIMARY
         return true;
     }
@@ -595,8 +658,17 @@ private:
         return true;
     }
 
+    // Whether the window manager takes _NET_MOVERESIZE_WINDOW, asked once; called under requests_.
+    bool MovesThroughWindowManager(Display* display) {
+        if (moveResizeSupport_ < 0) {
+            moveResizeSupport_ = Supports(display, atoms_, atoms_.netMoveresizeWindow) ? 1 : 0;
+        }
+        return moveResizeSupport_ == 1;
+    }
+
     RequestConnection requests_;
     Atoms atoms_;
+    int moveResizeSupport_ = -1;  // unknown until the first move
     ServerClock clock_;
     bool hasXTest_;
     bool xwayland_;

@@ -941,6 +941,13 @@ bool FakeDesktop::SetTimer(std::uint32_t milliseconds, platform::TimerProcedure 
     return true;
 }
 
+bool FakeDesktop::IsWindowCloaked(WindowHandle window) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("IsWindowCloaked", {Arg(window)});
+    const Window* found = Find(window);
+    return found != nullptr && found->cloaked;
+}
+
 bool FakeDesktop::RunsWithHigherIntegrity(WindowHandle window) {
     std::lock_guard<std::mutex> lock(mutex_);
     Record("RunsWithHigherIntegrity", {Arg(window)});

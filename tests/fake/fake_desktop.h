@@ -48,6 +48,7 @@ struct Window {
     // program cannot be read. AddProcess makes one with a program.
     platform::ProcessId process = 0;
     bool visible = true;
+    bool cloaked = false;  // on another virtual desktop
     WindowHandle owner = 0;
     std::intptr_t exStyle = 0;  // WS_EX_* bits
     std::set<std::string> marks;  // SetPropA's names
@@ -250,6 +251,7 @@ public:
     bool RegisterPowerSettingNotification(platform::SystemNoticeProcedure procedure) override;
     bool SetTimer(std::uint32_t milliseconds, platform::TimerProcedure procedure) override;
     bool RunsWithHigherIntegrity(WindowHandle window) override;
+    bool IsWindowCloaked(WindowHandle window) override;
     bool CreateMutexA(const char* name, bool& alreadyExists) override;
     bool SetPropA(WindowHandle window, const char* name) override;
     bool GetPropA(WindowHandle window, const char* name) override;

@@ -92,6 +92,10 @@ bool RecordingPlatform::RunsWithHigherIntegrity(WindowHandle window) {
     return real_.RunsWithHigherIntegrity(window);
 }
 
+bool RecordingPlatform::IsWindowCloaked(WindowHandle window) {
+    return real_.IsWindowCloaked(window);
+}
+
 bool RecordingPlatform::StartThread(std::function<void()> body) {
     const bool started = real_.StartThread([this, body = std::move(body)] {
         body();

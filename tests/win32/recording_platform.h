@@ -93,6 +93,7 @@ public:
     bool RegisterPowerSettingNotification(platform::SystemNoticeProcedure procedure) override;
     bool SetTimer(std::uint32_t milliseconds, platform::TimerProcedure procedure) override;
     bool RunsWithHigherIntegrity(platform::WindowHandle window) override;
+    bool IsWindowCloaked(platform::WindowHandle window) override;
 
     bool AllocConsole() override;
     platform::WindowHandle GetConsoleWindow() override;

@@ -148,10 +148,7 @@ Window ReadFocusedClient(Display* display, const Atoms& atoms) {
 }
 
 bool SupportsActivationRequests(Display* display, const Atoms& atoms) {
-    constexpr long kMaxAtoms = 1024;
-    const Property supported =
-        ReadProperty(display, DefaultRootWindow(display), atoms.netSupported, XA_ATOM, kMaxAtoms);
-    return supported.Contains32(static_cast<std::uint32_t>(atoms.netActiveWindow));
+    return Supports(display, atoms, atoms.netActiveWindow);
 }
 
 std::uint32_t ReadCardinal(Display* display, Window window, Atom property, std::uint32_t otherwise) {
@@ -180,11 +177,19 @@ void SendToWindowManager(Display* display, Window window, Atom messageType, long
 
 }  // namespace
 
+bool Supports(Display* display, const Atoms& atoms, Atom atom) {
+    constexpr long kMaxAtoms = 1024;
+    const Property supported =
+        ReadProperty(display, DefaultRootWindow(display), atoms.netSupported, XA_ATOM, kMaxAtoms);
+    return supported.Contains32(static_cast<std::uint32_t>(atom));
+}
+
 Atoms InternAtoms(Display* display) {
     const char* names[] = {"_NET_ACTIVE_WINDOW",
                            "_NET_CLIENT_LIST",
                            "_NET_CURRENT_DESKTOP",
                            "_NET_FRAME_EXTENTS",
+                           "_NET_MOVERESIZE_WINDOW",
                            "_NET_RESTACK_WINDOW",
                            "_NET_SUPPORTED",
                            "_NET_WM_DESKTOP",
@@ -193,11 +198,12 @@ Atoms InternAtoms(Display* display) {
                            "_NET_WM_STATE_DEMANDS_ATTENTION",
                            "_NET_WM_WINDOW_TYPE",
                            "_NET_WM_WINDOW_TYPE_NORMAL",
+                           "_NET_WORKAREA",
                            "WM_STATE"};
     Atom atoms[std::size(names)] = {};
     XInternAtoms(display, const_cast<char**>(names), static_cast<int>(std::size(names)), False, atoms);
-    return {atoms[0], atoms[1], atoms[2], atoms[3],  atoms[4],  atoms[5], atoms[6],
-            atoms[7], atoms[8], atoms[9], atoms[10], atoms[11], atoms[12]};
+    return {atoms[0], atoms[1],  atoms[2],  atoms[3],  atoms[4],  atoms[5],  atoms[6], atoms[7],
+            atoms[8], atoms[9], atoms[10], atoms[11], atoms[12], atoms[13], atoms[14]};
 }
 
 bool ReadClientList(Display* display, const Atoms& atoms, std::vector<Window>& clients) {
@@ -353,6 +359,95 @@ void RequestRaise(Display* display, const Atoms& atoms, Window window) {
     SendToWindowManager(display, window, atoms.netRestackWindow, kPagerSource, None, kRestackAbove);
     XRaiseWindow(display, window);
     XFlush(display);
+}
+
+
+bool ReadWorkArea(Display* display, const Atoms& atoms, Rect& work) {
+    const Window root = DefaultRootWindow(display);
+    const std::uint32_t desktop = ReadCardinal(display, root, atoms.netCurrentDesktop, 0);
+    constexpr long kMaxDesktops = 64;
+    const Property areas = ReadProperty(display, root, atoms.netWorkarea, XA_CARDINAL, 4 * kMaxDesktops);
+    const unsigned long first = 4ul * (desktop < areas.items / 4 ? desktop : 0);
+    if (areas.data == nullptr || areas.items < first + 4) {
+        return false;
+    }
+    const auto at = [&areas, first](unsigned long i) { return static_cast<std::int32_t>(areas.Item32(first + i)); };
+    work = Rect{at(0), at(1), at(0) + at(2), at(1) + at(3)};
+    return true;
+}
+
+void RequestMoveResize(Display* display, const Atoms& atoms, Window window, const Rect& outer,
+                       bool viaWindowManager) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) {
+        return;
+    }
+    const FrameExtents frame = ReadFrameExtents(display, atoms, window);
+    const int border = attributes.border_width;
+    // X has no empty windows; the smallest is one pixel square.
+    const int width = std::max(1, outer.right - outer.left - static_cast<int>(frame.left + frame.right) - 2 * border);
+    const int height = std::max(1, outer.bottom - outer.top - static_cast<int>(frame.top + frame.bottom) - 2 * border);
+    if (viaWindowManager) {
+        constexpr long kNorthWestGravity = 1;
+        constexpr long kGeometryGiven = (1l << 8) | (1l << 9) | (1l << 10) | (1l << 11);
+        constexpr long kFromPager = 2l << 12;
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = atoms.netMoveresizeWindow;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = kNorthWestGravity | kGeometryGiven | kFromPager;
+        event.xclient.data.l[1] = outer.left;
+        event.xclient.data.l[2] = outer.top;
+        event.xclient.data.l[3] = width;
+        event.xclient.data.l[4] = height;
+        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &event);
+    } else {
+        XMoveResizeWindow(display, window, outer.left, outer.top, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height));
+    }
+    XFlush(display);
+}
+
+Window ReadWindowAbove(Display* display, Window window) {
+    const Window root = DefaultRootWindow(display);
+    Window holder = window;
+    for (;;) {
+        Window treeRoot = None;
+        Window parent = None;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, holder, &treeRoot, &parent, &children, &count)) {
+            return None;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        if (parent == root || parent == None) {
+            break;
+        }
+        holder = parent;
+    }
+    Window treeRoot = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, root, &treeRoot, &parent, &children, &count)) {
+        return None;
+    }
+    Window above = None;
+    // Bottom first.
+    for (unsigned i = 0; i + 1 < count; ++i) {
+        if (children[i] == holder) {
+            above = children[i + 1];
+            break;
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return above;
 }
 
 }  // namespace platform::x11

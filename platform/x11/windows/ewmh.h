@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace platform::x11 {
 
 struct Atoms {
@@ -20,6 +22,7 @@ struct Atoms {
     Atom netClientList;
     Atom netCurrentDesktop;
     Atom netFrameExtents;
+    Atom netMoveresizeWindow;
     Atom netRestackWindow;
     Atom netSupported;
     Atom netWmDesktop;
@@ -28,6 +31,7 @@ struct Atoms {
     Atom netWmStateDemandsAttention;
     Atom netWmWindowType;
     Atom netWmWindowTypeNormal;
+    Atom netWorkarea;
     Atom wmState;
 };
 
@@ -92,5 +96,17 @@ bool HasMark(Display* display, Window window, const char* name);
 // gives it the input focus directly. True when the window's workspace was asked for first.
 bool RequestActivation(Display* display, const Atoms& atoms, Window window, Time time);
 void RequestRaise(Display* display, const Atoms& atoms, Window window);
+// Whether _NET_SUPPORTED names the atom.
+bool Supports(Display* display, const Atoms& atoms, Atom atom);
+// _NET_WORKAREA of the current workspace: the screen less the panels; false when not kept.
+bool ReadWorkArea(Display* display, const Atoms& atoms, Rect& work);
+// Asks, as a pager would, for the window to be moved and resized so that its whole frame takes
+// `outer`: by _NET_MOVERESIZE_WINDOW when the window manager takes it (`viaWindowManager`), else
+// by a configure request, which places the frame's corner (ICCCM NorthWest gravity).
+void RequestMoveResize(Display* display, const Atoms& atoms, Window window, const Rect& outer,
+                       bool viaWindowManager);
+// The root's child just above the root's child that holds the window (its frame), None when that
+// is on top or the window is gone.
+Window ReadWindowAbove(Display* display, Window window);
 
 }  // namespace platform::x11

@@ -1,0 +1,33 @@
+#include "switching/window_badges.h"
+
+#include "platform/os_codes.h"
+
+using platform::Os;
+using platform::WindowHandle;
+
+std::vector<BadgeSpot> BadgeSpots(const GameWindowList& numbered) {
+    std::vector<BadgeSpot> spots;
+    spots.reserve(numbered.size());
+    for (const WindowHandle window : numbered) {
+        BadgeSpot spot;
+        spot.window = window;
+        spot.shown = Os().IsWindowVisible(window) && !Os().IsIconic(window) && !Os().IsWindowCloaked(window) &&
+                     Os().ClientToScreen(window, spot.corner);
+        spots.push_back(spot);
+    }
+    return spots;
+}
+
+void PlaceBadge(WindowHandle badge, WindowHandle game, platform::Point corner, bool restack) {
+    std::uint32_t flags = os::SwpNoSize | os::SwpNoActivate;
+    WindowHandle insertAfter = os::WindowTop;
+    if (restack) {
+        insertAfter = Os().GetWindow(game, os::GetWindowPrevious);
+    }
+    // Already just above the game, or not to be restacked: the z-order stays as it is.
+    if (!restack || insertAfter == badge) {
+        flags |= os::SwpNoZOrder;
+        insertAfter = os::WindowTop;
+    }
+    Os().SetWindowPos(badge, insertAfter, corner.x, corner.y, 0, 0, flags);
+}
