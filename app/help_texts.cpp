@@ -88,6 +88,22 @@ const char kGameProgramsHelpText[] =
 const char* const kSwitchMethodNames[5] = {"Fast 1", "Fast 2", "Fast 3", "Medium", "Slow"};
 
 const char* const kWindowOrderNames[2] = {"System order", "Screen order"};
+const char* const kLayoutNames[4] = {"Leave them", "Main and row", "Grid", "Stacked"};
+
+const char kLayoutHelpText[] =
+    "Where Tarnwhistle puts the WoW windows, on the screen of the WoW window in front (else the "
+    "main screen), leaving the task bar free.\n\n"
+    "Leave them: Tarnwhistle never moves a window.\n\n"
+    "Main and row: window number 1 large at the top, the others side by side in a row below it, in "
+    "their numbers' order. With \"Switched-to window takes the main place\", the window you switch "
+    "to swaps places with the large one, so you always play in the large window; every window keeps "
+    "its number.\n\n"
+    "Grid: all windows the same size, in rows and columns.\n\n"
+    "Stacked: every window on the whole screen, one on top of the other.\n\n"
+    "The windows are arranged when you pick a layout, and again when a WoW window opens or closes. A "
+    "window you move or resize yourself stays where you put it until you press \"Arrange now\".\n\n"
+    "Show window numbers: each WoW window shows its number (the N of \"Switch to window number "
+    "N\") in its top left corner. Clicks go through the number to the game.";
 
 const char kGuideNotOpenedText[] =
     "No program on this computer opens the guide. Open it in a web browser:\n\n%1\n\nIt is also on "
@@ -103,7 +119,7 @@ QString MainWindowTitle() {
 }
 
 QString StatusText(std::size_t gameWindowCount, const QString& desktopNotice, std::size_t higherRightsCount,
-                   const QString& pauseKeyText, const QString& textProblem) {
+                   const QString& pauseKeyText, const QString& textProblem, std::size_t refusedArrangements) {
     // The program's folder does not change while it runs.
     static const QString startingGuide = GuideAddress(kStartingGuideAddress);
     static const QString switchingGuide = GuideAddress(kSwitchingGuideAddress);
@@ -115,6 +131,11 @@ QString StatusText(std::size_t gameWindowCount, const QString& desktopNotice, st
     if (!pauseKeyText.isEmpty()) {
         text += QStringLiteral(" <font color=#0050c0><b>Switching paused (press %1 to resume).</b></font>")
                     .arg(pauseKeyText.toHtmlEscaped());
+    }
+    if (refusedArrangements > 0) {
+        text += QStringLiteral(" <font color=red>%1 of them could not be arranged%2.</font>")
+                    .arg(static_cast<qulonglong>(refusedArrangements))
+                    .arg(higherRightsCount > 0 ? QStringLiteral("") : QStringLiteral(": the desktop keeps them in place"));
     }
     if (higherRightsCount > 0) {
         text += QStringLiteral(

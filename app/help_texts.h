@@ -21,10 +21,13 @@ extern const char kNthKeyHelpText[];
 extern const char kPauseKeyHelpText[];
 extern const char kWindowOrderHelpText[];
 extern const char kGameProgramsHelpText[];
+extern const char kLayoutHelpText[];
 // The method combo box's items, by stored index.
 extern const char* const kSwitchMethodNames[5];
 // The window-order combo box's items, by stored index.
 extern const char* const kWindowOrderNames[2];
+// The arrangement combo box's items, by stored index.
+extern const char* const kLayoutNames[4];
 // Shown when no program opens a guide; %1 is where the guide is, %2 its web address.
 extern const char kGuideNotOpenedText[];
 // Shown once at close when the settings store cannot be written; %1 is where it lives.
@@ -35,7 +38,8 @@ extern const char kSettingsNotSavedText[];
 // paused, how to resume with `pauseKeyText` (the pause key as written; empty while not paused), a
 // warning when some game windows run with higher rights than the program (which then cannot see
 // the input for them nor bring them forward), a notice about the desktop when there is one, and
-// what is wrong with a text field shown red (`textProblem`), when one is.
+// what is wrong with a text field shown red (`textProblem`), when one is. `refusedArrangements`
+// counts the windows that the layout could not move.
 QString StatusText(std::size_t gameWindowCount, const QString& desktopNotice = QString(),
                    std::size_t higherRightsCount = 0, const QString& pauseKeyText = QString(),
-                   const QString& textProblem = QString());
+                   const QString& textProblem = QString(), std::size_t refusedArrangements = 0);

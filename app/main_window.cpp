@@ -19,6 +19,7 @@
 #include "switching/game_programs.h"
 #include "switching/game_windows.h"
 #include "switching/higher_rights.h"
+#include "switching/window_arrangement.h"
 #include "ui_main_window.h"
 
 namespace {
@@ -66,6 +67,9 @@ MainWindow::MainWindow(QWidget* parent)
     for (const char* order : kWindowOrderNames) {
         ui->windowOrderComboBox->addItem(QLatin1String(order));
     }
+    for (const char* layout : kLayoutNames) {
+        ui->layoutComboBox->addItem(QLatin1String(layout));
+    }
     connect(ui->switchKeysTextEdit, SIGNAL(textChanged()), this, SLOT(switchKeysTextChanged()));
     connect(ui->switchToNthLineEdit, SIGNAL(textChanged(const QString&)), this,
             SLOT(switchToNthKeyTextChanged()));
@@ -88,7 +92,12 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui->helpPauseKeyButton, SIGNAL(pressed()), this, SLOT(helpPauseKeyButtonPressed()));
     connect(ui->helpWindowOrderButton, SIGNAL(pressed()), this, SLOT(helpWindowOrderButtonPressed()));
     connect(ui->helpGameProgramsButton, SIGNAL(pressed()), this, SLOT(helpGameProgramsButtonPressed()));
+    connect(ui->helpLayoutButton, SIGNAL(pressed()), this, SLOT(helpLayoutButtonPressed()));
+    connect(ui->arrangeNowButton, SIGNAL(clicked()), this, SLOT(arrangeAfresh()));
+    connect(ui->layoutComboBox, SIGNAL(activated(int)), this, SLOT(arrangeAfresh()));
+    connect(ui->layoutComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(showLayoutOptions()));
     loadSettings();
+    showLayoutOptions();
     // At once, not at the first tick: the pause key and its light hold from the start.
     applySwitchConfig();
     startTimer(kStatusTickMs);
@@ -213,6 +222,22 @@ void MainWindow::helpGameProgramsButtonPressed() {
     showUsageInfo(QLatin1String(kGameProgramsHelpText));
 }
 
+void MainWindow::helpLayoutButtonPressed() {
+    showUsageInfo(QLatin1String(kLayoutHelpText));
+}
+
+void MainWindow::arrangeAfresh() {
+    RequestArrangement();
+}
+
+void MainWindow::showLayoutOptions() {
+    // Swapping needs a main place, which only "Main and row" has.
+    const auto layout = static_cast<Layout>(ui->layoutComboBox->currentIndex());
+    ui->swapOnSwitchCheckBox->setEnabled(layout == Layout::MainAndRow);
+    ui->swapOnSwitchLabel->setEnabled(layout == Layout::MainAndRow);
+    ui->arrangeNowButton->setEnabled(layout != Layout::Leave);
+}
+
 void MainWindow::showUsageInfo(const QString& text) {
     QMessageBox::information(this, QStringLiteral("Usage info"), text);
 }
@@ -220,9 +245,18 @@ void MainWindow::showUsageInfo(const QString& text) {
 void MainWindow::timerEvent(QTimerEvent*) {
     applySwitchConfig();
     const GameWindowList windows = CollectGameWindows();
+    const auto layout = static_cast<Layout>(ui->layoutComboBox->currentIndex());
+    const auto order = static_cast<WindowOrder>(ui->windowOrderComboBox->currentIndex());
+    FollowArrangement(windows, layout, order);
+    if (ui->showNumbersCheckBox->isChecked()) {
+        badges.follow(InPlayersNumbering(windows, order), SwitchingPaused());
+    } else {
+        badges.clear();
+    }
     ui->statusBar->setText(StatusText(windows.size(), desktopNotice ? desktopNotice() : QString(),
                                       CountWindowsWithHigherRights(windows),
-                                      SwitchingPaused() ? acceptedPauseKeyText : QString(), textProblem()));
+                                      SwitchingPaused() ? acceptedPauseKeyText : QString(), textProblem(),
+                                      layout == Layout::Leave ? 0 : RefusedArrangements()));
 }
 
 void MainWindow::applySwitchConfig() {
@@ -235,6 +269,8 @@ void MainWindow::applySwitchConfig() {
     config.pauseKey = acceptedPauseKey;
     config.windowOrder = static_cast<WindowOrder>(ui->windowOrderComboBox->currentIndex());
     config.gamePrograms = acceptedGamePrograms;
+    config.layout = static_cast<Layout>(ui->layoutComboBox->currentIndex());
+    config.swapOnSwitch = ui->swapOnSwitchCheckBox->isChecked();
     SetSwitchConfig(config);
     FollowPauseKey(config.pauseKey);
     FollowGamePrograms(config.gamePrograms);
@@ -252,6 +288,10 @@ void MainWindow::loadSettings() {
     ui->windowOrderComboBox->setCurrentIndex(LoadableIndex(stored.windowOrder, std::size(kWindowOrderNames),
                                                            settings_keys::kWindowOrderDefault));
     ui->gameProgramsLineEdit->setText(LoadableGamePrograms(stored.gamePrograms));
+    ui->layoutComboBox->setCurrentIndex(
+        LoadableIndex(stored.layout, std::size(kLayoutNames), settings_keys::kLayoutDefault));
+    ui->swapOnSwitchCheckBox->setChecked(stored.swapOnSwitch);
+    ui->showNumbersCheckBox->setChecked(stored.showNumbers);
     ui->gameProgramsLineEdit->setCursorPosition(0);  // the list's first programs in view
     switchKeysTextChanged();
     switchToNthKeyTextChanged();
@@ -273,6 +313,9 @@ StoredSettings MainWindow::settingsInWidgets() const {
     values.pauseKey = ui->pauseKeyLineEdit->text();
     values.windowOrder = ui->windowOrderComboBox->currentIndex();
     values.gamePrograms = ui->gameProgramsLineEdit->text();
+    values.layout = ui->layoutComboBox->currentIndex();
+    values.swapOnSwitch = ui->swapOnSwitchCheckBox->isChecked();
+    values.showNumbers = ui->showNumbersCheckBox->isChecked();
     return values;
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/number_badges.h"
 #include "app/stored_settings.h"
 #include "keys/switch_config.h"
 
@@ -69,6 +70,10 @@ private slots:
     void helpPauseKeyButtonPressed();
     void helpWindowOrderButtonPressed();
     void helpGameProgramsButtonPressed();
+    void helpLayoutButtonPressed();
+    // Picking a layout, even the one in force, or "Arrange now" applies it afresh.
+    void arrangeAfresh();
+    void showLayoutOptions();
 
 private:
     void loadSettings();
@@ -94,4 +99,5 @@ private:
     // How a guide link is opened; tests put a stand-in here.
     std::function<bool(const QUrl&)> guideOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     bool sessionEnding = false;
+    NumberBadges badges;
 };

@@ -41,6 +41,17 @@ inline constexpr char kGamePrograms[] = "gamePrograms";
 inline constexpr char kGameProgramsDefault[] =
     "Wow.exe, WowClassic.exe, WowClassicT.exe, WowClassicB.exe, WowT.exe, WowB.exe, Wow-64.exe";
 
+// 0 leaves the windows where they are, 1 main and row, 2 grid, 3 stacked; any other stored value
+// loads as the default.
+inline constexpr char kLayout[] = "layout";
+inline constexpr int kLayoutDefault = 0;
+
+inline constexpr char kSwapOnSwitch[] = "swapOnSwitch";
+inline constexpr bool kSwapOnSwitchDefault = false;
+
+inline constexpr char kShowNumbers[] = "showNumbers";
+inline constexpr bool kShowNumbersDefault = false;
+
 // Written at every close, read nowhere: tells a later version what wrote the store.
 inline constexpr char kLastVersion[] = "lastVersion_TW";
 

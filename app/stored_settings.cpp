@@ -41,7 +41,8 @@ bool StoredSettings::operator==(const StoredSettings& other) const {
     return switchClickWithMod == other.switchClickWithMod && moveMouse == other.moveMouse &&
            switchKeys == other.switchKeys && switchMethod == other.switchMethod &&
            switchToNthKey == other.switchToNthKey && pauseKey == other.pauseKey &&
-           windowOrder == other.windowOrder && gamePrograms == other.gamePrograms;
+           windowOrder == other.windowOrder && gamePrograms == other.gamePrograms && layout == other.layout &&
+           swapOnSwitch == other.swapOnSwitch && showNumbers == other.showNumbers;
 }
 
 StoredSettings ReadStoredSettings(const QSettings& store) {
@@ -55,6 +56,9 @@ StoredSettings ReadStoredSettings(const QSettings& store) {
     values.pauseKey = StoredText(store.value(kPauseKey, QLatin1String(kPauseKeyDefault)));
     values.windowOrder = store.value(kWindowOrder, kWindowOrderDefault).toInt();
     values.gamePrograms = StoredText(store.value(kGamePrograms, QLatin1String(kGameProgramsDefault)));
+    values.layout = store.value(kLayout, kLayoutDefault).toInt();
+    values.swapOnSwitch = store.value(kSwapOnSwitch, kSwapOnSwitchDefault).toBool();
+    values.showNumbers = store.value(kShowNumbers, kShowNumbersDefault).toBool();
     return values;
 }
 
@@ -68,6 +72,9 @@ void WriteStoredSettings(QSettings& store, const StoredSettings& values) {
     store.setValue(kPauseKey, values.pauseKey);
     store.setValue(kWindowOrder, values.windowOrder);
     store.setValue(kGamePrograms, values.gamePrograms);
+    store.setValue(kLayout, values.layout);
+    store.setValue(kSwapOnSwitch, values.swapOnSwitch);
+    store.setValue(kShowNumbers, values.showNumbers);
     store.setValue(kLastVersion, QLatin1String(kProgramVersion));
 }
 

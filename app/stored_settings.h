@@ -19,6 +19,9 @@ struct StoredSettings {
     QString pauseKey;     // as stored: one the form would show red is replaced when loaded
     int windowOrder = 0;  // as stored: an unknown one is replaced when loaded
     QString gamePrograms;  // as stored: one the form would show red is replaced when loaded
+    int layout = 0;        // as stored: an unknown one is replaced when loaded
+    bool swapOnSwitch = false;
+    bool showNumbers = false;
 
     bool operator==(const StoredSettings& other) const;
     bool operator!=(const StoredSettings& other) const { return !(*this == other); }

@@ -325,7 +325,10 @@ bool SwapIntoMainPlace(WindowHandle target, Rect& mainPlace) {
 }
 
 GameWindowList NumberedGameWindows(WindowOrder order) {
-    GameWindowList windows = CollectGameWindows(WindowOrder::ByHandle);
+    return InPlayersNumbering(CollectGameWindows(WindowOrder::ByHandle), order);
+}
+
+GameWindowList InPlayersNumbering(GameWindowList windows, WindowOrder order) {
     if (order != WindowOrder::ByPlace) {
         return windows;
     }

@@ -40,5 +40,7 @@ bool SwapIntoMainPlace(platform::WindowHandle target, platform::Rect& mainPlace)
 // keeps the numbers that its application gave (windows that came since go after them, by
 // handle), so that swaps and close-ups renumber nothing.
 GameWindowList NumberedGameWindows(WindowOrder order);
+// The same numbering of game windows already collected by handle.
+GameWindowList InPlayersNumbering(GameWindowList windows, WindowOrder order);
 // The windows of the layout in force that the system left where they were when asked to move.
 std::size_t RefusedArrangements();

@@ -36,8 +36,8 @@ const FormObject kForm[] = {
     {"horizontalLayout_5", "QHBoxLayout", "layoutWidget_2", {}, nullptr},
     {"moveMouseCheckBox", "QCheckBox", "layoutWidget_2", {}, ""},
     {"helpMoveMouseButton", "QPushButton", "layoutWidget_2", {}, "?"},
-    {"statusBar", "QLabel", "nnb", {20, 662, 301, 91}, nullptr},
-    {"groupBox_3", "QGroupBox", "nnb", {20, 130, 301, 513}, "Settings"},
+    {"statusBar", "QLabel", "nnb", {20, 792, 301, 91}, nullptr},
+    {"groupBox_3", "QGroupBox", "nnb", {20, 130, 301, 643}, "Settings"},
     {"label", "QLabel", "groupBox_3", {20, 30, 111, 21}, "Switch method:"},
     {"switchMethodComboBox", "QComboBox", "groupBox_3", {130, 30, 111, 22}, nullptr},
     {"switchKeysTextEdit", "QTextEdit", "groupBox_3", {20, 180, 261, 181}, nullptr},
@@ -56,6 +56,14 @@ const FormObject kForm[] = {
     {"gameProgramsLabel", "QLabel", "groupBox_3", {20, 445, 221, 21}, "Game programs:"},
     {"gameProgramsLineEdit", "QLineEdit", "groupBox_3", {20, 472, 261, 22}, nullptr},
     {"helpGameProgramsButton", "QPushButton", "groupBox_3", {250, 445, 21, 21}, "?"},
+    {"layoutLabel", "QLabel", "groupBox_3", {20, 510, 111, 21}, "Arrange windows:"},
+    {"layoutComboBox", "QComboBox", "groupBox_3", {130, 510, 111, 22}, nullptr},
+    {"helpLayoutButton", "QPushButton", "groupBox_3", {250, 510, 21, 21}, "?"},
+    {"arrangeNowButton", "QPushButton", "groupBox_3", {130, 540, 111, 24}, "Arrange now"},
+    {"swapOnSwitchLabel", "QLabel", "groupBox_3", {20, 575, 232, 21}, "Switched-to window takes the main place"},
+    {"swapOnSwitchCheckBox", "QCheckBox", "groupBox_3", {258, 575, 21, 21}, ""},
+    {"showNumbersLabel", "QLabel", "groupBox_3", {20, 605, 232, 21}, "Show window numbers"},
+    {"showNumbersCheckBox", "QCheckBox", "groupBox_3", {258, 605, 21, 21}, ""},
 };
 
 QString TextOf(const QObject* object) {
@@ -100,7 +108,7 @@ TEST_F(MainWindowFormTest, WindowHasItsTitleSizeLimitsAndMethods) {
     MainWindow& opened = Open();
     EXPECT_EQ(opened.objectName(), QStringLiteral("UI"));
     EXPECT_EQ(opened.windowTitle(), QStringLiteral("Tarnwhistle 1.2d"));
-    EXPECT_EQ(opened.size(), QSize(340, 767));
+    EXPECT_EQ(opened.size(), QSize(340, 897));
     EXPECT_EQ(opened.maximumSize(), QSize(1024, 1024));
     EXPECT_EQ(opened.centralWidget()->objectName(), QStringLiteral("nnb"));
     EXPECT_EQ(opened.centralWidget()->layout(), nullptr);
@@ -114,6 +122,7 @@ TEST_F(MainWindowFormTest, WindowHasItsTitleSizeLimitsAndMethods) {
     };
     EXPECT_EQ(items("switchMethodComboBox"), (QStringList{"Fast 1", "Fast 2", "Fast 3", "Medium", "Slow"}));
     EXPECT_EQ(items("windowOrderComboBox"), (QStringList{"System order", "Screen order"}));
+    EXPECT_EQ(items("layoutComboBox"), (QStringList{"Leave them", "Main and row", "Grid", "Stacked"}));
 }
 
 TEST_F(MainWindowFormTest, SmallButtonsAreFixedAndBoldAtEightPoints) {
@@ -140,7 +149,7 @@ TEST_F(MainWindowFormTest, EnlargingTheWindowMovesNothing) {
     const QRect before = Find<QTextEdit>("switchKeysTextEdit")->geometry();
     opened.resize(1024, 1024);
     EXPECT_EQ(Find<QTextEdit>("switchKeysTextEdit")->geometry(), before);
-    EXPECT_EQ(Find<QGroupBox>("groupBox_3")->geometry(), QRect(20, 130, 301, 513));
+    EXPECT_EQ(Find<QGroupBox>("groupBox_3")->geometry(), QRect(20, 130, 301, 643));
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ QColor TextColor(const QWidget* widget) {
     return widget->palette().color(QPalette::Text);
 }
 
-TEST_F(MainWindowSettingsTest, FirstRunShowsTheDefaultsAndTheFirstCloseStoresAllNineKeys) {
+TEST_F(MainWindowSettingsTest, FirstRunShowsTheDefaultsAndTheFirstCloseStoresAllTwelveKeys) {
     Open();
     EXPECT_TRUE(Find<QCheckBox>("switchByClickModCheckBox")->isChecked());
     EXPECT_FALSE(Find<QCheckBox>("moveMouseCheckBox")->isChecked());
@@ -46,12 +46,15 @@ TEST_F(MainWindowSettingsTest, FirstRunShowsTheDefaultsAndTheFirstCloseStoresAll
     EXPECT_EQ(Find<QLineEdit>("pauseKeyLineEdit")->text(), QStringLiteral("SCROLLLOCK"));
     EXPECT_EQ(Find<QComboBox>("windowOrderComboBox")->currentText(), QStringLiteral("System order"));
     EXPECT_EQ(Find<QLineEdit>("gameProgramsLineEdit")->text(), QLatin1String(kDefaultGamePrograms));
+    EXPECT_EQ(Find<QComboBox>("layoutComboBox")->currentText(), QStringLiteral("Leave them"));
+    EXPECT_FALSE(Find<QCheckBox>("swapOnSwitchCheckBox")->isEnabled());
+    EXPECT_FALSE(Find<QCheckBox>("showNumbersCheckBox")->isChecked());
     EXPECT_EQ(TextColor(Find<QTextEdit>("switchKeysTextEdit")), QColor(Qt::black));
     EXPECT_TRUE(Store().allKeys().isEmpty());  // nothing is written before the close
 
     window->close();
     QSettings store = Store();
-    EXPECT_EQ(store.allKeys().size(), 9);
+    EXPECT_EQ(store.allKeys().size(), 12);
     EXPECT_EQ(store.value("switchClickWithMod").toBool(), true);
     EXPECT_EQ(store.value("moveMouse").toBool(), false);
     EXPECT_EQ(store.value("switchKeys").toString(), QStringLiteral("MOUSEWHEEL\nSPACE\n"));
@@ -60,6 +63,9 @@ TEST_F(MainWindowSettingsTest, FirstRunShowsTheDefaultsAndTheFirstCloseStoresAll
     EXPECT_EQ(store.value("pauseKey").toString(), QStringLiteral("SCROLLLOCK"));
     EXPECT_EQ(store.value("windowOrder").toInt(), 0);
     EXPECT_EQ(ReadStoredSettings(store).gamePrograms, QLatin1String(kDefaultGamePrograms));
+    EXPECT_EQ(store.value("layout").toInt(), 0);
+    EXPECT_EQ(store.value("swapOnSwitch").toBool(), false);
+    EXPECT_EQ(store.value("showNumbers").toBool(), false);
     EXPECT_EQ(store.value("lastVersion_TW").toString(), QStringLiteral("1.2d"));
 }
 
@@ -73,6 +79,9 @@ TEST_F(MainWindowSettingsTest, StoredSettingsComeBackIntoTheWidgets) {
         store.setValue("switchToNthKey", "shift 1");
         store.setValue("pauseKey", "control F12");
         store.setValue("windowOrder", 1);
+        store.setValue("layout", 1);
+        store.setValue("swapOnSwitch", true);
+        store.setValue("showNumbers", true);
     }
     Open();
     EXPECT_FALSE(Find<QCheckBox>("switchByClickModCheckBox")->isChecked());
@@ -89,6 +98,11 @@ TEST_F(MainWindowSettingsTest, StoredSettingsComeBackIntoTheWidgets) {
     EXPECT_EQ(published.windowOrder, WindowOrder::ByPlace);
     EXPECT_EQ(Find<QLineEdit>("pauseKeyLineEdit")->text(), QStringLiteral("control F12"));
     EXPECT_EQ(Find<QComboBox>("windowOrderComboBox")->currentText(), QStringLiteral("Screen order"));
+    EXPECT_EQ(Find<QComboBox>("layoutComboBox")->currentText(), QStringLiteral("Main and row"));
+    EXPECT_EQ(published.layout, Layout::MainAndRow);
+    EXPECT_TRUE(published.swapOnSwitch);
+    EXPECT_TRUE(Find<QCheckBox>("swapOnSwitchCheckBox")->isEnabled());
+    EXPECT_TRUE(Find<QCheckBox>("showNumbersCheckBox")->isChecked());
 }
 
 // A pause key that the form would show red, or an order it does not know, would leave the player
@@ -479,7 +493,7 @@ TEST_F(SettingsNotSavedTest, UnusableTemporaryFolderDoesNotCryWolf) {
 TEST_F(SettingsNotSavedTest, AWrittenStoreShowsNoBox) {
     Open();
     EXPECT_TRUE(CloseAndAnswer().isEmpty());
-    EXPECT_EQ(Store().allKeys().size(), 9);
+    EXPECT_EQ(Store().allKeys().size(), 12);
 }
 
 // The store holds a red pause key as typed, and only the next start replaces it: comparing the

@@ -63,7 +63,7 @@ expect_second_start_hands_over() {
     kill -0 "$program_pid" 2>/dev/null || fail "the running program ended at the second start"
 }
 
-# Clicks the program's window at a point of its 340 x 767 form, wherever the window is and however
+# Clicks the program's window at a point of its 340 x 897 form, wherever the window is and however
 # large the desktop's font settings made it (the form grows with them).
 click_in_form() {
     local info left top width height settled=""
@@ -78,7 +78,7 @@ click_in_form() {
     top=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$info")
     width=$(awk '/Width:/ { print $2 }' <<<"$info")
     height=$(awk '/Height:/ { print $2 }' <<<"$info")
-    xdotool mousemove $((left + $1 * width / 340)) $((top + $2 * height / 767)) click 1
+    xdotool mousemove $((left + $1 * width / 340)) $((top + $2 * height / 897)) click 1
 }
 
 stored() { sed -n "s/^$1=//p" "$store"; }

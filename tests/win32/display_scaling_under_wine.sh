@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The packed Windows program at the display scales Windows offers, under Wine: 100 %, 125 %, 150 %
 # and 200 % (96, 120, 144 and 192 DPI, Wine's LogPixels). At each the program's window must be the
-# scale times the form's 340 x 767 pixels, and every label, check box, button and group title must
+# scale times the form's 340 x 897 pixels, and every label, check box, button and group title must
 # show its whole text (tarnwhistle_form_fit checks each widget's text against its size). At 150 % on
 # a 1080-line screen, where the form is taller than the screen, the window must keep inside it.
 #   tests/win32/display_scaling_under_wine.sh [build-dir]   (default: build-winapp, made by
@@ -75,7 +75,7 @@ check_scale() {
 
     open_program "$dpi" || return
     read -r width height < <(x_size_of "$(program_window)")
-    expected=$(awk -v f="$factor" 'BEGIN { printf "%d %d", f * 340 + 0.5, f * 767 + 0.5 }')
+    expected=$(awk -v f="$factor" 'BEGIN { printf "%d %d", f * 340 + 0.5, f * 897 + 0.5 }')
     echo "  $dpi DPI: the program's window is $width x $height pixels, the form at $factor is $expected"
     awk -v w="$width" -v h="$height" -v e="$expected" 'BEGIN {
         split(e, x, " "); dw = w - x[1]; dh = h - x[2]

@@ -1,0 +1,88 @@
+#include "app/number_badges.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+#include <QPainter>
+
+#include "switching/window_badges.h"
+
+namespace {
+
+constexpr int kPadding = 4;
+
+}  // namespace
+
+NumberBadge::NumberBadge()
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                           Qt::WindowTransparentForInput | Qt::BypassWindowManagerHint |
+                           Qt::NoDropShadowWindowHint) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setObjectName(QStringLiteral("numberBadge"));
+    QFont bold = font();
+    bold.setBold(true);
+    bold.setPointSize(10);
+    setFont(bold);
+}
+
+void NumberBadge::setLabel(const QString& label) {
+    if (label == text) {
+        return;
+    }
+    text = label;
+    setWindowTitle(label);
+    const QFontMetrics metrics(font());
+    setFixedSize(metrics.horizontalAdvance(text) + 2 * kPadding + 2, metrics.height() + kPadding);
+    update();
+}
+
+void NumberBadge::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0x10, 0x30, 0x70));
+    painter.setPen(QColor(0xf0, 0xc0, 0x30));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.setPen(Qt::white);
+    painter.drawText(rect(), Qt::AlignCenter, text);
+}
+
+void NumberBadges::follow(const GameWindowList& numbered, bool paused) {
+    const std::vector<BadgeSpot> spots = BadgeSpots(numbered);
+    const platform::WindowHandle front = platform::Os().GetForegroundWindow();
+    // A window brought to the front rises above its badge: only then can the order have changed
+    // under a badge, which otherwise stays just above its window whatever else is raised.
+    const bool frontChanged = front != lastFront;
+    lastFront = front;
+    for (auto it = badges.begin(); it != badges.end();) {
+        const bool listed = std::any_of(spots.begin(), spots.end(),
+                                        [&it](const BadgeSpot& spot) { return spot.window == it->first; });
+        it = listed ? std::next(it) : badges.erase(it);
+    }
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        const BadgeSpot& spot = spots[i];
+        Badge& badge = badges[spot.window];
+        if (!badge.widget) {
+            badge.widget = std::make_unique<NumberBadge>();
+        }
+        const QString number = QString::number(i + 1);
+        badge.widget->setLabel(paused ? QStringLiteral("%1 paused").arg(number) : number);
+        if (!spot.shown) {
+            badge.widget->hide();
+            continue;
+        }
+        const bool appearing = badge.widget->isHidden();
+        if (appearing) {
+            badge.widget->show();
+        }
+        const bool moved = spot.corner.x != badge.corner.x || spot.corner.y != badge.corner.y;
+        if (appearing || moved || frontChanged) {
+            PlaceBadge(static_cast<platform::WindowHandle>(badge.widget->winId()), spot.window, spot.corner,
+                       appearing || frontChanged);
+            badge.corner = spot.corner;
+        }
+    }
+}
+
+void NumberBadges::clear() {
+    badges.clear();
+    lastFront = 0;
+}
