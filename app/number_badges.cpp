@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <algorithm>
+#include <cmath>
 #include <QPainter>
 
 #include "switching/window_badges.h"
@@ -9,6 +10,13 @@
 namespace {
 
 constexpr int kPadding = 4;
+
+// Whether the widget's top-left corner is at the point of the screen, in the system's pixels (a
+// pixel of rounding allowed, as Qt's own coordinates are scaled).
+bool IsAt(const QWidget& widget, platform::Point point) {
+    const QPointF native = QPointF(widget.geometry().topLeft()) * widget.devicePixelRatioF();
+    return std::abs(native.x() - point.x) <= 1.0 && std::abs(native.y() - point.y) <= 1.0;
+}
 
 }  // namespace
 
@@ -73,7 +81,10 @@ void NumberBadges::follow(const GameWindowList& numbered, bool paused) {
         if (appearing) {
             badge.widget->show();
         }
-        const bool moved = spot.corner.x != badge.corner.x || spot.corner.y != badge.corner.y;
+        // Also where the badge itself went elsewhere: a window system that placed it on its own
+        // as it appeared.
+        const bool moved = spot.corner.x != badge.corner.x || spot.corner.y != badge.corner.y ||
+                           !IsAt(*badge.widget, spot.corner);
         if (appearing || moved || frontChanged) {
             PlaceBadge(static_cast<platform::WindowHandle>(badge.widget->winId()), spot.window, spot.corner,
                        appearing || frontChanged);

@@ -353,3 +353,12 @@ std::size_t RefusedArrangements() {
     std::lock_guard<std::mutex> lock(ArrangementMutex());
     return State().refused.size();
 }
+
+bool ArrangementLanded() {
+    std::lock_guard<std::mutex> lock(ArrangementMutex());
+    const Arrangement& state = State();
+    return std::all_of(state.placed.begin(), state.placed.end(), [](const auto& entry) {
+        Rect rect;
+        return entry.second.pending || (Os().GetWindowPlace(entry.first, rect) && rect == entry.second.asked);
+    });
+}

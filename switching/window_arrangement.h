@@ -44,3 +44,6 @@ GameWindowList NumberedGameWindows(WindowOrder order);
 GameWindowList InPlayersNumbering(GameWindowList windows, WindowOrder order);
 // The windows of the layout in force that the system left where they were when asked to move.
 std::size_t RefusedArrangements();
+// Whether every window of the layout in force is where it was sent (a minimised one, waiting for
+// its restoration, counts as there); GUI thread. For measuring how long a layout takes to land.
+bool ArrangementLanded();

@@ -6,11 +6,12 @@
 # checks that every DLL comes from that folder, that the status line's notice says that switching
 # between separate clients needs the native program or Wine's virtual desktop, that Scroll Lock
 # pauses SPACE and resumes it with the status line's blue pause sentence shown meanwhile, and that
-# closing the window through the window manager ends the program with status 0 and leaves the nine
+# closing the window through the window manager ends the program with status 0 and leaves the twelve
 # settings in the Wine registry. Then, in Wine's virtual desktop, there is no notice, and SPACE released in a
 # game client makes Wine activate the next one (ascending handle order, wrapping) while both key
 # events still reach the game; it counts how often a key typed next arrives in the new client.
-# A second start while the program runs ends with status 0 and leaves one program running.
+# A second start while the program runs ends with status 0 and leaves one program running. Last,
+# each layout, swap on switch and the number badges, measured by another process.
 #   tests/win32/program_under_wine.sh [build-dir] [--installed]
 #     build-dir: default build-winapp, made by scripts/package-windows.sh
 #     --installed: the program as the silent installer puts it in the prefix; also checks the
@@ -29,7 +30,7 @@ package=$build/tarnwhistle-windows-x64
 games_tool=$build/tests/win32/win32_game_windows.exe
 
 "$root/scripts/ensure-packages.sh" wine wine64 xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick || exit 1
-cmake --build "$build" --parallel "$(nproc)" --target windows_package win32_game_windows win32_end_session win32_hold_name tarnwhistle_desktop_notice >"$build/program-under-wine.build.log" ||
+cmake --build "$build" --parallel "$(nproc)" --target windows_package win32_game_windows win32_end_session win32_hold_name win32_layout_probe tarnwhistle_desktop_notice >"$build/program-under-wine.build.log" ||
     { tail -n 40 "$build/program-under-wine.build.log" >&2; exit 1; }
 
 rm -rf "$out"
@@ -190,8 +191,11 @@ expect_registry() {
 HKEY_CURRENT_USER\Software\Morvantile\OrganizationDefaults
     gamePrograms    REG_SZ    Wow.exe, WowClassic.exe, WowClassicT.exe, WowClassicB.exe, WowT.exe, WowB.exe, Wow-64.exe
     lastVersion_TW    REG_SZ    1.2d
+    layout    REG_DWORD    0x0
     moveMouse    REG_SZ    false
     pauseKey    REG_SZ    SCROLLLOCK
+    showNumbers    REG_SZ    false
+    swapOnSwitch    REG_SZ    false
     switchClickWithMod    REG_SZ    true
     switchKeys    REG_SZ    MOUSEWHEEL
 SPACE
@@ -257,6 +261,38 @@ click_game_in_virtual_desktop() {
     fail "Game $1 did not get the keyboard in the virtual desktop after three clicks"
 }
 clicks_again=0
+
+# Main and row with swap on switch and numbers, as a player sets them, measured by another
+# process with GetWindowRect; then Grid and Stacked. In Wine's virtual desktop, where the switch
+# reaches the separate clients.
+expect_layouts_and_badges() {
+    local probe=$build/tests/win32/win32_layout_probe.exe settings='HKCU\Software\Morvantile\OrganizationDefaults'
+    end_wine
+    wine reg add "$settings" /v layout /t REG_DWORD /d 1 /f >>"$out/registry.err" 2>&1
+    wine reg add "$settings" /v swapOnSwitch /d true /f >>"$out/registry.err" 2>&1
+    wine reg add "$settings" /v showNumbers /d true /f >>"$out/registry.err" 2>&1
+    for number in 1 2 3 4; do mv "$out/game$number.out" "$out/game$number.before-layouts.out"; done
+    start_games
+    start_program has_loaded_style
+    sleep 1.5  # a status tick arranges them, the clients carry it out, the next places the badges
+    wine "$probe" check main-and-row >"$out/layout-main-and-row.txt" 2>&1 ||
+        { cat "$out/layout-main-and-row.txt" >&2; fail "Main and row under Wine"; }
+    wine "$probe" badges >"$out/badges.txt" 2>&1 || { cat "$out/badges.txt" >&2; fail "the badges under Wine"; }
+    import -window root "$out/screenshot-layout.png"
+    wine "$probe" swap >"$out/swap.txt" 2>&1 || { cat "$out/swap.txt" >&2; fail "swap on switch under Wine"; }
+    cat "$out/layout-main-and-row.txt" "$out/badges.txt" "$out/swap.txt"
+    local layout index
+    for layout in grid:2 stacked:3; do
+        index=${layout#*:} layout=${layout%%:*}
+        end_wine
+        wine reg add "$settings" /v layout /t REG_DWORD /d "$index" /f >>"$out/registry.err" 2>&1
+        start_games
+        start_program has_loaded_style
+        sleep 1.5
+        wine "$probe" check "$layout" >"$out/layout-$layout.txt" 2>&1 ||
+            { cat "$out/layout-$layout.txt" >&2; fail "$layout under Wine"; }
+    done
+}
 
 # Waits until `shown` holds: the window is an X window only on the host's desktop.
 start_program() {
@@ -334,6 +370,7 @@ if [[ $installed != --installed ]]; then
     wine "$build/tests/win32/win32_end_session.exe" "Tarnwhistle 1.2d" >"$out/end-session.out" 2>&1 ||
         { show_log end-session.out; fail "the program did not agree to the session's end"; }
     expect_registry
+    expect_layouts_and_badges
 fi
 if [[ $installed == --installed ]]; then
     upgrade_over_running_copy

@@ -5,9 +5,11 @@
 #    program runs it (the harness) and for a bare Xlib program doing the same, interleaved in
 #    blocks; the hook hold time that both print for each trigger;
 #  - idle: wake-ups per second and CPU of the program against a bare Qt window, without a timer and
-#    with an empty timer of the status line's 200 ms.
+#    with an empty timer of the status line's 200 ms, and the program with its window numbers;
+#  - the time to apply a layout to five game windows.
 #   tests/x11/performance_x11.sh RESULTS_DIR BUILD_DIR
-# Writes into RESULTS_DIR: x11-{program,bare}-{key,wheel}.{switches,holds}, idle-{program,bare,bare-tick}.txt.
+# Writes into RESULTS_DIR: x11-{program,bare}-{key,wheel}.{switches,holds},
+# idle-{program,program-badges,bare,bare-tick}.txt, x11-arrange.txt.
 
 set -u
 
@@ -65,11 +67,15 @@ done
 
 # Idle: each in turn, twice, with a game window in front and the pointer still. The program gets
 # a home of its own, so that it starts from its defaults and leaves the user's settings alone.
-mkdir -p "$work/home"
+# "program-badges" is the program with its window numbers shown.
+mkdir -p "$work/home" "$work/home-badges/.config"
+printf '[General]\nshowNumbers=true\n' >"$work/home-badges/.config/Morvantile.conf"
 for round in 1 2; do
-    for name in program bare bare-tick; do
+    for name in program program-badges bare bare-tick; do
         case $name in
             program) HOME=$work/home XDG_RUNTIME_DIR=$work "$build/app/tarnwhistle" >"$work/idle.out" 2>&1 & ;;
+            program-badges) HOME=$work/home-badges XDG_RUNTIME_DIR=$work "$build/app/tarnwhistle" \
+                >"$work/idle.out" 2>&1 & ;;
             bare) XDG_RUNTIME_DIR=$work "$build/tests/app/tarnwhistle_bare_qt_window" >"$work/idle.out" 2>&1 & ;;
             bare-tick) XDG_RUNTIME_DIR=$work "$build/tests/app/tarnwhistle_bare_qt_window" --tick \
                 >"$work/idle.out" 2>&1 & ;;
@@ -85,4 +91,10 @@ for round in 1 2; do
         wait "$pid" 2>/dev/null
     done
 done
+# A layout applied to five game windows: from the request until the window manager has put each
+# where it was sent (Grid and Stacked in turn, so that every window moves each time).
+open_windows arranged --count 2 --class GxWindowClass --size 300x200 --origin 400,40
+"$build/tests/x11/tarnwhistle_x11_harness" --arrange 10 >"$results/x11-arrange.txt" 2>&1 ||
+    fail "arranging the windows failed: $(tail -n 3 "$results/x11-arrange.txt")"
+
 ((failures == 0))

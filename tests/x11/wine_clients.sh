@@ -29,7 +29,7 @@ out=$native/wine-clients${desktop:+-$desktop}
 source "$root/scripts/packages.sh"
 wayland_packages=()
 [[ -z ${desktop:-} ]] || wayland_packages=("${WAYLAND_DESKTOP_PACKAGES[@]}")
-"$root/scripts/ensure-packages.sh" wine wine64 xvfb openbox xdotool x11-utils "${wayland_packages[@]}" || exit 1
+"$root/scripts/ensure-packages.sh" wine wine64 xvfb openbox xdotool x11-utils imagemagick "${wayland_packages[@]}" || exit 1
 cmake --build "$native" --parallel "$(nproc)" --target tarnwhistle tarnwhistle_x11_harness \
     tarnwhistle_latency_probe tarnwhistle_test_windows >"$out.build.log" 2>&1 &&
     cmake --build "$windows" --parallel "$(nproc)" --target win32_game_windows >>"$out.build.log" 2>&1 ||
@@ -55,7 +55,8 @@ end_wine() {
 }
 trap 'end_wine; cleanup' EXIT
 
-client_of_game=([1]=a/Wow.exe [2]=a/Wow.exe [3]=b/WowClassic.exe [4]=b/Battle.net.exe [5]=b/exefile.exe)
+client_of_game=([1]=a/Wow.exe [2]=a/Wow.exe [3]=b/WowClassic.exe [4]=b/Battle.net.exe [5]=b/exefile.exe
+    [6]=b/WowClassic.exe)
 
 # Wine's output goes to files only: its helper processes inherit a pipe and keep it open.
 start_client() {
@@ -308,6 +309,179 @@ with_a_client_on_another_workspace() {
     wait "$harness" 2>/dev/null
 }
 
+# The whole frame of game N on the root, "left top right bottom": the client area that xwininfo
+# reports grown by the window manager's _NET_FRAME_EXTENTS; a reader from outside the program.
+frame_of() {
+    local id x y w h extents
+    id=$(x_window_of "$1")
+    [[ -n $id ]] || { echo "none"; return; }  # xwininfo without a window would wait for a click
+    read -r x y w h < <(xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }')
+    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ',')
+    local l=0 r=0 t=0 b=0
+    [[ -z $extents ]] || read -r l r t b <<<"$extents"
+    echo "$((x - l)) $((y - t)) $((x + w + r)) $((y + h + b))"
+}
+client_corner_of() {
+    local id
+    id=$(x_window_of "$1")
+    [[ -n $id ]] || { echo "none"; return; }
+    xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        END { print x, y }'
+}
+work_area() {
+    local area
+    area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= //p' | tr -d ',' | cut -d ' ' -f 1-4)
+    [[ -n $area ]] || area="0 0 $(xdpyinfo | awk '/dimensions:/ { sub("x", " ", $2); print $2 }')"
+    local x y w h
+    read -r x y w h <<<"$area"
+    echo "$x $y $((x + w)) $((y + h))"
+}
+# The program's badge that reads `label`: "id left top" of the unmanaged window so named.
+badge_of() {
+    xwininfo -root -children 2>/dev/null | awk -v name="\"$1\":" '$2 == name {
+        split($NF, at, "+"); print $1, at[2], at[3]; exit }'
+}
+
+# Whether every game of `games` lies inside the work area and no two overlap (for Stacked: each
+# covers the whole work area).
+laid_out() {
+    local layout=$1
+    shift
+    local work frames=() number
+    read -r -a work <<<"$(work_area)"
+    for number in "$@"; do
+        frames+=("$(frame_of "$number")")
+    done
+    local i j a b
+    for ((i = 0; i < ${#frames[@]}; i++)); do
+        [[ ${frames[i]} != none ]] || return 1
+        read -r -a a <<<"${frames[i]}"
+        ((a[0] >= work[0] && a[1] >= work[1] && a[2] <= work[2] && a[3] <= work[3])) || return 1
+        if [[ $layout == stacked ]]; then
+            [[ "${frames[i]}" == "${work[*]}" ]] || return 1
+            continue
+        fi
+        for ((j = i + 1; j < ${#frames[@]}; j++)); do
+            read -r -a b <<<"${frames[j]}"
+            ((a[0] >= b[2] || b[0] >= a[2] || a[1] >= b[3] || b[1] >= a[3])) || return 1
+        done
+    done
+}
+
+# The real program with a layout: its settings as a player leaves them.
+start_program_with() {
+    local config=$out/config-$1
+    mkdir -p "$config"
+    printf '[General]\nlayout=%s\nswapOnSwitch=true\nshowNumbers=true\nswitchMethod=4\n' "$2" >"$config/Morvantile.conf"
+    XDG_CONFIG_HOME=$config "$native/app/tarnwhistle" >"$out/program-$1.out" 2>&1 &
+    program=$!
+    started+=($program)
+    wait_for 10 has_program_window || { show_log "program-$1.out"; fail "$1: the program's window did not open"; return 1; }
+}
+end_program() {
+    kill -TERM "$program"
+    wait "$program" 2>/dev/null
+}
+
+describe_frames() {
+    local number
+    for number in "$@"; do
+        printf ' Game %s at %s;' "$number" "$(frame_of "$number")"
+    done
+}
+
+# Xwayland's root window cannot be read: there the pictures are left out.
+screenshot() { import -window root "$out/$1.png" 2>/dev/null || [[ -n ${desktop:-} ]] || fail "no screenshot $1"; }
+
+# Main and row with swap on switch and numbers, measured from outside; then a fourth client comes
+# and goes; then Grid and Stacked.
+with_layouts() {
+    local games=("${cycle[@]}")
+    start_program_with main-and-row 1 || return
+    put_in_front "${games[0]}"
+    if ! wait_for 5 laid_out row "${games[@]}"; then
+        fail "Main and row: the windows were not arranged:$(describe_frames "${games[@]}")"
+        end_program
+        return
+    fi
+    echo "Main and row:$(describe_frames "${games[@]}")"
+    local main row1 row2
+    read -r -a main <<<"$(frame_of "${games[0]}")"
+    read -r -a row1 <<<"$(frame_of "${games[1]}")"
+    read -r -a row2 <<<"$(frame_of "${games[2]}")"
+    ((main[3] <= row1[1] && row1[2] <= row2[0] && main[2] - main[0] > row1[2] - row1[0])) ||
+        fail "Main and row: number 1 is not large at the top with 2 and 3 in a row below"
+
+    # A badge at each client corner, named by its number; never the active window.
+    local n badge corner
+    wait_for 3 sh -c '[ -n "$(xwininfo -root -children | grep "\"3\":")" ]'
+    for n in 1 2 3; do
+        read -r -a badge <<<"$(badge_of "$n")"
+        read -r -a corner <<<"$(client_corner_of "${games[n - 1]}")"
+        [[ ${#badge[@]} -eq 3 && ${badge[1]} -eq ${corner[0]} && ${badge[2]} -eq ${corner[1]} ]] ||
+            fail "badge $n: '${badge[*]}' is not at the client corner ${corner[*]} of Game ${games[n - 1]}"
+    done
+    screenshot layout-main-and-row
+
+    # A click on badge 2 goes to the game under it: at the badge the pointer is in the game's own
+    # window (the badge has an empty input region), and a click there leaves the badge inactive.
+    read -r -a badge <<<"$(badge_of 2)"
+    xdotool mousemove $((badge[1] + 3)) $((badge[2] + 3))
+    sleep 0.2
+    local under
+    under=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
+    ((under != badge[0])) || fail "the pointer over badge 2 is in the badge, not in Game ${games[1]}"
+    xdotool click 1
+    sleep 0.3
+    for n in 1 2 3; do
+        read -r -a badge <<<"$(badge_of "$n")"
+        ((${badge[0]:-0} != $(active_window))) || fail "badge $n became the active window"
+    done
+
+    # Swap on switch: the switched-to window takes the main place, the main window its place.
+    put_in_front "${games[0]}"
+    local before_main before_row
+    before_main=$(frame_of "${games[0]}")
+    before_row=$(frame_of "${games[1]}")
+    expect_switch "${games[0]}" "${games[1]}" 0x20 "layout, SPACE" press_space
+    swapped() { [[ "$(frame_of "${games[1]}")" == "$before_main" && "$(frame_of "${games[0]}")" == "$before_row" ]]; }
+    wait_for 3 swapped || fail "swap on switch: Game ${games[1]} is at $(frame_of "${games[1]}"), not $before_main"
+    # The chord for 3 reaches number 3 wherever the swaps put it.
+    expect_switch "${games[1]}" "${games[2]}" 0x72 "layout, shift+control+F3" press_shift_control F3
+    swapped3() { [[ "$(frame_of "${games[2]}")" == "$before_main" ]]; }
+    wait_for 3 swapped3 || fail "swap on switch: Game ${games[2]} did not take the main place"
+    sleep 0.5  # a status tick: the badges follow
+    read -r -a badge <<<"$(badge_of 3)"
+    read -r -a corner <<<"$(client_corner_of "${games[2]}")"
+    [[ ${badge[1]:-} == "${corner[0]}" && ${badge[2]:-} == "${corner[1]}" ]] ||
+        fail "badge 3 did not follow Game ${games[2]} to the main place"
+    screenshot layout-swapped
+
+    # A new client joins the row, and the others close up when it goes.
+    start_client 6
+    wait_for 30 file_has_line "$out/game6.out" ready && wait_for 10 has_x_windows 6 ||
+        { fail "Game 6 did not open"; end_program; return; }
+    wait_for 8 laid_out row "${games[@]}" 6 || fail "a joining client: not arranged:$(describe_frames "${games[@]}" 6)"
+    echo "With a fourth client:$(describe_frames "${games[@]}" 6)"
+    # Ended as a crashed client ends: its X connection goes (the stand-in handles Alt+F4 itself).
+    xdotool windowkill "$(x_window_of 6)"
+    wait_for 10 sh -c "! xdotool search --name '^Game 6\$' >/dev/null 2>&1"
+    wait_for 3 laid_out row "${games[@]}" || fail "after a client left: not arranged"
+    end_program
+
+    local layout index
+    for layout in grid:2 stacked:3; do
+        index=${layout#*:} layout=${layout%%:*}
+        start_program_with "$layout" "$index" || continue
+        wait_for 5 laid_out "$layout" "${games[@]}" ||
+            fail "$layout: the windows were not arranged:$(describe_frames "${games[@]}")"
+        echo "$layout:$(describe_frames "${games[@]}")"
+        screenshot "layout-$layout"
+        end_program
+    done
+}
+
 # The median time from a SPACE release to the new active window, for the Wine clients and then,
 # with the clients closed, for three native stand-in windows.
 measure_latency() {
@@ -352,6 +526,7 @@ mapfile -t cycle < <(for number in 1 2 3; do echo "$(($(x_window_of "$number")))
 
 with_the_program
 with_each_method
+with_layouts
 with_proton_clients
 [[ -n ${desktop:-} ]] || with_a_client_on_another_workspace  # GNOME and KDE keep workspaces of their own
 with_eve_client

@@ -6,6 +6,9 @@
 // Usage: tarnwhistle_x11_harness [--method 0..4] [--move-mouse] [--keys "MOUSEWHEEL,SPACE"]
 //                                 [--nth "SHIFT CONTROL F1"] [--click-with-mod] [--time-holds]
 //                                 [--programs "Wow.exe,WowClassic.exe"]
+// With --arrange N it only times N applications of a layout to the game windows open (Grid and
+// Stacked in turn, so that every window moves each time): from the request until every window is
+// where it was sent, printed as "arranged W windows in T ms" each, then ends.
 // --programs names the game programs, separated by commas (default: the program's first-run list).
 // Key texts are upper-case entries separated by commas, each of words separated by spaces:
 // modifier words (ALT, SHIFT, CONTROL, WHATEVER) and one key name. Prints "ready" once the hooks
@@ -14,11 +17,13 @@
 
 #include <poll.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/settings_keys.h"
 #include "input/hooks.h"
@@ -27,6 +32,7 @@
 #include "platform/x11/x11_platform.h"
 #include "switching/game_programs.h"
 #include "switching/synthesised_keys.h"
+#include "switching/window_arrangement.h"
 #include "tests/hook_hold_timer.h"
 
 namespace {
@@ -84,7 +90,7 @@ std::vector<KeyBinding> ParseKeyList(const std::string& text) {
 
 // The defaults of a first start on Linux: key list "MOUSEWHEEL, SPACE", N-th window
 // "shift control F1", the game programs of the first-run list.
-SwitchConfig ParseOptions(int argc, char** argv, bool& timeHolds) {
+SwitchConfig ParseOptions(int argc, char** argv, bool& timeHolds, int& arrangeRounds) {
     SwitchConfig config;
     config.switchKeys = ParseKeyList("MOUSEWHEEL,SPACE");
     config.switchToNthKey = ParseEntry("SHIFT CONTROL F1");
@@ -104,6 +110,8 @@ SwitchConfig ParseOptions(int argc, char** argv, bool& timeHolds) {
             config.switchKeys = ParseKeyList(argv[++i]);
         } else if (option == "--nth" && hasValue) {
             config.switchToNthKey = ParseEntry(argv[++i]);
+        } else if (option == "--arrange" && hasValue) {
+            arrangeRounds = std::atoi(argv[++i]);
         } else if (option == "--programs" && hasValue) {
             config.gamePrograms = ParsePrograms(argv[++i]);
         } else {
@@ -113,11 +121,31 @@ SwitchConfig ParseOptions(int argc, char** argv, bool& timeHolds) {
     return config;
 }
 
+void TimeArrangements(int rounds) {
+    for (int round = 0; round < rounds; ++round) {
+        const Layout layout = round % 2 == 0 ? Layout::Grid : Layout::Stacked;
+        const GameWindowList windows = CollectGameWindows();
+        const auto start = std::chrono::steady_clock::now();
+        RequestArrangement();
+        FollowArrangement(windows, layout, WindowOrder::ByHandle);
+        const auto deadline = start + std::chrono::seconds(3);
+        while (!ArrangementLanded() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        std::printf("arranged %zu windows in %.1f ms%s\n", windows.size(), ms, ArrangementLanded() ? "" : " (not landed)");
+        std::fflush(stdout);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the window manager settles
+    }
+    FollowArrangement({}, Layout::Leave, WindowOrder::ByHandle);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     bool timeHolds = false;
-    const SwitchConfig config = ParseOptions(argc, argv, timeHolds);
+    int arrangeRounds = 0;
+    const SwitchConfig config = ParseOptions(argc, argv, timeHolds, arrangeRounds);
     platform::x11::X11Platform* desktop = platform::x11::X11Platform::Open(nullptr);
     if (desktop == nullptr) {
         std::fprintf(stderr, "tarnwhistle_x11_harness: cannot open the X display\n");
@@ -126,6 +154,10 @@ int main(int argc, char** argv) {
     platform::InstallPlatform(desktop);
     SetSwitchConfig(config);
     FollowGamePrograms(config.gamePrograms);
+    if (arrangeRounds > 0) {
+        TimeArrangements(arrangeRounds);
+        return 0;
+    }
 
     struct sigaction stop {};
     stop.sa_handler = RequestStop;
