@@ -5,6 +5,7 @@
 #include <cmath>
 #include <QPainter>
 
+#include "switching/window_arrangement.h"
 #include "switching/window_badges.h"
 
 namespace {
@@ -53,26 +54,50 @@ void NumberBadge::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), Qt::AlignCenter, text);
 }
 
+void NumberBadges::dropBadgesOfGoneWindows(const GameWindowList& numbered) {
+    for (auto it = badges.begin(); it != badges.end();) {
+        const bool listed = std::find(numbered.begin(), numbered.end(), it->first) != numbered.end();
+        it = listed ? std::next(it) : badges.erase(it);
+    }
+}
+
+NumberBadges::Badge& NumberBadges::badgeFor(platform::WindowHandle window, std::size_t index, bool paused) {
+    Badge& badge = badges[window];
+    if (!badge.widget) {
+        badge.widget = std::make_unique<NumberBadge>();
+    }
+    const QString number = QString::number(index + 1);
+    badge.widget->setLabel(paused ? QStringLiteral("%1 paused").arg(number) : number);
+    return badge;
+}
+
 void NumberBadges::follow(const GameWindowList& numbered, bool paused) {
-    const std::vector<BadgeSpot> spots = BadgeSpots(numbered);
+    constexpr unsigned kTicksPerFullLook = 15;  // three seconds at the status tick
+    dropBadgesOfGoneWindows(numbered);
     const platform::WindowHandle front = platform::Os().GetForegroundWindow();
     // A window brought to the front rises above its badge: only then can the order have changed
     // under a badge, which otherwise stays just above its window whatever else is raised.
     const bool frontChanged = front != lastFront;
     lastFront = front;
-    for (auto it = badges.begin(); it != badges.end();) {
-        const bool listed = std::any_of(spots.begin(), spots.end(),
-                                        [&it](const BadgeSpot& spot) { return spot.window == it->first; });
-        it = listed ? std::next(it) : badges.erase(it);
-    }
-    for (std::size_t i = 0; i < spots.size(); ++i) {
-        const BadgeSpot& spot = spots[i];
-        Badge& badge = badges[spot.window];
-        if (!badge.widget) {
-            badge.widget = std::make_unique<NumberBadge>();
+    // A move is carried out by the window's own thread or the window manager, a moment later:
+    // the badges look for a few ticks after one.
+    constexpr unsigned kTicksAfterMoves = 3;
+    const std::uint32_t moves = ArrangementMoves();
+    ticksSinceMoves = moves != lastMoves ? 0 : ticksSinceMoves + 1;
+    lastMoves = moves;
+    const bool fullLook = frontChanged || ticksSinceMoves < kTicksAfterMoves || ++ticks % kTicksPerFullLook == 0;
+    for (std::size_t i = 0; i < numbered.size(); ++i) {
+        const bool known = badges.count(numbered[i]) != 0;
+        Badge& badge = badgeFor(numbered[i], i, paused);
+        BadgeSpot spot;
+        if (fullLook || !known) {
+            spot = ReadBadgeSpot(numbered[i]);
+        } else if (numbered[i] != front || badge.widget->isHidden()) {
+            continue;  // stays where it is until the next full look
+        } else {
+            spot.window = numbered[i];
+            spot.shown = platform::Os().ClientToScreen(numbered[i], spot.corner);
         }
-        const QString number = QString::number(i + 1);
-        badge.widget->setLabel(paused ? QStringLiteral("%1 paused").arg(number) : number);
         if (!spot.shown) {
             badge.widget->hide();
             continue;

@@ -29,6 +29,15 @@ class NumberBadges {
 public:
     // One badge per game window of `numbered` (number 1 first) that is on the screen; badges of
     // windows that went are closed. With `paused` each says so.
+    //
+    // What each badge's window does costs a question to the system (on X11 a round trip to the
+    // server), so a tick asks little: where the window in front is, as that is the one a player
+    // drags; whether each window is on the screen and where, only when the window in front
+    // changed (a window minimised or brought back mostly changes it), when the layout moved
+    // windows, and every few seconds.
+    // Badges are windows of the program's own, not child windows of the games: on Windows a child
+    // window of another process ties the two processes' input together, and under Wine the
+    // client's drawing covers any child window.
     void follow(const GameWindowList& numbered, bool paused);
     void clear();
     std::size_t count() const { return badges.size(); }
@@ -38,6 +47,11 @@ private:
         std::unique_ptr<NumberBadge> widget;
         platform::Point corner{-1, -1};
     };
+    void dropBadgesOfGoneWindows(const GameWindowList& numbered);
+    Badge& badgeFor(platform::WindowHandle window, std::size_t index, bool paused);
     std::map<platform::WindowHandle, Badge> badges;
     platform::WindowHandle lastFront = 0;
+    std::uint32_t lastMoves = 0;  // ArrangementMoves() at the last tick
+    unsigned ticksSinceMoves = 0;
+    unsigned ticks = 0;
 };

@@ -1,6 +1,7 @@
 #include "switching/window_arrangement.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -100,6 +101,11 @@ double ReadAspect(WindowHandle window) {
     return static_cast<double>(client.right) / client.bottom;
 }
 
+std::atomic<std::uint32_t>& MovesSent() {
+    static std::atomic<std::uint32_t>& moves = *new std::atomic<std::uint32_t>(0);
+    return moves;
+}
+
 void Send(WindowHandle window, const Rect& place, Placement& placement) {
     placement.asked = place;
     placement.settled = false;
@@ -110,6 +116,7 @@ void Send(WindowHandle window, const Rect& place, Placement& placement) {
     }
     Os().SetWindowPos(window, os::WindowTop, place.left, place.top, place.right - place.left,
                       place.bottom - place.top, os::SwpNoZOrder | os::SwpNoActivate | os::SwpAsyncWindowPos);
+    MovesSent().fetch_add(1, std::memory_order_relaxed);
 }
 
 Rect WorkArea(platform::MonitorHandle monitor) {
@@ -352,6 +359,10 @@ GameWindowList InPlayersNumbering(GameWindowList windows, WindowOrder order) {
 std::size_t RefusedArrangements() {
     std::lock_guard<std::mutex> lock(ArrangementMutex());
     return State().refused.size();
+}
+
+std::uint32_t ArrangementMoves() {
+    return MovesSent().load(std::memory_order_relaxed);
 }
 
 bool ArrangementLanded() {

@@ -15,6 +15,7 @@
 // where it waits for no lock that a move is made under.
 
 #include <cstddef>
+#include <cstdint>
 
 #include "keys/switch_config.h"
 #include "switching/game_windows.h"
@@ -44,6 +45,9 @@ GameWindowList NumberedGameWindows(WindowOrder order);
 GameWindowList InPlayersNumbering(GameWindowList windows, WindowOrder order);
 // The windows of the layout in force that the system left where they were when asked to move.
 std::size_t RefusedArrangements();
+// Counts the moves sent so far, by the layout and by swaps: what follows the windows looks again
+// when it changed.
+std::uint32_t ArrangementMoves();
 // Whether every window of the layout in force is where it was sent (a minimised one, waiting for
 // its restoration, counts as there); GUI thread. For measuring how long a layout takes to land.
 bool ArrangementLanded();

@@ -5,17 +5,12 @@
 using platform::Os;
 using platform::WindowHandle;
 
-std::vector<BadgeSpot> BadgeSpots(const GameWindowList& numbered) {
-    std::vector<BadgeSpot> spots;
-    spots.reserve(numbered.size());
-    for (const WindowHandle window : numbered) {
-        BadgeSpot spot;
-        spot.window = window;
-        spot.shown = Os().IsWindowVisible(window) && !Os().IsIconic(window) && !Os().IsWindowCloaked(window) &&
-                     Os().ClientToScreen(window, spot.corner);
-        spots.push_back(spot);
-    }
-    return spots;
+BadgeSpot ReadBadgeSpot(WindowHandle window) {
+    BadgeSpot spot;
+    spot.window = window;
+    spot.shown = Os().IsWindowVisible(window) && !Os().IsIconic(window) && !Os().IsWindowCloaked(window) &&
+                 Os().ClientToScreen(window, spot.corner);
+    return spot;
 }
 
 void PlaceBadge(WindowHandle badge, WindowHandle game, platform::Point corner, bool restack) {

@@ -16,8 +16,8 @@ struct BadgeSpot {
     bool shown = false;      // on the screen: neither hidden, minimised nor on another desktop
 };
 
-// One spot per window, in the given order.
-std::vector<BadgeSpot> BadgeSpots(const GameWindowList& numbered);
+// Where the window's badge goes, and whether the window is on the screen at all.
+BadgeSpot ReadBadgeSpot(platform::WindowHandle window);
 
 // Moves the badge to `corner` without activating it; with `restack`, also just above `game` in
 // the z-order (under the window that was above the game; on top when none was).

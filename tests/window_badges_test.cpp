@@ -15,8 +15,10 @@ TEST_F(WindowBadgesTest, ASpotIsTheClientCornerOfAWindowOnTheScreen) {
     desktop.AddWindow(0x20, "GxWindowClass").minimised = true;
     desktop.AddWindow(0x30, "GxWindowClass").cloaked = true;
     desktop.AddWindow(0x40, "GxWindowClass").visible = false;
-    const std::vector<BadgeSpot> spots = BadgeSpots({0x10, 0x20, 0x30, 0x40, 0x50});
-    ASSERT_EQ(spots.size(), 5u);
+    std::vector<BadgeSpot> spots;
+    for (const WindowHandle window : {0x10, 0x20, 0x30, 0x40, 0x50}) {
+        spots.push_back(ReadBadgeSpot(window));
+    }
     EXPECT_TRUE(spots[0].shown);
     EXPECT_EQ(spots[0].corner.x, 108);
     EXPECT_EQ(spots[0].corner.y, 81);

@@ -13,6 +13,7 @@
 #include "switching/game_programs.h"
 #include "switching/game_windows.h"
 #include "switching/switch_request.h"
+#include "switching/window_arrangement.h"
 
 namespace {
 
@@ -104,6 +105,72 @@ void Floor(benchmark::State& state, platform::WindowHandle front) {
     }
 }
 
+// Five framed game windows, Grid and Stacked applied afresh in turn so that every window moves.
+struct ArrangedDesktop {
+    ArrangedDesktop() {
+        desktop.SetLogging(false);
+        for (platform::WindowHandle window = 0x10; window <= 0x50; window += 0x10) {
+            fake::Window& added = desktop.AddWindow(window, "GxWindowClass", {0, 0, 656, 519});
+            added.clientOrigin = {8, 31};
+            added.clientSize = {640, 480};
+        }
+        windows = CollectGameWindows();
+    }
+    ~ArrangedDesktop() { FollowArrangement({}, Layout::Leave, WindowOrder::ByHandle); }
+
+    fake::FakeDesktop desktop;
+    GameWindowList windows;
+};
+
+void BM_ArrangeFiveWindows(benchmark::State& state) {
+    ArrangedDesktop arranged;
+    int round = 0;
+    for (auto _ : state) {
+        RequestArrangement();
+        FollowArrangement(arranged.windows, ++round % 2 == 0 ? Layout::Grid : Layout::Stacked, WindowOrder::ByHandle);
+    }
+}
+// What an application must ask and do: the window in front and the work area once, and for each
+// window whether it is minimised, its frame (outer rectangle, client area and its corner) and
+// place, and one move.
+void BM_Floor_ArrangeFiveWindows(benchmark::State& state) {
+    ArrangedDesktop arranged;
+    platform::Rect rect;
+    platform::Point corner;
+    platform::MonitorInfo info;
+    for (auto _ : state) {
+        const platform::WindowHandle front = platform::Os().GetForegroundWindow();
+        platform::Os().GetMonitorInfoA(platform::Os().MonitorFromWindow(front, os::MonitorDefaultToPrimary), info);
+        for (const platform::WindowHandle window : arranged.windows) {
+            benchmark::DoNotOptimize(platform::Os().IsIconic(window));
+            platform::Os().GetWindowRect(window, rect);
+            platform::Os().GetClientRect(window, rect);
+            platform::Os().ClientToScreen(window, corner);
+            platform::Os().GetWindowPlace(window, rect);
+            platform::Os().SetWindowPos(window, 0, 0, 0, 640, 480, os::SwpNoZOrder | os::SwpNoActivate);
+        }
+    }
+}
+// A status tick with the layout in force and nothing moved: one place read per window.
+void BM_ArrangementTick_FiveWindows(benchmark::State& state) {
+    ArrangedDesktop arranged;
+    for (int tick = 0; tick < kSettleTicks + 1; ++tick) {
+        FollowArrangement(arranged.windows, Layout::Grid, WindowOrder::ByHandle);
+    }
+    for (auto _ : state) {
+        FollowArrangement(arranged.windows, Layout::Grid, WindowOrder::ByHandle);
+    }
+}
+void BM_Floor_ArrangementTick_FiveWindows(benchmark::State& state) {
+    ArrangedDesktop arranged;
+    platform::Rect rect;
+    for (auto _ : state) {
+        for (const platform::WindowHandle window : arranged.windows) {
+            benchmark::DoNotOptimize(platform::Os().GetWindowPlace(window, rect));
+        }
+    }
+}
+
 void BM_Floor_GameInFront(benchmark::State& state) {
     Floor(state, kGameWindow);
 }
@@ -190,6 +257,10 @@ void BM_Floor_Enumeration(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Floor_GameInFront);
+BENCHMARK(BM_ArrangeFiveWindows);
+BENCHMARK(BM_Floor_ArrangeFiveWindows);
+BENCHMARK(BM_ArrangementTick_FiveWindows);
+BENCHMARK(BM_Floor_ArrangementTick_FiveWindows);
 BENCHMARK(BM_Floor_ForeignInFront);
 BENCHMARK(BM_Floor_MatchingKeyRelease);
 BENCHMARK(BM_GameInFront_MouseMove);

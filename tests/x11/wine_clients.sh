@@ -337,9 +337,9 @@ work_area() {
     read -r x y w h <<<"$area"
     echo "$x $y $((x + w)) $((y + h))"
 }
-# The program's badge that reads `label`: "id left top" of the unmanaged window so named.
+# The program's badge that reads `label`: "id left top" of the window so named, on the root.
 badge_of() {
-    xwininfo -root -children 2>/dev/null | awk -v name="\"$1\":" '$2 == name {
+    xwininfo -root -tree 2>/dev/null | awk -v name="\"$1\":" '$2 == name {
         split($NF, at, "+"); print $1, at[2], at[3]; exit }'
 }
 
@@ -378,6 +378,7 @@ start_program_with() {
     program=$!
     started+=($program)
     wait_for 10 has_program_window || { show_log "program-$1.out"; fail "$1: the program's window did not open"; return 1; }
+    xdotool windowminimize "$(program_window)"  # as a player does once it is set up
 }
 end_program() {
     kill -TERM "$program"
@@ -392,7 +393,10 @@ describe_frames() {
 }
 
 # Xwayland's root window cannot be read: there the pictures are left out.
-screenshot() { import -window root "$out/$1.png" 2>/dev/null || [[ -n ${desktop:-} ]] || fail "no screenshot $1"; }
+screenshot() {
+    sleep 0.5  # a status tick: the badges are where the windows now are
+    import -window root "$out/$1.png" 2>/dev/null || [[ -n ${desktop:-} ]] || fail "no screenshot $1"
+}
 
 # Main and row with swap on switch and numbers, measured from outside; then a fourth client comes
 # and goes; then Grid and Stacked.
@@ -415,7 +419,7 @@ with_layouts() {
 
     # A badge at each client corner, named by its number; never the active window.
     local n badge corner
-    wait_for 3 sh -c '[ -n "$(xwininfo -root -children | grep "\"3\":")" ]'
+    wait_for 3 sh -c '[ -n "$(xwininfo -root -tree | grep "\"3\":")" ]'
     for n in 1 2 3; do
         read -r -a badge <<<"$(badge_of "$n")"
         read -r -a corner <<<"$(client_corner_of "${games[n - 1]}")"
