@@ -2,8 +2,13 @@
 
 #include <QFontMetrics>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <QPainter>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 #include "switching/window_arrangement.h"
 #include "switching/window_badges.h"
@@ -11,6 +16,13 @@
 namespace {
 
 constexpr int kPadding = 4;
+
+// Set by the system's window-event procedure, taken by the next tick.
+std::atomic<bool> g_windowsChanged{true};
+
+void NoteWindowChange() noexcept {
+    g_windowsChanged.store(true, std::memory_order_relaxed);
+}
 
 // Whether the widget's top-left corner is at the point of the screen, in the system's pixels (a
 // pixel of rounding allowed, as Qt's own coordinates are scaled).
@@ -32,6 +44,12 @@ NumberBadge::NumberBadge()
     bold.setBold(true);
     bold.setPointSize(10);
     setFont(bold);
+#ifdef Q_OS_WIN
+    // Qt gives a window that takes no focus no WS_EX_NOACTIVATE: without it a click that the
+    // system did deliver, or a show, could still activate the badge instead of the game.
+    const HWND window = reinterpret_cast<HWND>(winId());
+    SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_NOACTIVATE);
+#endif
 }
 
 void NumberBadge::setLabel(const QString& label) {
@@ -85,14 +103,19 @@ void NumberBadges::follow(const GameWindowList& numbered, bool paused) {
     const std::uint32_t moves = ArrangementMoves();
     ticksSinceMoves = moves != lastMoves ? 0 : ticksSinceMoves + 1;
     lastMoves = moves;
-    const bool fullLook = frontChanged || ticksSinceMoves < kTicksAfterMoves || ++ticks % kTicksPerFullLook == 0;
+    if (!watching && !badges.empty()) {
+        watching = platform::Os().SetWinEventHook(NoteWindowChange);
+    }
+    const bool told = g_windowsChanged.exchange(false, std::memory_order_relaxed);
+    const bool due = watching ? told : ++ticks % kTicksPerFullLook == 0;
+    const bool fullLook = frontChanged || ticksSinceMoves < kTicksAfterMoves || due;
     for (std::size_t i = 0; i < numbered.size(); ++i) {
         const bool known = badges.count(numbered[i]) != 0;
         Badge& badge = badgeFor(numbered[i], i, paused);
         BadgeSpot spot;
         if (fullLook || !known) {
             spot = ReadBadgeSpot(numbered[i]);
-        } else if (numbered[i] != front || badge.widget->isHidden()) {
+        } else if (watching || numbered[i] != front || badge.widget->isHidden()) {
             continue;  // stays where it is until the next full look
         } else {
             spot.window = numbered[i];
@@ -119,6 +142,10 @@ void NumberBadges::follow(const GameWindowList& numbered, bool paused) {
 }
 
 void NumberBadges::clear() {
+    if (watching) {
+        platform::Os().SetWinEventHook(nullptr);
+        watching = false;
+    }
     badges.clear();
     lastFront = 0;
 }

@@ -31,15 +31,16 @@ public:
     // windows that went are closed. With `paused` each says so.
     //
     // What each badge's window does costs a question to the system (on X11 a round trip to the
-    // server), so a tick asks little: where the window in front is, as that is the one a player
-    // drags; whether each window is on the screen and where, only when the window in front
-    // changed (a window minimised or brought back mostly changes it), when the layout moved
-    // windows, and every few seconds.
+    // server), so a tick asks only after the system told that windows moved, appeared, went or
+    // came to the front (SetWinEventHook), or the layout moved some. Where the system tells
+    // nothing, it asks where the window in front is, as that is the one a player drags, and
+    // looks at every window when the window in front changed and every few seconds.
     // Badges are windows of the program's own, not child windows of the games: on Windows a child
     // window of another process ties the two processes' input together, and under Wine the
     // client's drawing covers any child window.
     void follow(const GameWindowList& numbered, bool paused);
     void clear();
+    ~NumberBadges() { clear(); }
     std::size_t count() const { return badges.size(); }
 
 private:
@@ -54,4 +55,5 @@ private:
     std::uint32_t lastMoves = 0;  // ArrangementMoves() at the last tick
     unsigned ticksSinceMoves = 0;
     unsigned ticks = 0;
+    bool watching = false;  // the system tells of window changes
 };

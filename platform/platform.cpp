@@ -27,6 +27,10 @@ bool Platform::SetTimer(std::uint32_t, TimerProcedure) {
     return false;
 }
 
+bool Platform::SetWinEventHook(WindowChangeProcedure) {
+    return false;
+}
+
 bool Platform::RunsWithHigherIntegrity(WindowHandle) {
     return false;
 }

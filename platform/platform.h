@@ -87,6 +87,9 @@ using RawInputProcedure = void (*)(std::uint32_t deviceType, std::uintptr_t devi
 // Called for WM_WTSSESSION_CHANGE and WM_POWERBROADCAST with the message and its wParam.
 using SystemNoticeProcedure = void (*)(std::uint32_t message, std::uintptr_t code) noexcept;
 using TimerProcedure = void (*)() noexcept;
+// Called when a top-level window of another process may have moved, changed size, been shown,
+// hidden, minimised or restored, or come to the front.
+using WindowChangeProcedure = void (*)() noexcept;
 
 class Platform {
 public:
@@ -157,6 +160,11 @@ public:
     virtual bool RegisterPowerSettingNotification(SystemNoticeProcedure procedure);
     // One repeating timer of the GUI thread; a null procedure kills it.
     virtual bool SetTimer(std::uint32_t milliseconds, TimerProcedure procedure);
+    // SetWinEventHook (WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS) for the location, show,
+    // hide, minimise and foreground events of top-level windows: what follows other programs'
+    // windows need not ask where they are while none moves. Null unhooks; false where such
+    // notices cannot be had (the caller then asks).
+    virtual bool SetWinEventHook(WindowChangeProcedure procedure);
 
     // Whether the window belongs to a process whose token has a higher integrity level than this
     // process (TokenIntegrityLevel): the system then keeps its input from the hooks and refuses to

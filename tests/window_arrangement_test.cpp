@@ -308,7 +308,7 @@ TEST_F(WindowArrangementTest, AHandMovedWindowIsLeftAloneUntilArrangeNow) {
     AddClient(0x40, kFrame100);  // the others take the newcomer in; the moved one stays
     Settle(Layout::Grid);
     EXPECT_TRUE(desktop.WindowRect(0x20) == byHand);
-    EXPECT_EQ(desktop.CountCalls("SetWindowPos(32,"), 0u);
+    EXPECT_EQ(desktop.CountCallsStartingWith("SetWindowPos(32, "), 0u);
 
     RequestArrangement();
     Settle(Layout::Grid);
@@ -360,7 +360,7 @@ TEST_F(WindowArrangementTest, AMinimisedWindowIsPlacedOnceItIsRestored) {
     AddClient(0x20, kFrame100).minimised = true;
     desktop.SetForeground(0x10);
     Settle(Layout::Grid);
-    EXPECT_EQ(desktop.CountCalls("SetWindowPos(32,"), 0u);
+    EXPECT_EQ(desktop.CountCallsStartingWith("SetWindowPos(32, "), 0u);
     desktop.ShowWindow(0x20, os::ShowCommandRestore);
     Settle(Layout::Grid);
     EXPECT_FALSE(Overlap(desktop.WindowRect(0x10), desktop.WindowRect(0x20)));

@@ -390,6 +390,44 @@ bool Win32Platform::SetTimer(std::uint32_t milliseconds, platform::TimerProcedur
     return ::SetTimer(window, win32::kNoticeTimer, milliseconds, nullptr) != 0;
 }
 
+namespace {
+
+platform::WindowChangeProcedure g_windowChange = nullptr;  // GUI thread only
+HWINEVENTHOOK g_windowEventHooks[2] = {};
+
+// Only the windows themselves: carets, cursors and the parts of windows move far more often.
+void CALLBACK OnWindowEvent(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
+    if (object == OBJID_WINDOW && child == CHILDID_SELF && window != nullptr && g_windowChange != nullptr) {
+        g_windowChange();
+    }
+}
+
+}  // namespace
+
+bool Win32Platform::SetWinEventHook(platform::WindowChangeProcedure procedure) {
+    for (HWINEVENTHOOK& hook : g_windowEventHooks) {
+        if (hook != nullptr) {
+            ::UnhookWinEvent(hook);
+            hook = nullptr;
+        }
+    }
+    g_windowChange = procedure;
+    if (procedure == nullptr) {
+        return true;
+    }
+    constexpr DWORD kFlags = WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS;
+    // Foreground, minimise start and end; shown, hidden, moved or resized.
+    g_windowEventHooks[0] = ::SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_MINIMIZEEND, nullptr,
+                                              OnWindowEvent, 0, 0, kFlags);
+    g_windowEventHooks[1] = ::SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_LOCATIONCHANGE, nullptr,
+                                              OnWindowEvent, 0, 0, kFlags);
+    if (g_windowEventHooks[0] == nullptr || g_windowEventHooks[1] == nullptr) {
+        SetWinEventHook(nullptr);
+        return false;
+    }
+    return true;
+}
+
 bool Win32Platform::RunsWithHigherIntegrity(WindowHandle window) {
     return win32::RunsWithHigherIntegrity(ToNative<HWND>(window));
 }

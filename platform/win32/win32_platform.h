@@ -55,6 +55,7 @@ public:
     bool WTSRegisterSessionNotification(platform::SystemNoticeProcedure procedure) override;
     bool RegisterPowerSettingNotification(platform::SystemNoticeProcedure procedure) override;
     bool SetTimer(std::uint32_t milliseconds, platform::TimerProcedure procedure) override;
+    bool SetWinEventHook(platform::WindowChangeProcedure procedure) override;
     bool RunsWithHigherIntegrity(platform::WindowHandle window) override;
     bool IsWindowCloaked(platform::WindowHandle window) override;
     bool CreateMutexA(const char* name, bool& alreadyExists) override;

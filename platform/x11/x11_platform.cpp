@@ -12,6 +12,8 @@
 // | IsWindowVisible           | listed by the window manager, or WM_STATE Normal or Iconic           |
 // | GetWindow(GW_OWNER)       | WM_TRANSIENT_FOR                                                     |
 // | GetWindow(GW_HWNDPREV)    | the root's child above the window's frame (XQueryTree)               |
+// | SetWinEventHook           | SubstructureNotify on the root (frames moved, resized, mapped,      |
+// |                           | unmapped) and _NET_ACTIVE_WINDOW changes, on the input connection    |
 // | IsWindowCloaked           | the window is mapped, its frame not (IsUnviewable: another workspace) |
 // | GetWindowLongPtrA         | GWL_EXSTYLE: WS_EX_TOOLWINDOW when _NET_WM_WINDOW_TYPE is not normal |
 // | GetForegroundWindow       | _NET_ACTIVE_WINDOW of the root, 0 when None; without that property   |
@@ -257,6 +259,11 @@ public:
         }
         return window != 0 &&
                requests_.With([&](Display* d) { return IsShownOrMinimised(d, atoms_, ToWindow(window)); });
+    }
+
+    bool SetWinEventHook(WindowChangeProcedure procedure) override {
+        input_.SetWindowChangeProcedure(procedure);
+        return true;
     }
 
     // Mapped but not viewable: its frame is unmapped, as on another workspace (or minimised).

@@ -61,9 +61,9 @@ const FormObject kForm[] = {
     {"helpLayoutButton", "QPushButton", "groupBox_3", {250, 510, 21, 21}, "?"},
     {"arrangeNowButton", "QPushButton", "groupBox_3", {130, 540, 111, 24}, "Arrange now"},
     {"swapOnSwitchLabel", "QLabel", "groupBox_3", {20, 575, 232, 21}, "Switched-to window takes the main place"},
-    {"swapOnSwitchCheckBox", "QCheckBox", "groupBox_3", {258, 575, 21, 21}, ""},
+    {"swapOnSwitchCheckBox", "QCheckBox", "groupBox_3", {254, 575, 21, 21}, ""},
     {"showNumbersLabel", "QLabel", "groupBox_3", {20, 605, 232, 21}, "Show window numbers"},
-    {"showNumbersCheckBox", "QCheckBox", "groupBox_3", {258, 605, 21, 21}, ""},
+    {"showNumbersCheckBox", "QCheckBox", "groupBox_3", {254, 605, 21, 21}, ""},
 };
 
 QString TextOf(const QObject* object) {

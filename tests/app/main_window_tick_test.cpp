@@ -1,5 +1,7 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <algorithm>
 
 #include "input/hooks.h"
 #include "main_window_fixture.h"
@@ -89,6 +91,48 @@ TEST_F(MainWindowTickTest, LockKeyWithItsLightOnStartsPaused) {
     EXPECT_TRUE(SwitchingPaused());
     auto* status = Find<QLabel>("statusBar");
     WaitForTick([&] { return status->text().contains("Switching paused (press SCROLLLOCK to resume)."); });
+}
+
+// The numbers on the game windows follow them, and cost nothing while no window moves: the system
+// tells of changes, and only then are the windows asked where they are.
+TEST_F(MainWindowTickTest, BadgesFollowTheirWindowsAndAskNothingWhileNothingMoves) {
+    for (const platform::WindowHandle handle : {0x10, 0x20}) {
+        const int x = static_cast<int>(handle) * 20;
+        desktop.AddWindow(handle, "GxWindowClass", {x, 100, x + 816, 739}).clientOrigin = {x + 8, 131};
+    }
+    Open();
+    const auto badges = [] {
+        QStringList labels;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QStringLiteral("numberBadge") && widget->isVisible()) {
+                labels << widget->windowTitle();
+            }
+        }
+        labels.sort();
+        return labels;
+    };
+    Find<QCheckBox>("showNumbersCheckBox")->setChecked(true);
+    WaitForTick([&] { return badges() == QStringList({"1", "2"}); });
+    const auto badgeMovedTo = [this](int x, int y) {
+        const std::string corner = ", " + std::to_string(x) + ", " + std::to_string(y) + ", 0, 0, ";
+        const auto moves = desktop.CallsTo({"SetWindowPos"});
+        return std::any_of(moves.begin(), moves.end(),
+                           [&corner](const std::string& call) { return call.find(corner) != std::string::npos; });
+    };
+    EXPECT_TRUE(badgeMovedTo(328, 131));
+    QTest::qWait(300);
+    desktop.ClearCalls();
+    QTest::qWait(1000);  // five ticks
+    EXPECT_EQ(desktop.CountCalls("ClientToScreen"), 0u);
+    EXPECT_EQ(desktop.CountCalls("SetWindowPos"), 0u);
+
+    desktop.MoveByHand(0x10, {500, 50, 1316, 689});
+    desktop.SendWindowChange();
+    WaitForTick([&] { return badgeMovedTo(508, 81); });
+
+    Find<QCheckBox>("showNumbersCheckBox")->setChecked(false);
+    WaitForTick([&] { return badges().isEmpty(); });
+    EXPECT_EQ(desktop.CountCallsStartingWith("SetWinEventHook(0)"), 1u);
 }
 
 }  // namespace

@@ -511,6 +511,12 @@ std::size_t FakeDesktop::CountCalls(const std::string& operation) const {
     return CallsTo({operation}).size();
 }
 
+std::size_t FakeDesktop::CountCallsStartingWith(const std::string& text) const {
+    const std::vector<std::string> calls = Calls();
+    return static_cast<std::size_t>(std::count_if(
+        calls.begin(), calls.end(), [&text](const std::string& call) { return call.rfind(text, 0) == 0; }));
+}
+
 void FakeDesktop::ClearCalls() {
     std::lock_guard<std::mutex> lock(mutex_);
     calls_.clear();
@@ -939,6 +945,24 @@ bool FakeDesktop::SetTimer(std::uint32_t milliseconds, platform::TimerProcedure 
     timerPeriod_ = milliseconds;
     timerDue_ = now_ + milliseconds;
     return true;
+}
+
+bool FakeDesktop::SetWinEventHook(platform::WindowChangeProcedure procedure) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("SetWinEventHook", {procedure != nullptr});
+    windowChange_ = procedure;
+    return true;
+}
+
+void FakeDesktop::SendWindowChange() {
+    platform::WindowChangeProcedure procedure = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        procedure = windowChange_;
+    }
+    if (procedure != nullptr) {
+        procedure();
+    }
 }
 
 bool FakeDesktop::IsWindowCloaked(WindowHandle window) {

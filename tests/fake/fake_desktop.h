@@ -192,6 +192,8 @@ public:
     // The system removes the hook without telling anyone, as Windows does with a procedure that
     // was late; unhooking it afterwards fails. False when none was installed.
     bool DropHook(int hookType);
+    // Tells the window-event procedure, if one is set, that a window moved or the like.
+    void SendWindowChange();
     // Delivers a WM_WTSSESSION_CHANGE or WM_POWERBROADCAST to the registered procedures.
     void SendNotice(std::uint32_t message, std::uintptr_t code);
     bool RawInputRegistered() const;
@@ -208,6 +210,8 @@ public:
     // Only the calls of the named operations, in order.
     std::vector<std::string> CallsTo(const std::vector<std::string>& operations) const;
     std::size_t CountCalls(const std::string& operation) const;
+    // The calls whose text begins so, arguments included: "SetWindowPos(32, ".
+    std::size_t CountCallsStartingWith(const std::string& text) const;
     void ClearCalls();
     // Off: neither calls nor passed-on events are kept (for benchmarks).
     void SetLogging(bool enabled);
@@ -250,6 +254,7 @@ public:
     bool WTSRegisterSessionNotification(platform::SystemNoticeProcedure procedure) override;
     bool RegisterPowerSettingNotification(platform::SystemNoticeProcedure procedure) override;
     bool SetTimer(std::uint32_t milliseconds, platform::TimerProcedure procedure) override;
+    bool SetWinEventHook(platform::WindowChangeProcedure procedure) override;
     bool RunsWithHigherIntegrity(WindowHandle window) override;
     bool IsWindowCloaked(WindowHandle window) override;
     bool CreateMutexA(const char* name, bool& alreadyExists) override;
@@ -318,6 +323,7 @@ private:
     platform::SystemNoticeProcedure sessionNotices_ = nullptr;
     platform::SystemNoticeProcedure powerNotices_ = nullptr;
     platform::TimerProcedure timer_ = nullptr;
+    platform::WindowChangeProcedure windowChange_ = nullptr;
     std::uint32_t timerPeriod_ = 0;
     std::uint32_t timerDue_ = 0;
     std::multimap<std::string, WindowHandle> removals_;

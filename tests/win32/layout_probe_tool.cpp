@@ -97,7 +97,11 @@ int CheckBadges(const std::vector<HWND>& clients) {
         ClientToScreen(clients[i], &corner);
         const RECT rect = RectOf(badge);
         const LONG_PTR style = GetWindowLongPtrA(badge, GWL_EXSTYLE);
-        const HWND above = GetWindow(clients[i], GW_HWNDPREV);
+        // The shown window just above the client: hidden windows hold places in the z-order too.
+        HWND above = GetWindow(clients[i], GW_HWNDPREV);
+        while (above != nullptr && !IsWindowVisible(above)) {
+            above = GetWindow(above, GW_HWNDPREV);
+        }
         std::printf("badge %s %p at %ld,%ld (client corner %ld,%ld), ex-style 0x%llx, window above the client %p\n",
                     number.c_str(), static_cast<void*>(badge), rect.left, rect.top, corner.x, corner.y,
                     static_cast<unsigned long long>(style), static_cast<void*>(above));

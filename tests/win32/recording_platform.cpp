@@ -88,6 +88,10 @@ bool RecordingPlatform::SetTimer(std::uint32_t milliseconds, platform::TimerProc
     return real_.SetTimer(milliseconds, procedure);
 }
 
+bool RecordingPlatform::SetWinEventHook(platform::WindowChangeProcedure procedure) {
+    return real_.SetWinEventHook(procedure);
+}
+
 bool RecordingPlatform::RunsWithHigherIntegrity(WindowHandle window) {
     return real_.RunsWithHigherIntegrity(window);
 }

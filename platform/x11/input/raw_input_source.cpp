@@ -167,6 +167,12 @@ bool RawInputSource::ConnectionAlive() const noexcept {
     return peeked > 0 || (peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
 }
 
+void RawInputSource::SetWindowChangeProcedure(WindowChangeProcedure procedure) {
+    windowChange_ = procedure;
+    XSelectInput(display_, root_, PropertyChangeMask | (procedure != nullptr ? SubstructureNotifyMask : 0));
+    XFlush(display_);
+}
+
 void RawInputSource::ProcessPendingEvents() noexcept {
     if (lost_ || !ConnectionAlive()) {
         lost_ = true;
@@ -174,14 +180,18 @@ void RawInputSource::ProcessPendingEvents() noexcept {
     }
     eventThread_.store(std::this_thread::get_id());
     pointerKnown_ = false;
+    bool windowsChanged = false;
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
         if (event.type == PropertyNotify) {
             if (!injectionMarker_.Observe(event.xproperty) && event.xproperty.atom == activeWindowAtom_) {
                 frontWindow_.Forget();
+                windowsChanged = true;
             }
             clients_.PropertyChanged(event.xproperty);
+        } else if (event.type == ConfigureNotify || event.type == MapNotify || event.type == UnmapNotify) {
+            windowsChanged = true;
         } else if (event.type == GenericEvent && event.xcookie.extension == xinputOpcode_) {
             if (XGetEventData(display_, &event.xcookie)) {
                 HandleRawEvent(event.xcookie);
@@ -199,6 +209,9 @@ void RawInputSource::ProcessPendingEvents() noexcept {
                 keyboardMapStale_ = true;  // one reading serves the several events of one change
             }
         }
+    }
+    if (windowsChanged && windowChange_ != nullptr) {
+        windowChange_();
     }
 }
 

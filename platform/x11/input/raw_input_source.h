@@ -38,6 +38,11 @@ public:
     void SetKeyboardProcedure(HookProcedure procedure);
     void SetMouseProcedure(HookProcedure procedure);
 
+    // Called once per batch of events in which a child of the root (a window manager's frame or
+    // an unmanaged window) was moved, resized, mapped or unmapped, or the window in front changed;
+    // null stops watching for those.
+    void SetWindowChangeProcedure(WindowChangeProcedure procedure);
+
     int ConnectionFd() const noexcept { return ConnectionNumber(display_); }
     // Reads what the server has sent so far and runs the hook procedures for it, in order. Never
     // waits for new events. Reads nothing once the connection is lost.
@@ -65,6 +70,7 @@ private:
     Point PointerPosition() noexcept;
 
     Display* display_;
+    WindowChangeProcedure windowChange_ = nullptr;
     Window root_;
     KeyState& keyState_;
     FrontWindowCache& frontWindow_;
