@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kPadding = 4;
+constexpr int kPlacementChecks = 3;
 
 // Set by the system's window-event procedure, taken by the next tick.
 std::atomic<bool> g_windowsChanged{true};
@@ -93,8 +94,7 @@ void NumberBadges::follow(const GameWindowList& numbered, bool paused) {
     constexpr unsigned kTicksPerFullLook = 15;  // three seconds at the status tick
     dropBadgesOfGoneWindows(numbered);
     const platform::WindowHandle front = platform::Os().GetForegroundWindow();
-    // A window brought to the front rises above its badge: only then can the order have changed
-    // under a badge, which otherwise stays just above its window whatever else is raised.
+    // A window brought to the front rises above its badge.
     const bool frontChanged = front != lastFront;
     lastFront = front;
     // A move is carried out by the window's own thread or the window manager, a moment later:
@@ -128,16 +128,16 @@ void NumberBadges::follow(const GameWindowList& numbered, bool paused) {
         const bool appearing = badge.widget->isHidden();
         if (appearing) {
             badge.widget->show();
+            badge.placementChecks = kPlacementChecks;
         }
-        // Also where the badge itself went elsewhere: a window system that placed it on its own
-        // as it appeared.
-        const bool moved = spot.corner.x != badge.corner.x || spot.corner.y != badge.corner.y ||
-                           !IsAt(*badge.widget, spot.corner);
-        if (appearing || moved || frontChanged) {
-            PlaceBadge(static_cast<platform::WindowHandle>(badge.widget->winId()), spot.window, spot.corner,
-                       appearing || frontChanged);
-            badge.corner = spot.corner;
-        }
+        const bool misplaced = badge.placementChecks > 0 && !IsAt(*badge.widget, spot.corner);
+        badge.placementChecks = std::max(badge.placementChecks - 1, 0);
+        const bool moved = appearing || misplaced || spot.corner.x != badge.corner.x || spot.corner.y != badge.corner.y;
+        // Whenever all are looked at: a window can be raised over its badge without coming to the
+        // front (a move under Wine, a window manager's restacking).
+        PlaceBadge(static_cast<platform::WindowHandle>(badge.widget->winId()), spot.window, spot.corner, moved,
+                   fullLook || appearing);
+        badge.corner = spot.corner;
     }
 }
 

@@ -47,6 +47,9 @@ private:
     struct Badge {
         std::unique_ptr<NumberBadge> widget;
         platform::Point corner{-1, -1};
+        // Ticks after it appeared during which it is checked to be where it was put: a window
+        // system may still place a new window on its own.
+        int placementChecks = 0;
     };
     void dropBadgesOfGoneWindows(const GameWindowList& numbered);
     Badge& badgeFor(platform::WindowHandle window, std::size_t index, bool paused);

@@ -13,16 +13,19 @@ BadgeSpot ReadBadgeSpot(WindowHandle window) {
     return spot;
 }
 
-void PlaceBadge(WindowHandle badge, WindowHandle game, platform::Point corner, bool restack) {
+void PlaceBadge(WindowHandle badge, WindowHandle game, platform::Point corner, bool moved, bool restack) {
     std::uint32_t flags = os::SwpNoSize | os::SwpNoActivate;
-    WindowHandle insertAfter = os::WindowTop;
-    if (restack) {
-        insertAfter = Os().GetWindow(game, os::GetWindowPrevious);
-    }
+    WindowHandle insertAfter = restack ? Os().GetWindow(game, os::GetWindowPrevious) : os::WindowTop;
     // Already just above the game, or not to be restacked: the z-order stays as it is.
     if (!restack || insertAfter == badge) {
+        if (!moved) {
+            return;
+        }
         flags |= os::SwpNoZOrder;
         insertAfter = os::WindowTop;
+    }
+    if (!moved) {
+        flags |= os::SwpNoMove;
     }
     Os().SetWindowPos(badge, insertAfter, corner.x, corner.y, 0, 0, flags);
 }

@@ -19,6 +19,9 @@ struct BadgeSpot {
 // Where the window's badge goes, and whether the window is on the screen at all.
 BadgeSpot ReadBadgeSpot(platform::WindowHandle window);
 
-// Moves the badge to `corner` without activating it; with `restack`, also just above `game` in
-// the z-order (under the window that was above the game; on top when none was).
-void PlaceBadge(platform::WindowHandle badge, platform::WindowHandle game, platform::Point corner, bool restack);
+// Moves the badge to `corner` when `moved`, without activating it; with `restack`, also puts it
+// just above `game` in the z-order (under the window that was above the game; on top when none
+// was) unless it is there already. Asks nothing of the system beyond that question: a badge where
+// it belongs is not touched, so that its own move is never news to what watches the windows.
+void PlaceBadge(platform::WindowHandle badge, platform::WindowHandle game, platform::Point corner, bool moved,
+                bool restack);

@@ -66,6 +66,14 @@ protected:
         return window;
     }
 
+    // Three framed clients, 0x10 in front.
+    void AddThreeClients() {
+        for (WindowHandle handle : {0x10, 0x20, 0x30}) {
+            AddClient(handle, kFrame100);
+        }
+        desktop.SetForeground(0x10);
+    }
+
     // No game window, no layout.
     void StartAfresh() {
         for (const WindowHandle window : CollectGameWindows()) {
@@ -236,10 +244,7 @@ TEST_F(WindowArrangementTest, SwapOnSwitchKeepsEveryWindowsNumberInBothNumbering
 }
 
 TEST_F(WindowArrangementTest, SwapMovesTheNewcomerFirstAndNothingWithoutSwapOrInOtherLayouts) {
-    for (WindowHandle handle : {0x10, 0x20, 0x30}) {
-        AddClient(handle, kFrame100);
-    }
-    desktop.SetForeground(0x10);
+    AddThreeClients();
     Settle(Layout::MainAndRow);
     const Rect mainPlace = desktop.WindowRect(0x10);
     const Rect rowPlace = desktop.WindowRect(0x30);
@@ -292,10 +297,7 @@ TEST_F(WindowArrangementTest, OthersCloseUpWhenAWindowGoesAndANewcomerIsNumbered
 }
 
 TEST_F(WindowArrangementTest, AHandMovedWindowIsLeftAloneUntilArrangeNow) {
-    for (WindowHandle handle : {0x10, 0x20, 0x30}) {
-        AddClient(handle, kFrame100);
-    }
-    desktop.SetForeground(0x10);
+    AddThreeClients();
     Settle(Layout::Grid);
     const Rect place = desktop.WindowRect(0x20);
     const Rect byHand{900, 500, 1300, 800};

@@ -34,16 +34,17 @@ TEST_F(WindowBadgesTest, TheBadgeIsStackedJustAboveItsWindowWithoutActivation) {
     desktop.AddWindow(0x99, "ForeignWindowClass");
     desktop.SetForeground(0x10);  // the game comes in front, over its badge
     desktop.SetForeground(0x99);  // and another program over it
-    PlaceBadge(0xB1, 0x10, {8, 31}, true);
+    PlaceBadge(0xB1, 0x10, {8, 31}, true, true);
     EXPECT_THAT(desktop.ZOrder(), ElementsAre(0x99, 0xB1, 0x10));
     EXPECT_EQ(desktop.Foreground(), 0x99u);
     EXPECT_EQ(desktop.WindowRect(0xB1).left, 8);
 
     desktop.SetForeground(0x10);
-    PlaceBadge(0xB1, 0x10, {8, 31}, true);  // the game on top: the badge above it
+    PlaceBadge(0xB1, 0x10, {8, 31}, false, true);  // the game on top: the badge above it, not moved
     EXPECT_THAT(desktop.ZOrder(), ElementsAre(0xB1, 0x10, 0x99));
     desktop.ClearCalls();
-    PlaceBadge(0xB1, 0x10, {9, 31}, true);  // already there: only moved
+    PlaceBadge(0xB1, 0x10, {9, 31}, true, true);  // already above it: only moved
+    PlaceBadge(0xB1, 0x10, {9, 31}, false, true);  // where it belongs: not touched
     EXPECT_THAT(desktop.CallsTo({"SetWindowPos"}), ElementsAre("SetWindowPos(177, 0, 9, 31, 0, 0, 21)"));
 }
 

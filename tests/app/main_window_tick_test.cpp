@@ -93,6 +93,25 @@ TEST_F(MainWindowTickTest, LockKeyWithItsLightOnStartsPaused) {
     WaitForTick([&] { return status->text().contains("Switching paused (press SCROLLLOCK to resume)."); });
 }
 
+QStringList ShownBadges() {
+    QStringList labels;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QStringLiteral("numberBadge") && widget->isVisible()) {
+            labels << widget->windowTitle();
+        }
+    }
+    labels.sort();
+    return labels;
+}
+
+TEST_F(MainWindowTickTest, BadgesSayPausedWhileSwitchingIsPaused) {
+    desktop.AddWindow(0x10, "GxWindowClass");
+    desktop.SetKeyToggled(vk::Scroll);  // the pause key's light on: paused from the start
+    Store().setValue("showNumbers", true);
+    Open();
+    WaitForTick([] { return ShownBadges() == QStringList({"1 paused"}); });
+}
+
 // The numbers on the game windows follow them, and cost nothing while no window moves: the system
 // tells of changes, and only then are the windows asked where they are.
 TEST_F(MainWindowTickTest, BadgesFollowTheirWindowsAndAskNothingWhileNothingMoves) {
@@ -101,18 +120,8 @@ TEST_F(MainWindowTickTest, BadgesFollowTheirWindowsAndAskNothingWhileNothingMove
         desktop.AddWindow(handle, "GxWindowClass", {x, 100, x + 816, 739}).clientOrigin = {x + 8, 131};
     }
     Open();
-    const auto badges = [] {
-        QStringList labels;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == QStringLiteral("numberBadge") && widget->isVisible()) {
-                labels << widget->windowTitle();
-            }
-        }
-        labels.sort();
-        return labels;
-    };
     Find<QCheckBox>("showNumbersCheckBox")->setChecked(true);
-    WaitForTick([&] { return badges() == QStringList({"1", "2"}); });
+    WaitForTick([] { return ShownBadges() == QStringList({"1", "2"}); });
     const auto badgeMovedTo = [this](int x, int y) {
         const std::string corner = ", " + std::to_string(x) + ", " + std::to_string(y) + ", 0, 0, ";
         const auto moves = desktop.CallsTo({"SetWindowPos"});
@@ -131,7 +140,7 @@ TEST_F(MainWindowTickTest, BadgesFollowTheirWindowsAndAskNothingWhileNothingMove
     WaitForTick([&] { return badgeMovedTo(508, 81); });
 
     Find<QCheckBox>("showNumbersCheckBox")->setChecked(false);
-    WaitForTick([&] { return badges().isEmpty(); });
+    WaitForTick([] { return ShownBadges().isEmpty(); });
     EXPECT_EQ(desktop.CountCallsStartingWith("SetWinEventHook(0)"), 1u);
 }
 

@@ -5,7 +5,8 @@ Usage: performance_report.py RESULTS_DIR > docs/performance.md
 RESULTS_DIR holds engine.json and shell.json (Google Benchmark, median aggregates), and what
 tests/x11/performance_x11.sh and tests/win32/performance_wine.sh wrote: one number per line in
 <platform>-<program|bare>[-<method>]-<key|wheel>.switches and .holds (milliseconds), and
-idle-<program|bare|bare-tick>.txt with "wakeups <per s> cpu <percent>" lines.
+idle-<program|program-badges|bare|bare-tick>.txt with "wakeups <per s> cpu <percent>" lines, and
+x11-arrange.txt with "arranged <n> windows in <ms> ms" lines.
 """
 import json
 import pathlib
@@ -20,6 +21,7 @@ LATENCY_GOAL = 1.05
 HOLD_GOALS_MS = {"wine": 2.0, "x11": 0.2}
 IDLE_WAKEUPS_GOAL = 10
 IDLE_CPU_GOAL = 0.1
+BADGES_IDLE_GOAL = 1.2
 
 
 def medians(path):
@@ -45,6 +47,8 @@ def floor_of(name):
         return "BM_Floor_UpperCaseAndSplit/" + size
     if base == "BM_StatusTick":
         return "BM_Floor_StatusTickEnumeration"
+    if base in ("BM_ArrangeFiveWindows", "BM_ArrangementTick_FiveWindows"):
+        return base.replace("BM_", "BM_Floor_", 1)
     return None
 
 
@@ -63,6 +67,8 @@ def goal_of(name, ns, ratio, times):
         return "own work ≤ 1 ms (own: %.3f ms)" % own_ms, own_ms <= 1
     if base == "BM_ParseKeyBindingList" and size == "1000":
         return "≤ 1 ms", ns <= 1e6
+    if base in ("BM_ArrangeFiveWindows", "BM_ArrangementTick_FiveWindows"):
+        return "≤ 2 × floor", ratio <= 2
     return "", None
 
 
@@ -160,6 +166,49 @@ def hold_rows(results, times):
     return rows
 
 
+def idle_samples(results, name):
+    """Wake-ups and CPU samples of one idle measurement."""
+    path = results / ("idle-%s.txt" % name)
+    wakeups, cpu = [], []
+    if path.exists():
+        for line in path.read_text().splitlines():
+            words = line.split()
+            if len(words) == 4:
+                wakeups.append(float(words[1]))
+                cpu.append(float(words[3]))
+    return wakeups, cpu
+
+
+def badge_rows(results):
+    """The program with its window numbers shown against the program without them."""
+    shown, plain = idle_samples(results, "program-badges"), idle_samples(results, "program")
+    if not shown[0] or not plain[0]:
+        return ["| With window numbers | not measured | | | | |"]
+    rows = []
+    for index, label in enumerate(("Wake-ups per second", "CPU, % of one core")):
+        b, p = median(shown[index]), median(plain[index])
+        ratio = b / p if p else float("inf")
+        goal, met = ("≤ %g ×" % BADGES_IDLE_GOAL, ratio <= BADGES_IDLE_GOAL) if index == 1 else ("", None)
+        rows.append("| %s | %.3g | %.3g | %.2f | %s | %s |" % (label, b, p, ratio, goal,
+                                                             verdict(met) if met is not None else ""))
+    return rows
+
+
+def arrange_rows(results):
+    path = results / "x11-arrange.txt"
+    times = []
+    if path.exists():
+        for line in path.read_text().splitlines():
+            words = line.split()
+            if len(words) >= 6 and words[0] == "arranged":
+                times.append((int(words[1]), float(words[4]), "not landed" not in line))
+    if not times:
+        return ["| X11, openbox | not measured | | |"]
+    landed = sum(1 for _, _, ok in times if ok)
+    return ["| X11, openbox | %d | %s | %d of %d |" % (times[0][0], milliseconds(median([t for _, t, _ in times])),
+                                                     landed, len(times))]
+
+
 def idle_rows(results):
     def samples(name):
         path = results / ("idle-%s.txt" % name)
@@ -245,6 +294,19 @@ def main():
     print("| Figure | Program | Bare Qt window | Bare Qt window, 200 ms tick | Ratio | Goal | |")
     print("|---|---|---|---|---|---|---|")
     print("\n".join(idle_rows(results)))
+    print("\n### With window numbers\n")
+    print("The same program with \"Show window numbers\" on (a badge on each of the three game windows)")
+    print("against itself with them off, measured in the same turns.\n")
+    print("| Figure | Numbers shown | Numbers off | Ratio | Goal | |")
+    print("|---|---|---|---|---|---|")
+    print("\n".join(badge_rows(results)))
+    print("\n## Applying a layout\n")
+    print("From the request until every window is where it was sent, read back from the server: a")
+    print("harness applies Grid and Stacked in turn to five stand-in game windows, ten times; median.")
+    print("Every application is one move per window.\n")
+    print("| Desktop | Windows | Time | Landed |")
+    print("|---|---|---|---|")
+    print("\n".join(arrange_rows(results)))
     print("\n## Commands\n")
     print("```sh\nscripts/performance.sh            # everything above; writes this file\n"
           "scripts/performance.sh --no-wine  # without the Wine figures\n"

@@ -28,12 +28,21 @@ bool Same(const RECT& a, const RECT& b) {
 
 class LayoutsOnWin32Test : public EngineOnWin32Test {
 protected:
+    // A task bar's worth of the screen's bottom is kept free, as on a player's desktop: a window
+    // on a whole screen is taken for a full-screen one by Wine and its window manager.
     LayoutsOnWin32Test() {
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &savedWorkArea, 0);
+        RECT work = savedWorkArea;
+        work.bottom -= 40;
+        SystemParametersInfoA(SPI_SETWORKAREA, 0, &work, 0);
         for (StandInClient* client : {&first, &second, &third}) {
             EXPECT_TRUE(client->WaitUntilReady());
         }
     }
-    ~LayoutsOnWin32Test() override { FollowArrangement({}, Layout::Leave, WindowOrder::ByHandle); }
+    ~LayoutsOnWin32Test() override {
+        FollowArrangement({}, Layout::Leave, WindowOrder::ByHandle);
+        SystemParametersInfoA(SPI_SETWORKAREA, 0, &savedWorkArea, 0);
+    }
 
     // Status ticks, with the clients' threads given time to carry out what was posted to them.
     static void Ticks(Layout layout, int count = 4) {
@@ -64,6 +73,7 @@ protected:
         return info.rcWork;
     }
 
+    RECT savedWorkArea{};
     StandInClient first{"Wow.exe", "1 1"};
     StandInClient second{"Wow.exe", "1 2"};
     StandInClient third{"WowClassic.exe", "1 3"};

@@ -83,6 +83,19 @@ int CheckLayout(const char* layout, const std::vector<HWND>& clients) {
     return problems;
 }
 
+// The shown top-level windows from the top down, with their titles and owners.
+void PrintZOrder() {
+    std::printf("shown windows from the top:\n");
+    for (HWND window = GetTopWindow(nullptr); window != nullptr; window = GetWindow(window, GW_HWNDNEXT)) {
+        if (IsWindowVisible(window)) {
+            char title[64] = {};
+            GetWindowTextA(window, title, sizeof title);
+            std::printf("  %p \"%s\" owner %p\n", static_cast<void*>(window), title,
+                        static_cast<void*>(GetWindow(window, GW_OWNER)));
+        }
+    }
+}
+
 int CheckBadges(const std::vector<HWND>& clients) {
     int problems = 0;
     for (std::size_t i = 0; i < clients.size(); ++i) {
@@ -111,6 +124,9 @@ int CheckBadges(const std::vector<HWND>& clients) {
             std::printf("  not a visible click-through, no-activate window just above its client's corner\n");
             ++problems;
         }
+    }
+    if (problems > 0) {
+        PrintZOrder();
     }
     return problems;
 }

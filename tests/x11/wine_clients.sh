@@ -392,6 +392,14 @@ describe_frames() {
     done
 }
 
+# Whether a key typed now arrives in game N (an X, which switches nothing).
+keyboard_in() {
+    local before
+    before=$(key_messages_of "$1" 0x58)
+    xdotool key x
+    wait_for 2 has_key_messages "$1" 0x58 $((before + 2))
+}
+
 # Xwayland's root window cannot be read: there the pictures are left out.
 screenshot() {
     sleep 0.5  # a status tick: the badges are where the windows now are
@@ -443,8 +451,11 @@ with_layouts() {
         ((${badge[0]:-0} != $(active_window))) || fail "badge $n became the active window"
     done
 
-    # Swap on switch: the switched-to window takes the main place, the main window its place.
+    # Swap on switch: the switched-to window takes the main place, the main window its place. The
+    # click above activated Game ${games[1]}; the keyboard must have come back with the activation
+    # of the main window (on Xwayland it can follow a moment later) before its SPACE is typed.
     put_in_front "${games[0]}"
+    keyboard_in "${games[0]}" || keyboard_in "${games[0]}" || fail "the keyboard did not come to Game ${games[0]}"
     local before_main before_row
     before_main=$(frame_of "${games[0]}")
     before_row=$(frame_of "${games[1]}")

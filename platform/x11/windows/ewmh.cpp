@@ -410,44 +410,49 @@ void RequestMoveResize(Display* display, const Atoms& atoms, Window window, cons
     XFlush(display);
 }
 
+namespace {
+
+// One XQueryTree answer, its list freed with it.
+struct WindowTree {
+    WindowTree(Display* display, Window window)
+        : ok(XQueryTree(display, window, &root, &parent, &children, &count) != 0) {}
+    ~WindowTree() {
+        if (children != nullptr) {
+            XFree(children);
+        }
+    }
+    WindowTree(const WindowTree&) = delete;
+    WindowTree& operator=(const WindowTree&) = delete;
+
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;  // bottom first
+    unsigned count = 0;
+    bool ok;
+};
+
+}  // namespace
+
 Window ReadWindowAbove(Display* display, Window window) {
     const Window root = DefaultRootWindow(display);
     Window holder = window;
     for (;;) {
-        Window treeRoot = None;
-        Window parent = None;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(display, holder, &treeRoot, &parent, &children, &count)) {
+        const WindowTree tree(display, holder);
+        if (!tree.ok) {
             return None;
         }
-        if (children != nullptr) {
-            XFree(children);
-        }
-        if (parent == root || parent == None) {
+        if (tree.parent == root || tree.parent == None) {
             break;
         }
-        holder = parent;
+        holder = tree.parent;
     }
-    Window treeRoot = None;
-    Window parent = None;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, root, &treeRoot, &parent, &children, &count)) {
-        return None;
-    }
-    Window above = None;
-    // Bottom first.
-    for (unsigned i = 0; i + 1 < count; ++i) {
-        if (children[i] == holder) {
-            above = children[i + 1];
-            break;
+    const WindowTree stack(display, root);
+    for (unsigned i = 0; stack.ok && i + 1 < stack.count; ++i) {
+        if (stack.children[i] == holder) {
+            return stack.children[i + 1];
         }
     }
-    if (children != nullptr) {
-        XFree(children);
-    }
-    return above;
+    return None;
 }
 
 }  // namespace platform::x11
