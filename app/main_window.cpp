@@ -20,6 +20,7 @@
 #include "switching/game_windows.h"
 #include "switching/higher_rights.h"
 #include "switching/window_arrangement.h"
+#include "switching/window_changes.h"
 #include "ui_main_window.h"
 
 namespace {
@@ -103,7 +104,9 @@ MainWindow::MainWindow(QWidget* parent)
     startTimer(kStatusTickMs);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    WatchWindowChanges(false);
+}
 
 void MainWindow::setDesktopNotice(std::function<QString()> notice) {
     desktopNotice = std::move(notice);
@@ -247,6 +250,8 @@ void MainWindow::timerEvent(QTimerEvent*) {
     const GameWindowList windows = CollectGameWindows();
     const auto layout = static_cast<Layout>(ui->layoutComboBox->currentIndex());
     const auto order = static_cast<WindowOrder>(ui->windowOrderComboBox->currentIndex());
+    // Both follow the windows; neither asks where they are while the system tells nothing changed.
+    WatchWindowChanges(layout != Layout::Leave || ui->showNumbersCheckBox->isChecked());
     FollowArrangement(windows, layout, order);
     if (ui->showNumbersCheckBox->isChecked()) {
         badges.follow(InPlayersNumbering(windows, order), SwitchingPaused());

@@ -2,7 +2,6 @@
 
 #include <QFontMetrics>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <QPainter>
 
@@ -12,18 +11,12 @@
 
 #include "switching/window_arrangement.h"
 #include "switching/window_badges.h"
+#include "switching/window_changes.h"
 
 namespace {
 
 constexpr int kPadding = 4;
 constexpr int kPlacementChecks = 3;
-
-// Set by the system's window-event procedure, taken by the next tick.
-std::atomic<bool> g_windowsChanged{true};
-
-void NoteWindowChange() noexcept {
-    g_windowsChanged.store(true, std::memory_order_relaxed);
-}
 
 // Whether the widget's top-left corner is at the point of the screen, in the system's pixels (a
 // pixel of rounding allowed, as Qt's own coordinates are scaled).
@@ -103,10 +96,10 @@ void NumberBadges::follow(const GameWindowList& numbered, bool paused) {
     const std::uint32_t moves = ArrangementMoves();
     ticksSinceMoves = moves != lastMoves ? 0 : ticksSinceMoves + 1;
     lastMoves = moves;
-    if (!watching && !badges.empty()) {
-        watching = platform::Os().SetWinEventHook(NoteWindowChange);
-    }
-    const bool told = g_windowsChanged.exchange(false, std::memory_order_relaxed);
+    const bool watching = WatchingWindowChanges();
+    const std::uint32_t changes = WindowChangeCount();
+    const bool told = changes != lastChanges;
+    lastChanges = changes;
     const bool due = watching ? told : ++ticks % kTicksPerFullLook == 0;
     const bool fullLook = frontChanged || ticksSinceMoves < kTicksAfterMoves || due;
     for (std::size_t i = 0; i < numbered.size(); ++i) {
@@ -142,10 +135,6 @@ void NumberBadges::follow(const GameWindowList& numbered, bool paused) {
 }
 
 void NumberBadges::clear() {
-    if (watching) {
-        platform::Os().SetWinEventHook(nullptr);
-        watching = false;
-    }
     badges.clear();
     lastFront = 0;
 }

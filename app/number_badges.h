@@ -32,7 +32,8 @@ public:
     //
     // What each badge's window does costs a question to the system (on X11 a round trip to the
     // server), so a tick asks only after the system told that windows moved, appeared, went or
-    // came to the front (SetWinEventHook), or the layout moved some. Where the system tells
+    // came to the front (window_changes.h, watched while badges are shown), or the layout moved
+    // some. Where the system tells
     // nothing, it asks where the window in front is, as that is the one a player drags, and
     // looks at every window when the window in front changed and every few seconds.
     // Badges are windows of the program's own, not child windows of the games: on Windows a child
@@ -40,7 +41,6 @@ public:
     // client's drawing covers any child window.
     void follow(const GameWindowList& numbered, bool paused);
     void clear();
-    ~NumberBadges() { clear(); }
     std::size_t count() const { return badges.size(); }
 
 private:
@@ -58,5 +58,5 @@ private:
     std::uint32_t lastMoves = 0;  // ArrangementMoves() at the last tick
     unsigned ticksSinceMoves = 0;
     unsigned ticks = 0;
-    bool watching = false;  // the system tells of window changes
+    std::uint32_t lastChanges = 0;  // WindowChangeCount() at the last tick
 };

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/os_codes.h"
+#include "switching/window_changes.h"
 #include "switching/window_layout.h"
 
 using platform::Os;
@@ -49,6 +50,7 @@ struct Arrangement {
     std::set<WindowHandle> known;  // every window seen since the layout was applied
     platform::MonitorHandle monitor = 0;
     double aspect = 0;
+    std::uint32_t changesSeen = 0;  // WindowChangeCount() when the windows were last looked at
 };
 
 // Held for a tick's work or a swap's two moves; never inside a hook procedure.
@@ -222,8 +224,22 @@ void CloseUp(Arrangement& state, const GameWindowList& windows) {
     PlaceHolders(state);
 }
 
+// Whether a look at the windows can tell anything new: a move is still on its way, a minimised
+// window waits, or the system told of a change (or tells nothing).
+bool WorthALook(const Arrangement& state) {
+    if (!WatchingWindowChanges() || WindowChangeCount() != state.changesSeen) {
+        return true;
+    }
+    return std::any_of(state.placed.begin(), state.placed.end(),
+                       [](const auto& entry) { return !entry.second.settled || entry.second.pending; });
+}
+
 // Where each sent window landed, and whether anyone moved it since.
 void Watch(Arrangement& state) {
+    if (!WorthALook(state)) {
+        return;
+    }
+    state.changesSeen = WindowChangeCount();
     const std::uint32_t now = Os().GetTickCount();
     for (std::size_t i = 0; i < state.holders.size() && i < state.places.size(); ++i) {
         const WindowHandle window = state.holders[i];

@@ -13,6 +13,7 @@
 #include "keys/switch_config.h"
 #include "switching/game_programs.h"
 #include "switching/window_arrangement.h"
+#include "switching/window_changes.h"
 
 inline KeyBinding Binding(std::int32_t code, std::initializer_list<Modifier> modifiers = {},
                           bool whatever = false) {
@@ -35,6 +36,7 @@ protected:
         FollowPauseKey(KeyBinding{});
         FollowGamePrograms({});
         FollowArrangement({}, Layout::Leave, WindowOrder::ByHandle);
+        WatchWindowChanges(false);
     }
 
     // Three game windows, enumerated out of handle order, and one foreign window.

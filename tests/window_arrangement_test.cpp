@@ -369,4 +369,25 @@ TEST_F(WindowArrangementTest, AMinimisedWindowIsPlacedOnceItIsRestored) {
     EXPECT_EQ(desktop.WindowRect(0x20).top, 0);
 }
 
+// Told of the windows' changes by the system, the layout asks nothing at a tick while none came.
+TEST_F(WindowArrangementTest, WhileTheSystemTellsOfNoChangeATickAsksNothing) {
+    ASSERT_TRUE(WatchWindowChanges(true));
+    AddThreeClients();
+    Settle(Layout::Grid);
+    desktop.ClearCalls();
+    for (int tick = 0; tick < 10; ++tick) {
+        Follow(Layout::Grid);
+    }
+    EXPECT_EQ(desktop.CountCalls("GetWindowPlace"), 0u);
+
+    desktop.Elapse(kNewClientGraceMs);
+    desktop.MoveByHand(0x20, Rect{900, 500, 1300, 800});
+    desktop.SendWindowChange();
+    Settle(Layout::Grid);
+    EXPECT_TRUE(desktop.WindowRect(0x20) == (Rect{900, 500, 1300, 800}));  // seen, and left alone
+    RequestArrangement();
+    Settle(Layout::Grid);
+    EXPECT_FALSE(desktop.WindowRect(0x20) == (Rect{900, 500, 1300, 800}));
+}
+
 }  // namespace
