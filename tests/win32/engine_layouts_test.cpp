@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "engine_on_win32_fixture.h"
@@ -28,21 +29,12 @@ bool Same(const RECT& a, const RECT& b) {
 
 class LayoutsOnWin32Test : public EngineOnWin32Test {
 protected:
-    // A task bar's worth of the screen's bottom is kept free, as on a player's desktop: a window
-    // on a whole screen is taken for a full-screen one by Wine and its window manager.
     LayoutsOnWin32Test() {
-        SystemParametersInfoA(SPI_GETWORKAREA, 0, &savedWorkArea, 0);
-        RECT work = savedWorkArea;
-        work.bottom -= 40;
-        SystemParametersInfoA(SPI_SETWORKAREA, 0, &work, 0);
         for (StandInClient* client : {&first, &second, &third}) {
             EXPECT_TRUE(client->WaitUntilReady());
         }
     }
-    ~LayoutsOnWin32Test() override {
-        FollowArrangement({}, Layout::Leave, WindowOrder::ByHandle);
-        SystemParametersInfoA(SPI_SETWORKAREA, 0, &savedWorkArea, 0);
-    }
+    ~LayoutsOnWin32Test() override { FollowArrangement({}, Layout::Leave, WindowOrder::ByHandle); }
 
     // Status ticks, with the clients' threads given time to carry out what was posted to them.
     static void Ticks(Layout layout, int count = 4) {
@@ -66,14 +58,26 @@ protected:
         GetWindowRect(reinterpret_cast<HWND>(window), &rect);
         return rect;
     }
-    static RECT WorkArea() {
+    static MONITORINFO Monitor() {
         MONITORINFO info{};
         info.cbSize = sizeof info;
         GetMonitorInfoA(MonitorFromWindow(nullptr, MONITOR_DEFAULTTOPRIMARY), &info);
-        return info.rcWork;
+        return info;
+    }
+    // Stacked on a screen without a task bar: each window takes the whole screen, and Wine makes
+    // such a window a full-screen one of the X desktop, which the window manager may place a
+    // pixel off (openbox: at y -1). Windows itself puts it where it was sent.
+    static bool OnTheWholeWorkArea(const RECT& rect) {
+        const MONITORINFO monitor = Monitor();
+        if (Same(rect, monitor.rcWork)) {
+            return true;
+        }
+        RECT shifted = rect;
+        OffsetRect(&shifted, 0, monitor.rcWork.top - rect.top);
+        return Same(monitor.rcWork, monitor.rcMonitor) && Same(shifted, monitor.rcWork) &&
+               std::abs(rect.top - monitor.rcWork.top) <= 1;
     }
 
-    RECT savedWorkArea{};
     StandInClient first{"Wow.exe", "1 1"};
     StandInClient second{"Wow.exe", "1 2"};
     StandInClient third{"WowClassic.exe", "1 3"};
@@ -82,17 +86,18 @@ protected:
 TEST_F(LayoutsOnWin32Test, EachLayoutPlacesTheClientsInsideTheWorkAreaWithoutOverlap) {
     const GameWindowList windows = CollectGameWindows();
     ASSERT_EQ(windows.size(), 3u);
-    const RECT work = WorkArea();
+    const RECT work = Monitor().rcWork;
     for (const Layout layout : {Layout::MainAndRow, Layout::Grid, Layout::Stacked}) {
         SCOPED_TRACE(static_cast<int>(layout));
         Ticks(layout);
         for (std::size_t i = 0; i < windows.size(); ++i) {
             const RECT rect = RectOf(windows[i]);
-            EXPECT_TRUE(Inside(rect, work)) << rect.left << "," << rect.top << " " << rect.right << "," << rect.bottom;
             if (layout == Layout::Stacked) {
-                EXPECT_TRUE(Same(rect, work));
+                EXPECT_TRUE(OnTheWholeWorkArea(rect)) << rect.left << "," << rect.top << " " << rect.right << ","
+                                                      << rect.bottom;
                 continue;
             }
+            EXPECT_TRUE(Inside(rect, work)) << rect.left << "," << rect.top << " " << rect.right << "," << rect.bottom;
             for (std::size_t j = i + 1; j < windows.size(); ++j) {
                 EXPECT_FALSE(Overlap(rect, RectOf(windows[j]))) << i << ", " << j;
             }
