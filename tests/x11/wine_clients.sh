@@ -10,7 +10,9 @@
 # and the SPACE that switched must still have reached the old one. With the windows named as
 # Proton names them, the client is still switched to and a launcher (Battle.net.exe) is not. Last,
 # EVE Online's client (exefile.exe) is switched to but arms no trigger until the game programs
-# list it, and a client whose program is taken off the list no longer counts.
+# list it, and a client whose program is taken off the list no longer counts. Then the layouts:
+# "Main and row" with swap on switch and the number badges, a client joining and leaving, "Grid"
+# and "Stacked", each measured from outside with xwininfo.
 #
 #   tests/x11/wine_clients.sh [native-build-dir] [windows-build-dir]   (default: build, build-win)
 # With LATENCY_SWITCHES=N it also prints the median switch latency over N switches between the
@@ -343,8 +345,19 @@ badge_of() {
         split($NF, at, "+"); print $1, at[2], at[3]; exit }'
 }
 
+# Whether badge k is at the client corner of the k-th of the games given.
+badges_at_corners() {
+    local n badge corner numbers=("$@")
+    for ((n = 1; n <= ${#numbers[@]}; n++)); do
+        read -r -a badge <<<"$(badge_of "$n")"
+        read -r -a corner <<<"$(client_corner_of "${numbers[n - 1]}")"
+        [[ ${#badge[@]} -eq 3 && ${badge[1]} == "${corner[0]}" && ${badge[2]} == "${corner[1]}" ]] || return 1
+    done
+}
+
 # Whether every game of `games` lies inside the work area and no two overlap (for Stacked: each
-# covers the whole work area).
+# covers the whole work area; for Grid: all of one size; for Main and row: one window at the top,
+# the others below it).
 laid_out() {
     local layout=$1
     shift
@@ -353,7 +366,7 @@ laid_out() {
     for number in "$@"; do
         frames+=("$(frame_of "$number")")
     done
-    local i j a b
+    local i j a b tops=0 main_bottom=0
     for ((i = 0; i < ${#frames[@]}; i++)); do
         [[ ${frames[i]} != none ]] || return 1
         read -r -a a <<<"${frames[i]}"
@@ -362,10 +375,27 @@ laid_out() {
             [[ "${frames[i]}" == "${work[*]}" ]] || return 1
             continue
         fi
+        if [[ $layout == grid ]]; then  # cells of one size
+            read -r -a b <<<"${frames[0]}"
+            ((a[2] - a[0] == b[2] - b[0] && a[3] - a[1] == b[3] - b[1])) || return 1
+        fi
+        if [[ $layout == row ]]; then  # one window at the top, the others all below it
+            ((a[1] == work[1])) && tops=$((tops + 1)) && main_bottom=${a[3]}
+        fi
         for ((j = i + 1; j < ${#frames[@]}; j++)); do
             read -r -a b <<<"${frames[j]}"
             ((a[0] >= b[2] || b[0] >= a[2] || a[1] >= b[3] || b[1] >= a[3])) || return 1
         done
+    done
+    [[ $layout != row ]] || { ((tops == 1)) && row_below "$main_bottom" "${frames[@]}"; }
+}
+# Whether every frame but the one at the top starts at or below `main_bottom`.
+row_below() {
+    local main_bottom=$1 frame a
+    shift
+    for frame in "$@"; do
+        read -r -a a <<<"$frame"
+        ((a[3] == main_bottom || a[1] >= main_bottom)) || return 1
     done
 }
 
@@ -390,14 +420,6 @@ describe_frames() {
     for number in "$@"; do
         printf ' Game %s at %s;' "$number" "$(frame_of "$number")"
     done
-}
-
-# Whether a key typed now arrives in game N (an X, which switches nothing).
-keyboard_in() {
-    local before
-    before=$(key_messages_of "$1" 0x58)
-    xdotool key x
-    wait_for 2 has_key_messages "$1" 0x58 $((before + 2))
 }
 
 # Xwayland's root window cannot be read: there the pictures are left out.
@@ -425,37 +447,17 @@ with_layouts() {
     ((main[3] <= row1[1] && row1[2] <= row2[0] && main[2] - main[0] > row1[2] - row1[0])) ||
         fail "Main and row: number 1 is not large at the top with 2 and 3 in a row below"
 
-    # A badge at each client corner, named by its number; never the active window.
+    # A badge at each client corner, named by its number, by the tick after the windows landed.
     local n badge corner
-    wait_for 3 sh -c '[ -n "$(xwininfo -root -tree | grep "\"3\":")" ]'
-    for n in 1 2 3; do
-        read -r -a badge <<<"$(badge_of "$n")"
-        read -r -a corner <<<"$(client_corner_of "${games[n - 1]}")"
-        [[ ${#badge[@]} -eq 3 && ${badge[1]} -eq ${corner[0]} && ${badge[2]} -eq ${corner[1]} ]] ||
-            fail "badge $n: '${badge[*]}' is not at the client corner ${corner[*]} of Game ${games[n - 1]}"
-    done
+    if ! wait_for 3 badges_at_corners "${games[@]}"; then
+        for n in 1 2 3; do
+            fail "badge $n: '$(badge_of "$n")' is not at the client corner $(client_corner_of "${games[n - 1]}") of Game ${games[n - 1]}"
+        done
+    fi
     screenshot layout-main-and-row
 
-    # A click on badge 2 goes to the game under it: at the badge the pointer is in the game's own
-    # window (the badge has an empty input region), and a click there leaves the badge inactive.
-    read -r -a badge <<<"$(badge_of 2)"
-    xdotool mousemove $((badge[1] + 3)) $((badge[2] + 3))
-    sleep 0.2
-    local under
-    under=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
-    ((under != badge[0])) || fail "the pointer over badge 2 is in the badge, not in Game ${games[1]}"
-    xdotool click 1
-    sleep 0.3
-    for n in 1 2 3; do
-        read -r -a badge <<<"$(badge_of "$n")"
-        ((${badge[0]:-0} != $(active_window))) || fail "badge $n became the active window"
-    done
-
-    # Swap on switch: the switched-to window takes the main place, the main window its place. The
-    # click above activated Game ${games[1]}; the keyboard must have come back with the activation
-    # of the main window (on Xwayland it can follow a moment later) before its SPACE is typed.
+    # Swap on switch: the switched-to window takes the main place, the main window its place.
     put_in_front "${games[0]}"
-    keyboard_in "${games[0]}" || keyboard_in "${games[0]}" || fail "the keyboard did not come to Game ${games[0]}"
     local before_main before_row
     before_main=$(frame_of "${games[0]}")
     before_row=$(frame_of "${games[1]}")
@@ -466,12 +468,24 @@ with_layouts() {
     expect_switch "${games[1]}" "${games[2]}" 0x72 "layout, shift+control+F3" press_shift_control F3
     swapped3() { [[ "$(frame_of "${games[2]}")" == "$before_main" ]]; }
     wait_for 3 swapped3 || fail "swap on switch: Game ${games[2]} did not take the main place"
-    sleep 0.5  # a status tick: the badges follow
-    read -r -a badge <<<"$(badge_of 3)"
-    read -r -a corner <<<"$(client_corner_of "${games[2]}")"
-    [[ ${badge[1]:-} == "${corner[0]}" && ${badge[2]:-} == "${corner[1]}" ]] ||
-        fail "badge 3 did not follow Game ${games[2]} to the main place"
+    wait_for 3 badges_at_corners "${games[@]}" || fail "the badges did not follow their windows through the swaps"
     screenshot layout-swapped
+
+    # A click on a badge goes to the game under it: at the badge the pointer is in the game's own
+    # window (the badge has an empty input region), and a click there leaves the badge inactive.
+    # After the typing: under Xwayland the keyboard can be slow to follow a click's activation.
+    read -r -a badge <<<"$(badge_of 3)"
+    xdotool mousemove $((badge[1] + 3)) $((badge[2] + 3))
+    sleep 0.2
+    local under
+    under=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
+    ((under != badge[0])) || fail "the pointer over badge 3 is in the badge, not in Game ${games[2]}"
+    xdotool click 1
+    sleep 0.3
+    for n in 1 2 3; do
+        read -r -a badge <<<"$(badge_of "$n")"
+        ((${badge[0]:-0} != $(active_window))) || fail "badge $n became the active window"
+    done
 
     # A new client joins the row, and the others close up when it goes.
     start_client 6
@@ -541,10 +555,12 @@ mapfile -t cycle < <(for number in 1 2 3; do echo "$(($(x_window_of "$number")))
 
 with_the_program
 with_each_method
-with_layouts
 with_proton_clients
 [[ -n ${desktop:-} ]] || with_a_client_on_another_workspace  # GNOME and KDE keep workspaces of their own
 with_eve_client
+# Last of the checks: the layouts leave the clients where they put them. Not where switches are
+# timed: those are timed on the windows as they were.
+[[ -n "${LATENCY_SWITCHES:-}" ]] || with_layouts
 [[ -z "${LATENCY_SWITCHES:-}" ]] || measure_latency
 
 echo "On ${desktop:-${window_manager:-openbox}}: switches $switches_made/$switches_tried, typed keys arrived $keys_arrived/$keys_typed"
