@@ -2,7 +2,7 @@
 # The real program on a private X desktop (Xvfb + openbox) with three stand-in game windows and a
 # fresh settings store: a SPACE release switches; a second start brings the running window to the
 # front, ends with status 0 and opens no window; closing through the window manager ends it with
-# status 0 and stores the nine settings; a stored method comes back at the next start; Scroll Lock
+# status 0 and stores the twelve settings; a stored method comes back at the next start; Scroll Lock
 # pauses and resumes every trigger; the screen order numbers the windows by place; a "/" in the key
 # list is the / key of a UK keyboard; a pause key typed slowly takes effect only when it is whole;
 # SIGTERM, SIGHUP and SIGINT close it as the player would, saving the settings;
@@ -133,7 +133,7 @@ expect_switch_to "${game[1]}" "SPACE released after the second start"
 close_program
 
 [[ -f "$store" ]] || { fail "no settings store at $store"; exit 1; }
-[[ $(grep -c '=' "$store") == 9 ]] || fail "the store holds $(grep -c '=' "$store") keys, not 9"
+[[ $(grep -c '=' "$store") == 12 ]] || fail "the store holds $(grep -c '=' "$store") keys, not 12"
 expect_stored switchClickWithMod true
 expect_stored moveMouse false
 expect_stored switchKeys 'MOUSEWHEEL\nSPACE\n'  # the ini file's escaped line feeds
@@ -141,6 +141,9 @@ expect_stored switchMethod 4
 expect_stored switchToNthKey 'shift control F1'  # Linux's own first-run chord
 expect_stored pauseKey SCROLLLOCK
 expect_stored windowOrder 0
+expect_stored layout 0
+expect_stored swapOnSwitch false
+expect_stored showNumbers false
 expect_stored lastVersion_TW 1.2d
 
 # "Fast 2" stored: the combo box comes up on it, which the next close writes back unchanged.
