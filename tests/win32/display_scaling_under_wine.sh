@@ -26,7 +26,7 @@ cp "$build/tests/app/tarnwhistle_form_fit.exe" "$out/program/"
 export WINEPREFIX=$out/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 first_display=140
-screen_size=1920x1600  # room for the window at 200 %: 680 x 1410 and its frame
+screen_size=1920x1900  # room for the window at 200 %: 680 x 1794 and its frame
 source "$root/tests/x11/desktop_session.sh"
 trap 'wineserver -k >/dev/null 2>&1; cleanup' EXIT
 
