@@ -95,8 +95,7 @@ std::optional<CursorPoint> MapCursor(WindowHandle front, ClientSize frontSize, W
 void WaitForPlace(WindowHandle window, const Rect& place) {
     for (int attempt = 0; attempt < kPlaceTries; ++attempt) {
         Rect rect;
-        if (!Os().GetWindowRect(window, rect) || (rect.left == place.left && rect.top == place.top &&
-                                                   rect.right == place.right && rect.bottom == place.bottom)) {
+        if (!Os().GetWindowRect(window, rect) || rect == place) {
             return;
         }
         Os().Sleep(kPlaceRetryMs);
@@ -211,6 +210,5 @@ bool IsFullScreenWindow(WindowHandle window) {
     Os().GetMonitorInfoA(Os().MonitorFromWindow(window, os::MonitorDefaultToPrimary), info);
     Rect rect;
     Os().GetWindowRect(window, rect);
-    return rect.left == info.monitor.left && rect.right == info.monitor.right &&
-           rect.top == info.monitor.top && rect.bottom == info.monitor.bottom;
+    return rect == info.monitor;
 }

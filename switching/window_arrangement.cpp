@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "platform/os_codes.h"
@@ -16,13 +17,6 @@ using platform::Rect;
 using platform::WindowHandle;
 
 namespace {
-
-bool operator==(const Rect& a, const Rect& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-bool operator!=(const Rect& a, const Rect& b) {
-    return !(a == b);
-}
 
 // One window that the layout placed, and what became of the move.
 struct Placement {
@@ -82,12 +76,12 @@ bool Contains(const GameWindowList& list, WindowHandle window) {
     return std::find(list.begin(), list.end(), window) != list.end();
 }
 
-// Zero for a minimised window, whose client area Windows reports empty and parks off screen.
+// Of a shown window: a minimised one's client area Windows reports empty and parks off screen.
 FrameSize ReadFrame(WindowHandle window) {
     Rect outer;
     Rect client;
     platform::Point origin;
-    if (Os().IsIconic(window) || !Os().GetWindowRect(window, outer) || !Os().GetClientRect(window, client) ||
+    if (!Os().GetWindowRect(window, outer) || !Os().GetClientRect(window, client) ||
         !Os().ClientToScreen(window, origin)) {
         return {};
     }
@@ -132,20 +126,20 @@ Rect WorkArea(platform::MonitorHandle monitor) {
 
 // Hands the places out to the holders and sends every window whose place changed.
 void PlaceHolders(Arrangement& state) {
+    // A minimised window is given the frame of the first shown one.
     std::vector<FrameSize> frames;
-    FrameSize shown;  // a minimised window is given the frame of a shown one
+    std::vector<bool> minimised;
+    std::optional<FrameSize> shown;
     for (const WindowHandle window : state.holders) {
-        frames.push_back(ReadFrame(window));
-    }
-    for (const FrameSize& frame : frames) {
-        if (frame.top != 0 || frame.left != 0 || frame.right != 0 || frame.bottom != 0) {
-            shown = frame;
-            break;
+        minimised.push_back(Os().IsIconic(window));
+        frames.push_back(minimised.back() ? FrameSize{} : ReadFrame(window));
+        if (!minimised.back() && !shown) {
+            shown = frames.back();
         }
     }
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        if (Os().IsIconic(state.holders[i])) {
-            frames[i] = shown;
+        if (minimised[i]) {
+            frames[i] = shown.value_or(FrameSize{});
         }
     }
     state.places = LayoutPlaces(state.layout, WorkArea(state.monitor), frames, state.aspect);

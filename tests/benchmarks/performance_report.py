@@ -185,12 +185,13 @@ def badge_rows(results):
     if not shown[0] or not plain[0]:
         return ["| With window numbers | not measured | | | | |"]
     rows = []
-    for index, label in enumerate(("Wake-ups per second", "CPU, % of one core")):
+    # Only the CPU has a goal; the wake-ups stand beside it.
+    for index, (label, has_goal) in enumerate((("Wake-ups per second", False), ("CPU, % of one core", True))):
         b, p = median(shown[index]), median(plain[index])
         ratio = b / p if p else float("inf")
-        goal, met = ("≤ %g ×" % BADGES_IDLE_GOAL, ratio <= BADGES_IDLE_GOAL) if index == 1 else ("", None)
-        rows.append("| %s | %.3g | %.3g | %.2f | %s | %s |" % (label, b, p, ratio, goal,
-                                                             verdict(met) if met is not None else ""))
+        goal = "≤ %g ×" % BADGES_IDLE_GOAL if has_goal else ""
+        met = verdict(ratio <= BADGES_IDLE_GOAL) if has_goal else ""
+        rows.append("| %s | %.3g | %.3g | %.2f | %s | %s |" % (label, b, p, ratio, goal, met))
     return rows
 
 
@@ -210,18 +211,7 @@ def arrange_rows(results):
 
 
 def idle_rows(results):
-    def samples(name):
-        path = results / ("idle-%s.txt" % name)
-        wakeups, cpu = [], []
-        if path.exists():
-            for line in path.read_text().splitlines():
-                words = line.split()
-                if len(words) == 4:
-                    wakeups.append(float(words[1]))
-                    cpu.append(float(words[3]))
-        return wakeups, cpu
-
-    program, floor, ticking = samples("program"), samples("bare"), samples("bare-tick")
+    program, floor, ticking = (idle_samples(results, name) for name in ("program", "bare", "bare-tick"))
     if not program[0] or not floor[0]:
         return ["| Idle | not measured | | | | | |"]
     rows = []
