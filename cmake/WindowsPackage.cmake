@@ -1,10 +1,10 @@
-# The Windows program as a player gets it: a folder that holds the executable, every DLL it loads
-# and the guides, ready to copy anywhere, and a zip of that folder.
+# The Windows program as a player gets it: a folder that holds the executable, every DLL it loads,
+# the guides and the licences, ready to copy anywhere, and a zip of that folder.
 #
-#   tarnwhistle_windows_package(<executable target> <folder name>)
+#   tarnwhistle_windows_package(<executable target> <folder name> <zip name>)
 #
 # adds the target `windows_package`, which fills <build dir>/<folder name>/ afresh and writes
-# <build dir>/<folder name>.zip.
+# <build dir>/<zip name> with the folder in it.
 
 # The C++ runtime DLLs of the MinGW compiler that built the program. Qt's DLLs load the same
 # ones, so there is a single runtime in the process. A cross compiler keeps them among its
@@ -28,7 +28,7 @@ function(tarnwhistle_mingw_runtime_dlls out_var)
     set(${out_var} ${dlls} PARENT_SCOPE)
 endfunction()
 
-function(tarnwhistle_windows_package target folder_name)
+function(tarnwhistle_windows_package target folder_name zip_name)
     set(qt Qt${TARNWHISTLE_QT_MAJOR})
     set(folder ${CMAKE_BINARY_DIR}/${folder_name})
     set(beside_program
@@ -55,7 +55,6 @@ function(tarnwhistle_windows_package target folder_name)
 
     add_custom_target(windows_package
         COMMAND ${CMAKE_COMMAND} -E remove_directory ${folder}
-        COMMAND ${CMAKE_COMMAND} -E remove -f ${folder}.zip
         COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}/platforms ${folder}/styles
         COMMAND ${CMAKE_COMMAND} -E copy ${beside_program} ${folder}
         ${strip_runtime_dlls}
@@ -63,9 +62,13 @@ function(tarnwhistle_windows_package target folder_name)
         COMMAND ${CMAKE_COMMAND} -E copy ${style_plugin} ${folder}/styles
         # The guides behind the window's two links, opened from here when they are there.
         COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/docs/tarnwhistle ${folder}/guides
-        COMMAND ${CMAKE_COMMAND} -E tar cf ${folder}.zip --format=zip ${folder_name}
+        # The program's licence, and those of the Qt and compiler runtime DLLs beside it.
+        COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${folder}/LICENSE.txt
+        COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/windows/THIRD-PARTY-NOTICES.txt ${folder}
+        COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/packaging/windows/licenses ${folder}/licenses
+        COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder_name} -DZIP=${zip_name} -P ${PROJECT_SOURCE_DIR}/cmake/ZipFolder.cmake
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-        COMMENT "Packaging ${folder_name}/ and ${folder_name}.zip"
+        COMMENT "Packaging ${folder_name}/ and ${zip_name}"
         VERBATIM)
     add_dependencies(windows_package ${target})
 endfunction()

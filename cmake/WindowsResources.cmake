@@ -17,7 +17,9 @@ function(tarnwhistle_windows_resources target)
     endif()
     set(TARNWHISTLE_VERSION_NUMBERS "${CMAKE_MATCH_1},${CMAKE_MATCH_2},${letter_number},0")
     set(TARNWHISTLE_VERSION_DOTTED "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${letter_number}.0")
-    string(TIMESTAMP TARNWHISTLE_YEAR "%Y" UTC)
+    # "2026 Morvantile and the Tarnwhistle contributors", as the licence names them.
+    file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE copyright_line REGEX "^Copyright \\(c\\) ")
+    string(REGEX REPLACE "^Copyright \\(c\\) " "" TARNWHISTLE_COPYRIGHT "${copyright_line}")
 
     set(dir ${CMAKE_CURRENT_BINARY_DIR}/windows-resources)
     # Qt's Windows platform also gives the program's windows the icon of this name.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the Windows installer of a packed program folder with NSIS
 # (packaging/windows/tarnwhistle.nsi): it installs exactly the files of the folder and its
-# uninstaller removes exactly those.
-#   scripts/make-windows-installer.sh PROGRAM_DIR LISTS_DIR OUTFILE VERSION VERSION_QUAD ICON
+# uninstaller removes exactly those. Given a SIGN_COMMAND (run with a file's path: see
+# scripts/sign-windows-file.sh), the uninstaller is signed before it is packed, and the installer last.
+#   scripts/make-windows-installer.sh PROGRAM_DIR LISTS_DIR OUTFILE VERSION VERSION_QUAD ICON [SIGN_COMMAND]
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -12,6 +13,9 @@ outfile=$3
 version=$4
 version_quad=$5
 icon=$6
+copyright=$(sed -n 's/^Copyright (c) //p' "$root/LICENSE")
+sign=()
+[[ -z ${7:-} ]] || sign=(-DSIGN_COMMAND="$7")
 
 rm -rf "$lists"
 mkdir -p "$lists"
@@ -28,5 +32,6 @@ windows_path() { local path=${1#.}; echo "\$INSTDIR${path//\//\\}"; }
 makensis -V2 -NOCD \
     -DVERSION="$version" -DVERSION_QUAD="$version_quad" -DPROGRAM_DIR="$program" \
     -DFILE_LIST="$lists/install_files.nsh" -DREMOVE_LIST="$lists/remove_files.nsh" \
-    -DICON="$icon" -DOUTFILE="$outfile" \
+    -DICON="$icon" -DOUTFILE="$outfile" -DLICENSE_FILE="$root/LICENSE" \
+    -DCOPYRIGHT="$copyright" "${sign[@]}" \
     "$root/packaging/windows/tarnwhistle.nsi"

@@ -2,7 +2,8 @@
 # Builds the native program and packs it as a Debian package, <build-dir>/tarnwhistle_<version>_amd64.deb:
 # the program in /usr/bin, its desktop entry and icons, the guides and the copyright in
 # /usr/share/doc/tarnwhistle, and a manual page; its dependencies come from the binary
-# (dpkg-shlibdeps), so `apt install ./tarnwhistle_<version>_amd64.deb` pulls in Qt.
+# (dpkg-shlibdeps), so `apt install ./tarnwhistle_<version>_amd64.deb` pulls in Qt. Its SHA-256 sum
+# goes beside it, into <build-dir>/SHA256SUMS. One commit built twice gives the same bytes.
 #   scripts/package-linux.sh [build-dir] [extra cmake configure arguments...]
 # A build folder that exists already is used as it is configured (default: build-deb, Release,
 # without the tests).
@@ -16,6 +17,7 @@ build=${1:-$root/build-deb}
 shift || true
 
 source "$root/scripts/packages.sh"
+source "$root/scripts/release-time.sh"
 "$root/scripts/ensure-packages.sh" "${BUILD_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}"
 
 if [[ ! -f $build/CMakeCache.txt ]]; then
@@ -76,5 +78,8 @@ CONTROL
 (cd "$stage" && find usr -type f | sort | xargs md5sum) >"$stage/DEBIAN/md5sums"
 chmod 0644 "$stage/DEBIAN/control" "$stage/DEBIAN/md5sums"
 
+# Every file carries the release time, not the time of this build.
+find "$stage" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +
 dpkg-deb --root-owner-group -Zxz --build "$stage" "$build/$name.deb" >/dev/null
-echo "Debian package: $build/$name.deb"
+(cd "$build" && sha256sum "$name.deb" >SHA256SUMS)
+echo "Debian package: $build/$name.deb (SHA-256 in $build/SHA256SUMS)"

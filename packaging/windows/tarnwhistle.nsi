@@ -7,6 +7,10 @@
 ;   REMOVE_LIST  remove_files.nsh: Delete and RMDir for the same files and folders, deepest first
 ;   ICON         the program's .ico
 ;   OUTFILE      where the installer goes
+;   LICENSE_FILE the program's licence, shown on the licence page
+;   COPYRIGHT    its holders, e.g. 2026 Morvantile and the Tarnwhistle contributors
+;   SIGN_COMMAND (optional) signs the file whose path follows it: the uninstaller before it is
+;                packed into the installer, then the installer
 ; Installing over an installed copy upgrades it in place; the uninstaller removes the files it
 ; installed, the shortcut and its registry entries, and leaves the player's settings
 ; (HKCU\Software\Morvantile) alone.
@@ -16,6 +20,8 @@ Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestSupportedOS all
+; Windows scales the pages' text and controls itself instead of stretching a 96 dpi bitmap of them.
+ManifestDPIAware true
 
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
@@ -40,20 +46,36 @@ VIAddVersionKey "ProductVersion" "${VERSION}"
 VIAddVersionKey "CompanyName" "${COMPANY}"
 VIAddVersionKey "FileDescription" "${PRODUCT} ${VERSION} Setup"
 VIAddVersionKey "FileVersion" "${VERSION}"
-VIAddVersionKey "LegalCopyright" "Copyright (C) ${COMPANY}"
+VIAddVersionKey "LegalCopyright" "Copyright (C) ${COPYRIGHT}. MIT licence."
+
+!ifdef SIGN_COMMAND
+    !uninstfinalize '${SIGN_COMMAND} "%1"' = 0
+    !finalize '${SIGN_COMMAND} "%1"' = 0
+!endif
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_COMPONENTSPAGE_NODESC
 !define MUI_FINISHPAGE_RUN "$INSTDIR\tarnwhistle.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Start ${PRODUCT} now"
+!define MUI_LICENSEPAGE_TEXT_TOP "${PRODUCT} is free software under the MIT licence:"
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "The licences of the Qt and compiler libraries that come with it are in the program's folder (THIRD-PARTY-NOTICES.txt)."
+!insertmacro MUI_PAGE_LICENSE "${LICENSE_FILE}"
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+; The finish page shows no picture: the stock one is a 96 dpi bitmap, blurred when stretched to a
+; larger display scale.
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW HideFinishPagePicture
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
+
+Function HideFinishPagePicture
+    ShowWindow $mui.FinishPage.Image ${SW_HIDE}
+FunctionEnd
 
 ; Asks a running copy to close as the player would (its window gets WM_CLOSE, so it saves its
 ; settings), and waits up to ten seconds for it to end; then offers Retry or Cancel, which a silent

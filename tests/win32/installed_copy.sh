@@ -23,6 +23,7 @@ registry_query() {
 # new version no longer ships, which the new Qt would load and which would keep the folder after an
 # uninstall.
 old_plugin=styles/qwindowsoldstyle.dll
+installer_name=tarnwhistle-$(sed -n 's/.*kProgramVersion\[\] = "\(.*\)";/\1/p' "$root/app/help_texts.h")-x64-setup.exe
 install_older_version() {
     local old=$out/older-version status=0
     rm -rf "$old"
@@ -38,7 +39,7 @@ install_older_version() {
 }
 
 install_copy() {
-    local installer=$build/tarnwhistle-setup.exe started_at=$SECONDS status=0
+    local installer=$build/$installer_name started_at=$SECONDS status=0
     [[ -f $installer ]] || { echo "no installer at $installer: run scripts/package-windows.sh" >&2; exit 1; }
     install_older_version
     wine "$installer" /S >"$out/installer.out" 2>"$out/installer.err" || status=$?
@@ -74,7 +75,7 @@ upgrade_over_running_copy() {
     kill -0 "$program_pid" 2>/dev/null || { fail "no running copy to install over"; return; }
     rm "$package/guides/style.css"
     local status=0
-    wine "$build/tarnwhistle-setup.exe" /S >"$out/upgrade.out" 2>"$out/upgrade.err" || status=$?
+    wine "$build/$installer_name" /S >"$out/upgrade.out" 2>"$out/upgrade.err" || status=$?
     ((status == 0)) || fail "the silent installer over a running copy ended with status $status"
     wait_for 10 program_ended || { fail "the installer left the running copy running"; return; }
     status=0
@@ -92,7 +93,7 @@ install_over_a_copy_it_cannot_open() {
     wait_for 10 file_has_line "$out/hold-name.out" held || { fail "the name could not be held"; kill "$holder"; return; }
     before=$(stat -c %Y "$package/tarnwhistle.exe")
     touch -d '2001-01-01' "$package/tarnwhistle.exe"
-    wine "$build/tarnwhistle-setup.exe" /S >"$out/install-over-unopenable.out" 2>&1 || status=$?
+    wine "$build/$installer_name" /S >"$out/install-over-unopenable.out" 2>&1 || status=$?
     ((status != 0)) || fail "the silent installer went on over a copy whose name it could not open"
     [[ $(stat -c %Y "$package/tarnwhistle.exe") == "$(date -d '2001-01-01' +%s)" ]] ||
         fail "the installer replaced the files of a copy whose name it could not open"

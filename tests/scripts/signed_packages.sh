@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Builds the Windows packages signed with a throwaway self-signed certificate, as a release is signed
+# with a real one, and checks every signature against that certificate: tarnwhistle.exe in the
+# folder and in the zip, the installer, and the uninstaller that the installer writes (installed
+# under Wine). The signing goes through a local RFC 3161 time-stamp server, so the time stamp is
+# checked too. A file of the unsigned build must fail the same check, so that it proves something.
+#   tests/scripts/signed_packages.sh SIGNED_BUILD_DIR [UNSIGNED_BUILD_DIR]
+set -uo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=${1:?usage: tests/scripts/signed_packages.sh SIGNED_BUILD_DIR [UNSIGNED_BUILD_DIR]}
+unsigned=${2:-$root/build-winapp}
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+"$root/scripts/ensure-packages.sh" osslsigncode openssl python3 unzip wine wine64 || exit 1
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
+keys=$build/signing-test
+rm -rf "$keys"
+mkdir -p "$keys"
+
+# The certificate, its key and a random password, kept together in a PKCS#12 file as a release's are.
+openssl req -x509 -newkey rsa:3072 -sha256 -days 30 -nodes -subj "/CN=Tarnwhistle test signing" \
+    -addext "keyUsage=critical,digitalSignature" -addext "extendedKeyUsage=codeSigning" \
+    -keyout "$keys/key.pem" -out "$keys/cert.pem" 2>/dev/null || { echo "no certificate" >&2; exit 1; }
+openssl rand -hex 16 >"$keys/password"
+openssl pkcs12 -export -inkey "$keys/key.pem" -in "$keys/cert.pem" -passout "file:$keys/password" \
+    -out "$keys/signing.p12" || exit 1
+rm "$keys/key.pem"
+
+source "$root/tests/scripts/time_stamp_server.sh"
+start_time_stamp_server "$keys/tsa" || exit 1
+trap stop_time_stamp_server EXIT
+
+TARNWHISTLE_SIGN_PKCS12=$keys/signing.p12 TARNWHISTLE_SIGN_PASSWORD_FILE=$keys/password \
+    TARNWHISTLE_SIGN_TIMESTAMP_URL=$time_stamp_url "$root/scripts/package-windows.sh" "$build" \
+    >"$keys/package.log" 2>&1 || { tail -n 30 "$keys/package.log" >&2; exit 1; }
+grep -qF "$(cat "$keys/password")" "$keys/package.log" && fail "the password appears in the package script's output"
+
+version=$(sed -n 's/.*kProgramVersion\[\] = "\(.*\)";/\1/p' "$root/app/help_texts.h")
+verify() {
+    osslsigncode verify -CAfile "$keys/cert.pem" -TSA-CAfile "$keys/tsa/cert.pem" -in "$1" >"$keys/verify.log" 2>&1
+}
+expect_signed() {
+    if verify "$1"; then
+        grep -q "Timestamp Server Signature verification: ok" "$keys/verify.log" ||
+            { cat "$keys/verify.log" >&2; fail "$2 has no verified time stamp"; }
+    else
+        cat "$keys/verify.log" >&2
+        fail "$2 is not signed with the test certificate"
+    fi
+}
+
+expect_signed "$build/tarnwhistle-windows-x64/tarnwhistle.exe" "tarnwhistle.exe"
+expect_signed "$build/tarnwhistle-$version-x64-setup.exe" "the installer"
+rm -rf "$keys/unzipped"
+unzip -q "$build/tarnwhistle-$version-x64-portable.zip" -d "$keys/unzipped"
+expect_signed "$keys/unzipped/tarnwhistle-windows-x64/tarnwhistle.exe" "tarnwhistle.exe in the zip"
+(cd "$build" && sha256sum --check --quiet SHA256SUMS) || fail "SHA256SUMS does not match the signed packages"
+
+# The uninstaller exists only once the installer has written it.
+export WINEPREFIX=$keys/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+DISPLAY= wine "$build/tarnwhistle-$version-x64-setup.exe" /S '/D=C:\Tarnwhistle' >"$keys/install.log" 2>&1 ||
+    fail "the signed installer did not install"
+wineserver -w
+expect_signed "$WINEPREFIX/drive_c/Tarnwhistle/uninstall.exe" "the installed uninstaller"
+expect_signed "$WINEPREFIX/drive_c/Tarnwhistle/tarnwhistle.exe" "the installed tarnwhistle.exe"
+wineserver -k 2>/dev/null
+
+if [[ -f $unsigned/tarnwhistle-windows-x64/tarnwhistle.exe ]]; then
+    verify "$unsigned/tarnwhistle-windows-x64/tarnwhistle.exe" && fail "the unsigned build's tarnwhistle.exe passes the check"
+    verify "$unsigned/tarnwhistle-$version-x64-setup.exe" && fail "the unsigned build's installer passes the check"
+fi
+
+((failures == 0)) || exit 1
+echo "Signed packages: passed"
