@@ -66,7 +66,8 @@ function(tarnwhistle_windows_package target folder_name zip_name)
         COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${folder}/LICENSE.txt
         COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/windows/THIRD-PARTY-NOTICES.txt ${folder}
         COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/packaging/windows/licenses ${folder}/licenses
-        COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder_name} -DZIP=${zip_name} -P ${PROJECT_SOURCE_DIR}/cmake/ZipFolder.cmake
+        COMMAND ${CMAKE_COMMAND} -E remove -f ${zip_name}
+        COMMAND ${CMAKE_COMMAND} -E tar cf ${zip_name} --format=zip ${folder_name}
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
         COMMENT "Packaging ${folder_name}/ and ${zip_name}"
         VERBATIM)

@@ -63,7 +63,7 @@ InstallerSwitches:
   SilentWithProgress: /S
   InstallLocation: /D=<INSTALLPATH>
 UpgradeBehavior: install
-ReleaseDate: $release_date
+ReleaseDate: "$release_date"
 AppsAndFeaturesEntries:
   - DisplayName: Tarnwhistle
     Publisher: Morvantile
@@ -86,9 +86,9 @@ PublisherUrl: https://morvantile.net/
 PackageName: Tarnwhistle
 PackageUrl: https://morvantile.net/tarnwhistle/
 License: MIT
-Copyright: $copyright
-ShortDescription: $short_description
-Description: $description
+Copyright: "$copyright"
+ShortDescription: "$short_description"
+Description: "$description"
 Moniker: tarnwhistle
 Tags:
   - game

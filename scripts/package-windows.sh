@@ -35,7 +35,7 @@ if [[ -n ${TARNWHISTLE_SIGN_PKCS12:-}${TARNWHISTLE_SIGN_PASSWORD_FILE:-}${TARNWH
     }
     sign=("$root/scripts/sign-windows-file.sh")
 fi
-"$root/scripts/ensure-packages.sh" cmake make g++-mingw-w64-x86-64 googletest librsvg2-bin icoutils nsis \
+"$root/scripts/ensure-packages.sh" cmake make g++-mingw-w64-x86-64 googletest librsvg2-bin icoutils nsis zip \
     ${sign:+osslsigncode}
 
 cmake -S "$root" -B "$build" \
@@ -60,7 +60,9 @@ fi
 # and the modes do not depend on the builder's umask.
 chmod -R u=rwX,go=rX "$program"
 find "$program" -exec touch --date="@$SOURCE_DATE_EPOCH" {} +
-(cd "$build" && cmake -DFOLDER="$folder" -DZIP="$zip" -P "$root/cmake/ZipFolder.cmake")
+# The zip again, as the same files always give the same bytes: members in name order, and only the
+# modification times (-X leaves out the owner and the change and access times).
+(cd "$build" && rm -f "$zip" && find "$folder" -type f | LC_ALL=C sort | zip -q -9 -X -D "$zip" -@)
 "$root/scripts/make-windows-installer.sh" "$program" "$build/installer" "$build/$installer" \
     "$version" "$version_quad" "$build/app/icon/tarnwhistle.ico" "${sign[@]}"
 (cd "$build" && sha256sum "$installer" "$zip" >SHA256SUMS)

@@ -11,4 +11,4 @@ QT6_PACKAGES=(qt6-base-dev)
 # desktops most Linux players have (tests/x11/wayland_desktop.sh).
 WAYLAND_DESKTOP_PACKAGES=(mutter kwin-wayland xwayland dbus procps python3 x11-xserver-utils)
 # Making and checking the Debian package.
-PACKAGING_PACKAGES=(dpkg-dev lintian desktop-file-utils)
+PACKAGING_PACKAGES=(dpkg-dev lintian licensecheck desktop-file-utils)

@@ -58,6 +58,8 @@ VIAddVersionKey "LegalCopyright" "Copyright (C) ${COPYRIGHT}. MIT licence."
 !define MUI_COMPONENTSPAGE_NODESC
 !define MUI_FINISHPAGE_RUN "$INSTDIR\tarnwhistle.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Start ${PRODUCT} now"
+!define MUI_PAGE_HEADER_TEXT "Licence"
+!define MUI_PAGE_HEADER_SUBTEXT "The terms under which you may use and share ${PRODUCT} ${VERSION}."
 !define MUI_LICENSEPAGE_TEXT_TOP "${PRODUCT} is free software under the MIT licence:"
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "The licences of the Qt and compiler libraries that come with it are in the program's folder (THIRD-PARTY-NOTICES.txt)."

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Builds the Windows packages signed with a throwaway self-signed certificate, as a release is signed
-# with a real one, and checks every signature against that certificate: tarnwhistle.exe in the
-# folder and in the zip, the installer, and the uninstaller that the installer writes (installed
-# under Wine). The signing goes through a local RFC 3161 time-stamp server, so the time stamp is
-# checked too. A file of the unsigned build must fail the same check, so that it proves something.
-#   tests/scripts/signed_packages.sh SIGNED_BUILD_DIR [UNSIGNED_BUILD_DIR]
+# Packs the Windows program of a build folder again, signed with a throwaway self-signed certificate
+# as a release is signed with a real one, and checks every signature against that certificate:
+# tarnwhistle.exe in the folder and in the zip, the installer, and the uninstaller that the
+# installer writes (installed under Wine). The signing goes through a local RFC 3161 time-stamp
+# server, so the time stamps are checked too. The unsigned packages that the folder held before
+# must fail the same check, so that it proves something.
+#   tests/scripts/signed_packages.sh [BUILD_DIR]   (made by scripts/package-windows.sh; default
+#                                                  build-winapp, which holds signed packages after)
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-build=${1:?usage: tests/scripts/signed_packages.sh SIGNED_BUILD_DIR [UNSIGNED_BUILD_DIR]}
-unsigned=${2:-$root/build-winapp}
+build=$(cd "${1:-$root/build-winapp}" && pwd) || exit 1
 failures=0
 fail() {
     echo "FAIL: $*" >&2
@@ -17,11 +18,13 @@ fail() {
 }
 
 "$root/scripts/ensure-packages.sh" osslsigncode openssl python3 unzip wine wine64 || exit 1
-mkdir -p "$build"
-build=$(cd "$build" && pwd)
+version=$(sed -n 's/.*kProgramVersion\[\] = "\(.*\)";/\1/p' "$root/app/help_texts.h")
+installer=tarnwhistle-$version-x64-setup.exe
 keys=$build/signing-test
 rm -rf "$keys"
-mkdir -p "$keys"
+mkdir -p "$keys/unsigned"
+cp "$build/tarnwhistle-windows-x64/tarnwhistle.exe" "$build/$installer" "$keys/unsigned/" ||
+    { echo "no packages in $build: run scripts/package-windows.sh" >&2; exit 1; }
 
 # The certificate, its key and a random password, kept together in a PKCS#12 file as a release's are.
 openssl req -x509 -newkey rsa:3072 -sha256 -days 30 -nodes -subj "/CN=Tarnwhistle test signing" \
@@ -41,7 +44,6 @@ TARNWHISTLE_SIGN_PKCS12=$keys/signing.p12 TARNWHISTLE_SIGN_PASSWORD_FILE=$keys/p
     >"$keys/package.log" 2>&1 || { tail -n 30 "$keys/package.log" >&2; exit 1; }
 grep -qF "$(cat "$keys/password")" "$keys/package.log" && fail "the password appears in the package script's output"
 
-version=$(sed -n 's/.*kProgramVersion\[\] = "\(.*\)";/\1/p' "$root/app/help_texts.h")
 verify() {
     osslsigncode verify -CAfile "$keys/cert.pem" -TSA-CAfile "$keys/tsa/cert.pem" -in "$1" >"$keys/verify.log" 2>&1
 }
@@ -56,7 +58,7 @@ expect_signed() {
 }
 
 expect_signed "$build/tarnwhistle-windows-x64/tarnwhistle.exe" "tarnwhistle.exe"
-expect_signed "$build/tarnwhistle-$version-x64-setup.exe" "the installer"
+expect_signed "$build/$installer" "the installer"
 rm -rf "$keys/unzipped"
 unzip -q "$build/tarnwhistle-$version-x64-portable.zip" -d "$keys/unzipped"
 expect_signed "$keys/unzipped/tarnwhistle-windows-x64/tarnwhistle.exe" "tarnwhistle.exe in the zip"
@@ -64,17 +66,16 @@ expect_signed "$keys/unzipped/tarnwhistle-windows-x64/tarnwhistle.exe" "tarnwhis
 
 # The uninstaller exists only once the installer has written it.
 export WINEPREFIX=$keys/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-DISPLAY= wine "$build/tarnwhistle-$version-x64-setup.exe" /S '/D=C:\Tarnwhistle' >"$keys/install.log" 2>&1 ||
+DISPLAY= wine "$build/$installer" /S '/D=C:\Tarnwhistle' >"$keys/install.log" 2>&1 ||
     fail "the signed installer did not install"
 wineserver -w
 expect_signed "$WINEPREFIX/drive_c/Tarnwhistle/uninstall.exe" "the installed uninstaller"
 expect_signed "$WINEPREFIX/drive_c/Tarnwhistle/tarnwhistle.exe" "the installed tarnwhistle.exe"
 wineserver -k 2>/dev/null
 
-if [[ -f $unsigned/tarnwhistle-windows-x64/tarnwhistle.exe ]]; then
-    verify "$unsigned/tarnwhistle-windows-x64/tarnwhistle.exe" && fail "the unsigned build's tarnwhistle.exe passes the check"
-    verify "$unsigned/tarnwhistle-$version-x64-setup.exe" && fail "the unsigned build's installer passes the check"
-fi
+for file in tarnwhistle.exe "$installer"; do
+    verify "$keys/unsigned/$file" && fail "the unsigned $file passes the check"
+done
 
 ((failures == 0)) || exit 1
 echo "Signed packages: passed"

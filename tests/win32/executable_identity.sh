@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Reads the Windows program's identity back from the built executable, as Explorer would: the
-# version resource's texts, the icon's sizes and the manifest's entries.
+# version resource's texts (with the licence), the icon's sizes and the manifest's entries; and
+# the licences that the packages carry.
 #   tests/win32/executable_identity.sh [build-dir]    (default: build-winapp)
 set -u
 
@@ -14,7 +15,7 @@ fail() {
     failures=$((failures + 1))
 }
 
-"$root/scripts/ensure-packages.sh" icoutils || exit 1
+"$root/scripts/ensure-packages.sh" icoutils unzip || exit 1
 [[ -f $exe ]] || { echo "no $exe: run scripts/package-windows.sh" >&2; exit 1; }
 
 # The version resource holds UTF-16 "key\0value\0" pairs; each key follows a small binary header
@@ -27,7 +28,20 @@ for expected in "ProductName=Tarnwhistle" "ProductVersion=$version" "FileVersion
     grep -qxF "$expected" "$build/version-resource.txt" || fail "the version resource lacks $expected"
 done
 grep -q '^FileDescription=.' "$build/version-resource.txt" || fail "the version resource has no file description"
-grep -q '^LegalCopyright=Copyright .* Morvantile$' "$build/version-resource.txt" || fail "the version resource has no copyright"
+grep -qx 'LegalCopyright=Copyright (C) 20[0-9][0-9] Morvantile and the Tarnwhistle contributors. MIT licence.' \
+    "$build/version-resource.txt" || fail "the version resource has no copyright with the licence"
+
+# The program's licence and those of what ships beside it, in the folder (and so in the zip and the
+# installer), and the installer's own copyright.
+for file in LICENSE.txt THIRD-PARTY-NOTICES.txt licenses/LGPL-3.txt licenses/GPL-3.txt \
+    licenses/Qt-5.15.8-copyright.txt licenses/GCC-runtime-copyright.txt licenses/mingw-w64-copyright.txt; do
+    [[ -s $build/tarnwhistle-windows-x64/$file ]] || fail "the package has no $file"
+done
+cmp -s "$root/LICENSE" "$build/tarnwhistle-windows-x64/LICENSE.txt" || fail "LICENSE.txt is not the project's licence"
+unzip -l "$build/tarnwhistle-$version-x64-portable.zip" | grep -q 'tarnwhistle-windows-x64/LICENSE.txt$' ||
+    fail "the zip has no LICENSE.txt"
+wrestool -x --raw --type=16 "$build/tarnwhistle-$version-x64-setup.exe" | iconv -c -f UTF-16LE -t UTF-8 |
+    tr '\0' '\n' | grep -q 'MIT licence' || fail "the installer's version resource does not name the licence"
 
 # The icon group that Explorer and Qt's window class take, with every size that Windows asks for.
 wrestool -x --type=14 --name=IDI_ICON1 "$exe" >"$build/program-icon.ico"

@@ -33,7 +33,12 @@ mkdir -p "$out/contents"
 lintian --display-info "$package" >"$out/lintian.txt" 2>&1
 grep -v 'running with root privileges' "$out/lintian.txt" >&2
 ! grep -q '^E:' "$out/lintian.txt" || fail "lintian reports errors (above)"
+! grep -q 'copyright' "$out/lintian.txt" || fail "lintian has something to say about the copyright file (above)"
 dpkg-deb -x "$package" "$out/contents"
+# The licence as a licence scanner reads it, in the package and in the repository.
+licensecheck -c '.*' "$out/contents/usr/share/doc/tarnwhistle/copyright" "$root/LICENSE" >"$out/licensecheck.txt"
+[[ $(grep -c ': MIT License$' "$out/licensecheck.txt") == 2 ]] ||
+    { cat "$out/licensecheck.txt" >&2; fail "licensecheck does not read the MIT licence in both"; }
 desktop-file-validate "$out/contents/usr/share/applications/tarnwhistle.desktop" || fail "the desktop entry is not valid"
 
 dpkg -i "$package" >"$out/dpkg-install.log" 2>&1 ||
