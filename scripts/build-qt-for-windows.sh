@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Qt 5 for Windows that scripts/package-windows.sh needs: Debian's own qtbase source
 # package (qtbase-opensource-src), cross-compiled with Debian's mingw-w64 (posix thread model), with
-# only what the program uses. About an hour on two cores.
+# only what the program uses. About 25 minutes on two cores (45 minutes of processor time).
 #   scripts/build-qt-for-windows.sh OUTDIR
 # then: QT5_MINGW=OUTDIR scripts/package-windows.sh
 # The source comes through apt from the Debian archive this machine already uses, so it is checked
@@ -18,17 +18,19 @@ out=$(realpath -m "${1:?usage: scripts/build-qt-for-windows.sh OUTDIR}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# A source entry for each suite of the binary entries, from the same mirrors and keys.
+# A source entry for each Debian archive entry of the system's (its mirror, suites and key; other
+# archives, which may have no sources, are left out).
 sources=$work/apt/sources.list.d
-mkdir -p "$sources" "$work/apt/lists/partial"
+mkdir -p "$sources" "$work/apt/lists/partial" "$work/apt/cache/archives/partial"
 for list in /etc/apt/sources.list.d/*.sources; do
-    [ -e "$list" ] && sed 's/^Types:.*/Types: deb-src/' "$list" >"$sources/$(basename "$list")"
+    [ ! -e "$list" ] || awk -v RS= -v ORS='\n\n' '/URIs:[^\n]*debian/ { sub(/Types:[^\n]*/, "Types: deb-src"); print }' \
+        "$list" >"$sources/$(basename "$list")"
 done
 for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -e "$list" ] && sed -n 's/^deb \(.*\)/deb-src \1/p' "$list" >>"$sources/from-lists.list"
+    [ ! -e "$list" ] || sed -n 's/^deb \(\(\[[^]]*\] \)\?[^ ]*debian[^ ]* .*\)/deb-src \1/p' "$list" >>"$sources/from-lists.list"
 done
 apt_private=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$sources"
-    -o Dir::State::Lists="$work/apt/lists" -o APT::Sandbox::User=root)
+    -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache="$work/apt/cache" -o APT::Sandbox::User=root)
 apt-get "${apt_private[@]}" update -q
 (cd "$work" && apt-get "${apt_private[@]}" source --download-only qtbase-opensource-src)
 tar -xJf "$work"/qtbase-opensource-src_*.orig.tar.xz -C "$work"
