@@ -40,6 +40,22 @@ extern const char kSettingsNotSavedText[];
 // the input for them nor bring them forward), a notice about the desktop when there is one, and
 // what is wrong with a text field shown red (`textProblem`), when one is. `refusedArrangements`
 // counts the windows that the layout could not move.
+// The same facts in one record, which the window compares to decide whether to write the line again.
+struct StatusFacts {
+    std::size_t gameWindowCount = 0;
+    QString desktopNotice;
+    std::size_t higherRightsCount = 0;
+    QString pauseKeyText;
+    QString textProblem;
+    std::size_t refusedArrangements = 0;
+
+    friend bool operator==(const StatusFacts& a, const StatusFacts& b) {
+        return a.gameWindowCount == b.gameWindowCount && a.desktopNotice == b.desktopNotice &&
+               a.higherRightsCount == b.higherRightsCount && a.pauseKeyText == b.pauseKeyText &&
+               a.textProblem == b.textProblem && a.refusedArrangements == b.refusedArrangements;
+    }
+};
+
 QString StatusText(std::size_t gameWindowCount, const QString& desktopNotice = QString(),
                    std::size_t higherRightsCount = 0, const QString& pauseKeyText = QString(),
                    const QString& textProblem = QString(), std::size_t refusedArrangements = 0);

@@ -247,25 +247,35 @@ void MainWindow::showUsageInfo(const QString& text) {
 
 void MainWindow::timerEvent(QTimerEvent*) {
     applySwitchConfig();
-    const GameWindowList windows = CollectGameWindows();
     const auto layout = static_cast<Layout>(ui->layoutComboBox->currentIndex());
     const auto order = static_cast<WindowOrder>(ui->windowOrderComboBox->currentIndex());
+    CollectGameWindows(tickWindows, order);
     // Both follow the windows; neither asks where they are while the system tells nothing changed.
     WatchWindowChanges(layout != Layout::Leave || ui->showNumbersCheckBox->isChecked());
-    FollowArrangement(windows, layout, order);
+    FollowArrangement(tickWindows, layout, order);
     if (ui->showNumbersCheckBox->isChecked()) {
-        badges.follow(InPlayersNumbering(windows, order), SwitchingPaused());
+        badges.follow(InPlayersNumbering(tickWindows, order), SwitchingPaused());
     } else {
         badges.clear();
     }
-    ui->statusBar->setText(StatusText(windows.size(), desktopNotice ? desktopNotice() : QString(),
-                                      CountWindowsWithHigherRights(windows),
-                                      SwitchingPaused() ? acceptedPauseKeyText : QString(), textProblem(),
-                                      layout == Layout::Leave ? 0 : RefusedArrangements()));
+    showStatus({tickWindows.size(), desktopNotice ? desktopNotice() : QString(),
+                CountWindowsWithHigherRights(tickWindows), SwitchingPaused() ? acceptedPauseKeyText : QString(),
+                textProblem(), layout == Layout::Leave ? 0 : RefusedArrangements()});
+}
+
+void MainWindow::showStatus(const StatusFacts& facts) {
+    if (statusShown && facts == shownStatus) {
+        return;
+    }
+    shownStatus = facts;
+    statusShown = true;
+    ui->statusBar->setText(StatusText(facts.gameWindowCount, facts.desktopNotice, facts.higherRightsCount,
+                                      facts.pauseKeyText, facts.textProblem, facts.refusedArrangements));
 }
 
 void MainWindow::applySwitchConfig() {
-    SwitchConfig config;
+    // Assigned field by field into the same record each tick, so its storage is reused.
+    SwitchConfig& config = shownConfig;
     config.switchKeys = acceptedSwitchKeys;
     config.switchClickWithMod = ui->switchByClickModCheckBox->isChecked();
     config.moveMouse = ui->moveMouseCheckBox->isChecked();
@@ -276,7 +286,9 @@ void MainWindow::applySwitchConfig() {
     config.gamePrograms = acceptedGamePrograms;
     config.layout = static_cast<Layout>(ui->layoutComboBox->currentIndex());
     config.swapOnSwitch = ui->swapOnSwitchCheckBox->isChecked();
-    SetSwitchConfig(config);
+    if (config != *SharedSwitchConfig()) {
+        SetSwitchConfig(config);
+    }
     FollowPauseKey(config.pauseKey);
     FollowGamePrograms(config.gamePrograms);
 }

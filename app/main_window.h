@@ -17,9 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "app/help_texts.h"
 #include "app/number_badges.h"
 #include "app/stored_settings.h"
 #include "keys/switch_config.h"
+#include "switching/game_windows.h"
 
 namespace Ui {
 class UI;
@@ -86,7 +88,10 @@ private:
     void showTextVerdict(QWidget* field, const QString& problem);
     // The first red field's problem, named after the field; empty when none is red.
     QString textProblem() const;
+    // Publishes the settings as the window shows them, when they differ from the engine's.
     void applySwitchConfig();
+    // Shows the status line of these facts, when they differ from the ones it shows.
+    void showStatus(const StatusFacts& facts);
 
     std::unique_ptr<Ui::UI> ui;
     QSettings settings;
@@ -100,4 +105,10 @@ private:
     std::function<bool(const QUrl&)> guideOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     bool sessionEnding = false;
     NumberBadges badges;
+    // Filled afresh at every tick; kept between ticks so that its storage is reused, and nothing is
+    // allocated while nothing changes.
+    SwitchConfig shownConfig;
+    GameWindowList tickWindows;
+    StatusFacts shownStatus;
+    bool statusShown = false;
 };

@@ -57,7 +57,7 @@ struct KeyboardRecord {
 };
 
 // MSLLHOOKSTRUCT, field for field. The high word of mouseData carries the wheel delta or the
-// side-button number.
+// side-button number. The engine reads no position from it: the X11 seam leaves pt at 0,0.
 struct MouseRecord {
     Point pt;
     std::uint32_t mouseData = 0;

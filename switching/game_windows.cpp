@@ -124,13 +124,18 @@ bool ArmsTriggers(WindowHandle front) {
 GameWindowList CollectGameWindows(WindowOrder order) {
     GameWindowList windows;
     windows.reserve(kTypicalGameWindows);
+    CollectGameWindows(windows, order);
+    return windows;
+}
+
+void CollectGameWindows(GameWindowList& windows, WindowOrder order) {
+    windows.clear();
     Os().EnumWindows(CollectIfGameWindow, reinterpret_cast<std::intptr_t>(&windows));
     if (order == WindowOrder::ByPlace) {
         SortByPlace(windows);
     } else {
         std::sort(windows.begin(), windows.end());
     }
-    return windows;
 }
 
 WindowHandle NextGameWindow(const GameWindowList& windows) {

@@ -139,6 +139,17 @@ void PerformSwitch(WindowHandle target, std::uint32_t requestedAt, std::uint32_t
                    SwitchMethod method) noexcept {
     try {
         WaitOutDelay(requestedAt, delayMs);
+        const std::shared_ptr<const SwitchConfig> config = SharedSwitchConfig();
+        Rect mainPlace;
+        const auto swapIntoMainPlace = [&] {
+            return config->swapOnSwitch && config->layout == Layout::MainAndRow && SwapIntoMainPlace(target, mainPlace);
+        };
+        // Without "Move cursor" the switch reads nothing of where the cursor is or what it maps to.
+        if (!config->moveMouse) {
+            swapIntoMainPlace();
+            ActivateWindow(target, method);
+            return;
+        }
         Point cursor;
         Os().GetCursorPos(cursor);
         const WindowHandle front = QueryForegroundWindow();
@@ -149,10 +160,7 @@ void PerformSwitch(WindowHandle target, std::uint32_t requestedAt, std::uint32_t
             ReadClientSize(front, frontSize);
         }
         const CursorPoint point = ToCursorPoint(cursor);
-        const std::shared_ptr<const SwitchConfig> config = SharedSwitchConfig();
-        Rect mainPlace;
-        const bool swapped = config->swapOnSwitch && config->layout == Layout::MainAndRow &&
-                             SwapIntoMainPlace(target, mainPlace);
+        const bool swapped = swapIntoMainPlace();
         // A minimised window has no place on the screen to map to (Windows parks it at -32000,
         // -32000), nor has a window on its way to the main place: either is mapped once the switch
         // has brought it there.
@@ -165,7 +173,7 @@ void PerformSwitch(WindowHandle target, std::uint32_t requestedAt, std::uint32_t
 
         ActivateWindow(target, method);
 
-        // Read after the switch on purpose: unticking the box during the delay still counts.
+        // Read again after the switch on purpose: unticking the box meanwhile still counts.
         if (!GetSwitchConfig().moveMouse || (!mapAfterwards && !destination)) {
             return;
         }

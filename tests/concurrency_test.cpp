@@ -83,8 +83,10 @@ TEST_F(EngineTest, SwitchThreadsFinishAfterTheirRequesterHasReturned) {
     desktop.WaitForThreads();
     RemoveHooks();
     EXPECT_EQ(desktop.CountCalls("StartThread"), 50u);
-    // Every thread ran: each reads the cursor twice, once to warm up and once after its delay.
-    EXPECT_EQ(desktop.CountCalls("GetCursorPos"), 100u);
+    // Every thread ran: each reads the cursor once to warm up, and once more after its delay when
+    // the record it found there moves the cursor.
+    EXPECT_GE(desktop.CountCalls("GetCursorPos"), 50u);
+    EXPECT_LE(desktop.CountCalls("GetCursorPos"), 100u);
 }
 
 }  // namespace

@@ -154,13 +154,19 @@ TEST_F(SwitchRequestTest, MethodIsFixedAtRequestTimeButMoveMouseIsReadAfterTheSw
     EXPECT_EQ(desktop.CountCalls("SetCursorPos"), 1u);
 }
 
-TEST_F(SwitchRequestTest, MoveMouseOffNeverMovesTheCursor) {
+// Nor does it read what the cursor would map to: only the thread's warm-up call before its delay.
+TEST_F(SwitchRequestTest, MoveMouseOffNeverMovesTheCursorNorReadsWhereItIs) {
     AddGameWindows(2);
     desktop.SetForeground(0x10);
     Publish(false);
     SwitchToNextWindow();
     desktop.RunQueuedThreads();
     EXPECT_EQ(desktop.CountCalls("SetCursorPos"), 0u);
+    EXPECT_EQ(desktop.CountCalls("GetCursorPos"), 1u);
+    EXPECT_EQ(desktop.CountCalls("ScreenToClient"), 0u);
+    EXPECT_EQ(desktop.CountCalls("GetClientRect"), 0u);
+    EXPECT_EQ(desktop.CountCalls("IsIconic"), 0u);
+    EXPECT_EQ(desktop.GetForegroundWindow(), 0x20u);
 }
 
 TEST_F(SwitchRequestTest, CursorAndFrontWindowAreReadAfterTheDelay) {

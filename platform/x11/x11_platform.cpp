@@ -35,7 +35,8 @@
 // |                           | unmanaged (override-redirect) window is moved and stacked directly,  |
 // |                           | below `insertAfter`; window 0 fails                                  |
 // | GetWindowRect             | client area on the root grown by _NET_FRAME_EXTENTS and the border   |
-// | GetWindowPlace            | the same rectangle: a minimised window's frame stays where it was    |
+// | GetWindowPlace            | the same rectangle: a minimised window's frame stays where it was;   |
+// |                           | on the event thread kept per client until its events say it moved    |
 // | GetClientRect             | the client window's own size, without frame and border               |
 // | ScreenToClient/ClientToScreen | offset by the client area's origin on the root                   |
 // | MonitorFromWindow         | XRandR monitor with the largest overlap, else by the flags; the     |
@@ -167,7 +168,7 @@ public:
           xwayland_(IsXwayland(requests)),
           injectionMarker_(requests, events),
           clients_(events, atoms_),
-          input_(events, keyState_, frontWindow_, injectionMarker_, clients_) {
+          input_(events, keyState_, frontWindow_, injectionMarker_, clients_, supported_) {
         StartThreadLauncher();
     }
 
@@ -402,8 +403,15 @@ public:
     }
 
     // A minimised (iconic) window keeps its place: the window manager unmaps its frame and leaves
-    // it where it was, so the rectangle is already the one it comes back to.
-    bool GetWindowPlace(WindowHandle window, Rect& rect) override { return GetWindowRect(window, rect); }
+    // it where it was, so the rectangle is already the one it comes back to. On the event thread a
+    // listed client's place comes from the client list, which the client's events keep current:
+    // numbering by place then asks the server nothing while no game window moves.
+    bool GetWindowPlace(WindowHandle window, Rect& rect) override {
+        if (input_.OnEventThread() && clients_.Place(ToWindow(window), rect)) {
+            return true;
+        }
+        return GetWindowRect(window, rect);
+    }
 
     bool GetClientRect(WindowHandle window, Rect& rect) override {
         return requests_.With([&](Display* d) { return ReadClientRect(d, ToWindow(window), rect); });
@@ -601,7 +609,8 @@ private:
     bool Activate(Display* d, WindowHandle window) {
         bool fromWindowManager = false;
         ActivationRequest request{ToWindow(window), ReadActiveWindow(d, atoms_, fromWindowManager), 0};
-        const bool workspaceChanged = RequestActivation(d, atoms_, request.target, clock_.Now(d));
+        const bool workspaceChanged = RequestActivation(d, atoms_, request.target, clock_.Now(d),
+                                                        supported_.Supports(d, atoms_, atoms_.netActiveWindow));
         request.sentAtMs = GetTickCount();
         std::lock_guard<std::mutex> lock(lastRequestMutex_);
         lastRequest_ = request;
@@ -665,17 +674,13 @@ private:
         return true;
     }
 
-    // Whether the window manager takes _NET_MOVERESIZE_WINDOW, asked once; called under requests_.
+    // Whether the window manager takes _NET_MOVERESIZE_WINDOW; called under requests_.
     bool MovesThroughWindowManager(Display* display) {
-        if (moveResizeSupport_ < 0) {
-            moveResizeSupport_ = Supports(display, atoms_, atoms_.netMoveresizeWindow) ? 1 : 0;
-        }
-        return moveResizeSupport_ == 1;
+        return supported_.Supports(display, atoms_, atoms_.netMoveresizeWindow);
     }
 
     RequestConnection requests_;
     Atoms atoms_;
-    int moveResizeSupport_ = -1;  // unknown until the first move
     ServerClock clock_;
     bool hasXTest_;
     bool xwayland_;
@@ -683,6 +688,7 @@ private:
     FrontWindowCache frontWindow_;     // before input_, which is given it
     InjectionMarker injectionMarker_;  // likewise
     ClientListCache clients_;          // likewise
+    SupportedAtoms supported_;         // likewise
     struct ActivationRequest {
         Window target = 0;
         Window frontBefore = 0;

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTimerEvent>
 #include <algorithm>
 
 #include "input/hooks.h"
@@ -40,6 +42,39 @@ TEST_F(MainWindowTickTest, StatusTextCountsTheGameWindowsAtEveryTick) {
     desktop.RemoveWindow(0x20);
     desktop.RemoveWindow(0x40);
     WaitForTick([&] { return status->text().endsWith("found: 0.</font>"); });
+}
+
+// A tick that changes nothing writes nothing: the line keeps what the test put there, and the
+// engine keeps the very record it was given. A count, a setting and a red field do reach them.
+TEST_F(MainWindowTickTest, TicksWriteTheStatusAndPublishTheSettingsOnlyWhenSomethingChanged) {
+    desktop.AddWindow(0x10, "GxWindowClass");
+    Open();
+    auto* status = Find<QLabel>("statusBar");
+    WaitForTick([&] { return status->text().contains("found: 1."); });
+    const std::shared_ptr<const SwitchConfig> published = SharedSwitchConfig();
+    const QString untouched = QStringLiteral("written by the test");
+    status->setText(untouched);
+    // Any id but 0: the window's layout takes timer events of id 0 as its own idle timer's.
+    QTimerEvent tick(0x7FFFFFFF);
+    const auto tickNow = [&] { QCoreApplication::sendEvent(window.get(), &tick); };
+    for (int i = 0; i < 3; ++i) {
+        tickNow();
+    }
+    EXPECT_EQ(status->text(), untouched);
+    EXPECT_EQ(SharedSwitchConfig(), published);
+
+    desktop.AddWindow(0x20, "GxWindowClass");
+    tickNow();
+    EXPECT_TRUE(status->text().endsWith("found: 2.</font>")) << status->text().toStdString();
+    Find<QCheckBox>("moveMouseCheckBox")->setChecked(!published->moveMouse);
+    tickNow();
+    EXPECT_NE(SharedSwitchConfig(), published);
+    EXPECT_EQ(SharedSwitchConfig()->moveMouse, !published->moveMouse);
+
+    status->setText(untouched);
+    Find<QLineEdit>("pauseKeyLineEdit")->setText(QStringLiteral("ctlr"));
+    tickNow();
+    EXPECT_TRUE(status->text().contains("Unknown key name")) << status->text().toStdString();
 }
 
 TEST_F(MainWindowTickTest, StatusTextWarnsAfterTheCountAboutWindowsWithHigherRights) {

@@ -8,13 +8,46 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimerEvent>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 
 #include "app/main_window.h"
 #include "fake/fake_desktop.h"
 #include "keys/key_text_parser.h"
 #include "switching/game_windows.h"
 
+// Every allocation of the process is counted, so that a benchmark can report its allocations per
+// iteration next to its time.
 namespace {
+std::atomic<std::uint64_t> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace {
+
+// Reports the allocations that the benchmark's iterations made, per iteration.
+class AllocationCount {
+public:
+    explicit AllocationCount(benchmark::State& state) : state_(state), start_(g_allocations.load()) {}
+    ~AllocationCount() {
+        state_.counters["allocations"] = benchmark::Counter(static_cast<double>(g_allocations.load() - start_),
+                                                            benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    benchmark::State& state_;
+    std::uint64_t start_;
+};
 
 // Entries of every kind the language has, repeated: names, modifiers, numbers, mouse events.
 QString KeyText(std::int64_t entries) {
@@ -65,16 +98,25 @@ void BM_StatusTick(benchmark::State& state) {
     MainWindow window;
     // Any id but 0: the window's layout takes timer events of id 0 as its own idle timer's.
     QTimerEvent tick(0x7FFFFFFF);
+    QCoreApplication::sendEvent(&window, &tick);  // the first tick writes the status line
+    const AllocationCount allocations(state);
     for (auto _ : state) {
         QCoreApplication::sendEvent(&window, &tick);
     }
 }
 
-// The floor of a tick: its enumeration of the desktop.
+// The floor of a tick: its enumeration of the desktop, with the game programs that the window's
+// first tick published.
 void BM_Floor_StatusTickEnumeration(benchmark::State& state) {
     TickingWindow ticking;
+    MainWindow window;
+    QTimerEvent tick(0x7FFFFFFF);
+    QCoreApplication::sendEvent(&window, &tick);
+    GameWindowList windows;
+    const AllocationCount allocations(state);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(CollectGameWindows());
+        CollectGameWindows(windows, WindowOrder::ByHandle);
+        benchmark::DoNotOptimize(windows.data());
     }
 }
 

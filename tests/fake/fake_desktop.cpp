@@ -576,6 +576,7 @@ bool FakeDesktop::EnumWindows(platform::EnumWindowsProc callback, std::intptr_t 
     {
         std::lock_guard<std::mutex> lock(mutex_);
         Record("EnumWindows");
+        handles.reserve(windows_.size());  // one allocation, as a system's own list would cost
         // Like Windows, top of the Z order first: never the handle order the engine must produce.
         for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
             handles.push_back(it->first);

@@ -326,8 +326,9 @@ private:
     platform::WindowChangeProcedure windowChange_ = nullptr;
     std::uint32_t timerPeriod_ = 0;
     std::uint32_t timerDue_ = 0;
-    std::multimap<std::string, WindowHandle> removals_;
-    std::multimap<std::string, WindowHandle> foregroundChanges_;
+    // Looked up by the operation's name at every call: std::less<> finds without making a string.
+    std::multimap<std::string, WindowHandle, std::less<>> removals_;
+    std::multimap<std::string, WindowHandle, std::less<>> foregroundChanges_;
     std::vector<std::string> throwing_;
     WindowHandle foreground_ = 0;
     WindowHandle console_ = 0;

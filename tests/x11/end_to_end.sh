@@ -6,7 +6,7 @@
 # Usage: end_to_end.sh SCENARIO FIRST_DISPLAY HARNESS TEST_WINDOWS
 #   SCENARIO: switching | cursor | method-fast1 | method-fast2 | method-fast3 | method-medium |
 #             method-slow | hidden-targets | no-window-manager | no-xtest | hook-failure | latency |
-#             layouts | own-input | cursor-monitors
+#             layouts | own-input | cursor-monitors | screen-order
 
 set -u
 
@@ -241,6 +241,14 @@ is_viewable() { [[ "$(map_state "$1")" == IsViewable ]]; }
 
 # A minimised target is restored and activated by every method, and so is a target on another
 # workspace: shown with its workspace (or, by window managers that do so, brought to this one).
+# The places that numbering by place keeps from the windows' events agree with the server's as
+# the windows move, change size, are minimised, restored, and as one more appears and goes.
+scenario_screen_order() {
+    "$(dirname "$harness")/tarnwhistle_x11_places_check" >"$work/places.out" 2>&1 ||
+        { cat "$work/places.out" >&2; fail "the kept places disagree with the server's"; }
+    cat "$work/places.out"
+}
+
 scenario_hidden_targets() {
     local method stamp
     for method in 0 1 2 3 4; do
@@ -405,6 +413,7 @@ case $scenario in
     layouts) scenario_layouts ;;
     own-input) scenario_own_input ;;
     cursor-monitors) scenario_cursor_monitors ;;
+    screen-order) scenario_screen_order ;;
     *) echo "unknown scenario $scenario" >&2; exit 2 ;;
 esac
 

@@ -12,7 +12,26 @@
 #include "platform/os_codes.h"
 
 namespace platform::x11 {
+
 namespace {
+
+// The window that a structure event is about (not the one it was reported to).
+Window ChangedWindow(const XEvent& event) {
+    switch (event.type) {
+        case ConfigureNotify:
+            return event.xconfigure.window;
+        case MapNotify:
+            return event.xmap.window;
+        case UnmapNotify:
+            return event.xunmap.window;
+        case ReparentNotify:
+            return event.xreparent.window;
+        case GravityNotify:
+            return event.xgravity.window;
+        default:
+            return 0;
+    }
+}
 
 // KBDLLHOOKSTRUCT and MSLLHOOKSTRUCT flags.
 constexpr std::uint32_t kKeyExtended = 0x01;  // LLKHF_EXTENDED
@@ -64,14 +83,17 @@ int QueryXInputOpcode(Display* display) {
 }  // namespace
 
 RawInputSource::RawInputSource(Display* display, KeyState& keyState, FrontWindowCache& frontWindow,
-                               InjectionMarker& injectionMarker, ClientListCache& clients)
+                               InjectionMarker& injectionMarker, ClientListCache& clients,
+                               SupportedAtoms& supported)
     : display_(display),
       root_(DefaultRootWindow(display)),
       keyState_(keyState),
       frontWindow_(frontWindow),
       injectionMarker_(injectionMarker),
       clients_(clients),
-      activeWindowAtom_(XInternAtom(display, "_NET_ACTIVE_WINDOW", False)) {
+      supported_(supported),
+      activeWindowAtom_(XInternAtom(display, "_NET_ACTIVE_WINDOW", False)),
+      supportedAtom_(XInternAtom(display, "_NET_SUPPORTED", False)) {
     // The window manager's changes of the window in front arrive in order with the input events,
     // so the cache never answers for an event with a window that came to the front after it.
     XSelectInput(display_, root_, PropertyChangeMask);
@@ -179,7 +201,6 @@ void RawInputSource::ProcessPendingEvents() noexcept {
         return;
     }
     eventThread_.store(std::this_thread::get_id());
-    pointerKnown_ = false;
     bool windowsChanged = false;
     while (XPending(display_) > 0) {
         XEvent event;
@@ -189,8 +210,15 @@ void RawInputSource::ProcessPendingEvents() noexcept {
                 frontWindow_.Forget();
                 windowsChanged = true;
             }
+            if (event.xproperty.atom == supportedAtom_ && event.xproperty.window == root_) {
+                supported_.Forget();
+            }
             clients_.PropertyChanged(event.xproperty);
-        } else if (event.type == ConfigureNotify || event.type == MapNotify || event.type == UnmapNotify) {
+        } else if (event.type == ConfigureNotify || event.type == MapNotify || event.type == UnmapNotify ||
+                   event.type == ReparentNotify || event.type == GravityNotify) {
+            // Of a watched client (its own structure events) or, while window changes are watched,
+            // of any top-level window; `window` is the one that changed in each of these events.
+            clients_.StructureChanged(ChangedWindow(event));
             windowsChanged = true;
         } else if (event.type == GenericEvent && event.xcookie.extension == xinputOpcode_) {
             if (XGetEventData(display_, &event.xcookie)) {
@@ -323,28 +351,14 @@ void RawInputSource::DeliverMouse(std::uintptr_t messageKind, std::uint32_t mous
     if (mouseProcedure_ == nullptr) {
         return;
     }
+    // A raw event carries no screen position, and no rule reads one from the record (the cursor is
+    // read with GetCursorPos where a switch needs it): the point stays 0,0 rather than costing a
+    // server round trip for every move of the mouse.
     MouseRecord record;
-    record.pt = PointerPosition();
     record.mouseData = mouseData;
     record.flags = injected ? os::MouseInjected : 0;
     record.time = time;
     mouseProcedure_(0, messageKind, reinterpret_cast<std::intptr_t>(&record));
-}
-
-Point RawInputSource::PointerPosition() noexcept {
-    if (!pointerKnown_) {
-        Window rootReturn = 0;
-        Window child = 0;
-        int x = 0;
-        int y = 0;
-        int windowX = 0;
-        int windowY = 0;
-        unsigned buttons = 0;
-        XQueryPointer(display_, root_, &rootReturn, &child, &x, &y, &windowX, &windowY, &buttons);
-        pointer_ = {x, y};
-        pointerKnown_ = true;
-    }
-    return pointer_;
 }
 
 }  // namespace platform::x11

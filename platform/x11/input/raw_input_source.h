@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "platform/x11/windows/client_list_cache.h"
 #include "platform/x11/windows/front_window_cache.h"
+#include "platform/x11/windows/supported_atoms.h"
 #include "platform/x11/input/injection_marker.h"
 #include "platform/x11/input/key_state.h"
 #include "platform/x11/input/keyboard_map.h"
@@ -27,7 +28,7 @@ namespace platform::x11 {
 class RawInputSource {
 public:
     RawInputSource(Display* display, KeyState& keyState, FrontWindowCache& frontWindow,
-                   InjectionMarker& injectionMarker, ClientListCache& clients);
+                   InjectionMarker& injectionMarker, ClientListCache& clients, SupportedAtoms& supported);
     RawInputSource(const RawInputSource&) = delete;
     RawInputSource& operator=(const RawInputSource&) = delete;
 
@@ -67,7 +68,6 @@ private:
     void DeliverButton(int button, bool press, std::uint32_t time, bool injected) noexcept;
     void DeliverMouse(std::uintptr_t messageKind, std::uint32_t mouseData, std::uint32_t time,
                       bool injected) noexcept;
-    Point PointerPosition() noexcept;
 
     Display* display_;
     WindowChangeProcedure windowChange_ = nullptr;
@@ -76,7 +76,9 @@ private:
     FrontWindowCache& frontWindow_;
     InjectionMarker& injectionMarker_;
     ClientListCache& clients_;
+    SupportedAtoms& supported_;
     Atom activeWindowAtom_;
+    Atom supportedAtom_;
     std::atomic<std::thread::id> eventThread_{};
     KeyboardMap keyboardMap_;
     // Set by a change of the keyboard description; the map is read again before the next key.
@@ -92,10 +94,6 @@ private:
     std::vector<int> injectingDevices_;  // the XTest devices: their events count as injected
     HookProcedure keyboardProcedure_ = nullptr;
     HookProcedure mouseProcedure_ = nullptr;
-    // The pointer position is read at most once per batch of motion events: a query per move of
-    // a fast mouse would cost one server round trip each.
-    bool pointerKnown_ = false;
-    Point pointer_;
 };
 
 }  // namespace platform::x11

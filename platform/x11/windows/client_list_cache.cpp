@@ -8,6 +8,7 @@
 
 #include "platform/os_codes.h"
 #include "platform/x11/windows/client_process.h"
+#include "platform/x11/windows/window_geometry.h"
 
 namespace platform::x11 {
 
@@ -34,7 +35,7 @@ void ClientListCache::Load() {
     for (Window window : clients) {
         if (known_.count(window) == 0) {
             // Watched before it is read, so that no change falls between the two.
-            XSelectInput(display_, window, PropertyChangeMask);
+            XSelectInput(display_, window, PropertyChangeMask | StructureNotifyMask);
             Client& client = known_[window];
             client.processId = ReadWindowProcessId(display_, atoms_, window);
             client.processName = ReadProcessName(client.processId);
@@ -49,10 +50,31 @@ void ClientListCache::PropertyChanged(const XPropertyEvent& change) {
         if (change.atom == atoms_.netClientList) {
             Load();
         }
-    } else if (AffectsClassName(change.atom)) {
-        if (const auto known = known_.find(change.window); known != known_.end()) {
+    } else if (const auto known = known_.find(change.window); known != known_.end()) {
+        if (AffectsClassName(change.atom)) {
             ReadClass(change.window, known->second);
+        } else if (change.atom == atoms_.netFrameExtents) {
+            known->second.placeKnown = false;
         }
+    }
+}
+
+bool ClientListCache::Place(Window window, Rect& place) {
+    const auto known = known_.find(window);
+    if (known == known_.end()) {
+        return false;
+    }
+    Client& client = known->second;
+    if (!client.placeKnown) {
+        client.placeKnown = ReadOuterRect(display_, atoms_, window, client.place);
+    }
+    place = client.place;
+    return client.placeKnown;
+}
+
+void ClientListCache::StructureChanged(Window window) noexcept {
+    if (const auto known = known_.find(window); known != known_.end()) {
+        known->second.placeKnown = false;
     }
 }
 

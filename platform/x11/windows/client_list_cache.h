@@ -7,7 +7,11 @@
 // the root's _NET_CLIENT_LIST and the properties of each client that its class answer is read
 // from, and reads again what a change names. The name of each client's process, which tells
 // EVE's clients apart (game_client_class.h), and its id are read once, when the client is first listed: a
-// window keeps its process.
+// window keeps its process. Each client's place (GetWindowPlace's rectangle, which numbering by place
+// reads for every game window on every switch) is read when first asked and kept until the
+// client's own structure events say it moved, changed size or was mapped, unmapped or reparented
+// (window managers send a synthetic ConfigureNotify when they move a frame), or its frame extents
+// change.
 //
 // Without a window manager that keeps _NET_CLIENT_LIST the list is not known here, and the
 // caller asks the server as before.
@@ -44,6 +48,12 @@ public:
     // The process of a listed client (0 when neither the server nor the window tells); false when
     // the window is not listed.
     bool ProcessId(Window window, std::uint32_t& process) const noexcept;
+    // The place of a listed client, as ReadOuterRect reads it; false when the window is not listed
+    // or its place cannot be read.
+    bool Place(Window window, Rect& place);
+    // A structure event (configure, map, unmap, reparent, gravity) that names `window`: a listed
+    // client's place is read again when next asked.
+    void StructureChanged(Window window) noexcept;
 
 private:
     bool AffectsClassName(Atom property) const;
@@ -51,6 +61,8 @@ private:
         std::uint32_t processId = 0;
         std::string processName;
         std::string className;
+        bool placeKnown = false;
+        Rect place;
     };
 
     void ReadClass(Window window, Client& client);

@@ -147,10 +147,6 @@ Window ReadFocusedClient(Display* display, const Atoms& atoms) {
     return ClientHolding(display, atoms, focus);
 }
 
-bool SupportsActivationRequests(Display* display, const Atoms& atoms) {
-    return Supports(display, atoms, atoms.netActiveWindow);
-}
-
 std::uint32_t ReadCardinal(Display* display, Window window, Atom property, std::uint32_t otherwise) {
     const Property value = ReadProperty(display, window, property, XA_CARDINAL, 1);
     return value.items == 1 ? value.Item32(0) : otherwise;
@@ -177,11 +173,16 @@ void SendToWindowManager(Display* display, Window window, Atom messageType, long
 
 }  // namespace
 
-bool Supports(Display* display, const Atoms& atoms, Atom atom) {
+std::vector<std::uint32_t> ReadSupported(Display* display, const Atoms& atoms) {
     constexpr long kMaxAtoms = 1024;
     const Property supported =
         ReadProperty(display, DefaultRootWindow(display), atoms.netSupported, XA_ATOM, kMaxAtoms);
-    return supported.Contains32(static_cast<std::uint32_t>(atom));
+    std::vector<std::uint32_t> list;
+    list.reserve(supported.items);
+    for (unsigned long i = 0; i < supported.items; ++i) {
+        list.push_back(supported.Item32(i));
+    }
+    return list;
 }
 
 Atoms InternAtoms(Display* display) {
@@ -331,8 +332,8 @@ bool HasMark(Display* display, Window window, const char* name) {
     return mark != None && HasProperty(display, window, mark);
 }
 
-bool RequestActivation(Display* display, const Atoms& atoms, Window window, Time time) {
-    if (!SupportsActivationRequests(display, atoms)) {
+bool RequestActivation(Display* display, const Atoms& atoms, Window window, Time time, bool managerActivates) {
+    if (!managerActivates) {
         XMapRaised(display, window);
         XSetInputFocus(display, window, RevertToPointerRoot, time);
         XFlush(display);

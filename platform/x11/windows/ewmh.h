@@ -93,11 +93,12 @@ bool HasMark(Display* display, Window window, const char* name);
 // Asks the window manager, as a pager would (source 2), to show the window's workspace, restore it
 // if minimised and make it active; `time` is the server time of the user's input that asked for
 // it (0: none known). Without a window manager that takes such requests, raises the window and
-// gives it the input focus directly. True when the window's workspace was asked for first.
-bool RequestActivation(Display* display, const Atoms& atoms, Window window, Time time);
+// gives it the input focus directly (`managerActivates`: whether it takes them, SupportedAtoms).
+// True when the window's workspace was asked for first.
+bool RequestActivation(Display* display, const Atoms& atoms, Window window, Time time, bool managerActivates);
 void RequestRaise(Display* display, const Atoms& atoms, Window window);
-// Whether _NET_SUPPORTED names the atom.
-bool Supports(Display* display, const Atoms& atoms, Atom atom);
+// The atoms that _NET_SUPPORTED names.
+std::vector<std::uint32_t> ReadSupported(Display* display, const Atoms& atoms);
 // _NET_WORKAREA of the current workspace: the screen less the panels; false when not kept.
 bool ReadWorkArea(Display* display, const Atoms& atoms, Rect& work);
 // Asks, as a pager would, for the window to be moved and resized so that its whole frame takes
