@@ -124,6 +124,11 @@ std::intptr_t ObserveAndPassOn(HookHandle hook, PassingOn<Record>& passing, int 
             // A failed switch request is dropped; the event still goes on.
         }
     }
+    // Only a call nested in this one while two hooks are chained can be this event again; the
+    // chain is made and undone between events, never during one.
+    if (!passing.chained) {
+        return Os().CallNextHookEx(hook, code, messageKind, record);
+    }
     const PassingOn<Record> outer = passing;
     passing = PassingOn<Record>{outer.chained, true, messageKind, event};
     const std::intptr_t result = Os().CallNextHookEx(hook, code, messageKind, record);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures what the program costs, each figure against a floor measured in the same run, and
 # writes docs/performance.md:
-#  - the benchmarks on the fake desktop against the platform calls they cannot do without;
+#  - the benchmarks on the fake desktop against the platform calls they cannot do without, in time
+#    and in instructions (callgrind);
 #  - on X11: trigger -> new window in front and the hook's hold time, against a bare Xlib program
 #    of the same algorithm; idle wake-ups and CPU against a bare Qt window;
 #  - under Wine: the same for "Fast 1", "Fast 2", "Fast 3" and "Slow", key and wheel triggers,
@@ -11,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" python3
+scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" python3 valgrind
 
 build=build-perf
 results=$build/performance
@@ -20,12 +21,16 @@ cmake --build "$build" -j"$(nproc)" --target engine_benchmarks shell_benchmarks 
     tarnwhistle_bare_switcher tarnwhistle_latency_probe tarnwhistle_test_windows tarnwhistle_bare_qt_window >/dev/null
 rm -rf "$results"
 mkdir -p "$results"
+# The report before this run: its figures stand beside the new ones.
+cp docs/performance.md "$results/previous.md" 2>/dev/null || true
 
 for suite in engine shell; do
     echo "Benchmarks: $suite"
     "$build/tests/benchmarks/${suite}_benchmarks" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
         --benchmark_format=json >"$results/$suite.json"
 done
+echo "Benchmarks: instructions per iteration (callgrind)"
+python3 tests/benchmarks/instructions.py "$build" "$results/instructions.json" >/dev/null
 
 echo "X11: switches and hook holds against the bare program, idle against a bare Qt window"
 bash tests/x11/performance_x11.sh "$results" "$build" || echo "X11: some measurements failed (see above)" >&2
@@ -45,7 +50,8 @@ if [[ "${1:-}" != "--no-wine" ]]; then
         echo "Wine clients on $desktop"
         desktop=$desktop LATENCY_SWITCHES=30 bash tests/x11/wine_clients.sh "$build" build-win \
             >"$results/wine-clients-$desktop.txt" 2>&1 || echo "$desktop: the run failed (see $results)" >&2
-        grep -E '^(On |Wine clients: |median)' "$results/wine-clients-$desktop.txt" || true
+        grep -E '^(On |Wine clients: |Native stand-ins: |Bare switcher, native stand-ins: |median)' \
+            "$results/wine-clients-$desktop.txt" || true
     done
 fi
 

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "benchmarks/fixed_iterations.h"
 #include "fake/fake_desktop.h"
 #include "input/hooks.h"
 #include "keys/switch_config.h"
@@ -182,29 +183,39 @@ bool ReadEachClassName(platform::WindowHandle window, std::intptr_t) noexcept {
     return true;
 }
 
-// With game programs listed, a window that its class does not make a game window needs its
-// process id too, to find what is known of its program.
+// With game programs listed, a window that its class does not make a game window needs to be
+// shown, and its process id, to find what is known of its program.
 bool ReadEachClassNameAndProcess(platform::WindowHandle window, std::intptr_t) noexcept {
     char name[1024] = {};
     platform::Os().GetClassNameA(window, name, sizeof name);
     benchmark::ClobberMemory();
-    if (std::strcmp(name, "GxWindowClass") != 0) {
+    if (std::strcmp(name, "GxWindowClass") != 0 && platform::Os().IsWindowVisible(window)) {
         benchmark::DoNotOptimize(platform::Os().GetWindowProcessId(window));
     }
     return true;
 }
 
-// A release that switches must also list the windows and ask for the foreground: the floor's calls,
-// then the enumeration with its class reads (and process ids), the window in front, and the
-// foreground permission.
+// A release that switches makes every call of the floor's, then reads the modifiers' state, lists
+// the windows with their class reads (and, for a window that its class does not make a game
+// window, whether it is shown and its process), asks for the window in front, notes the time,
+// allows the foreground change and starts the switch's thread with the request it carries.
 void BM_Floor_MatchingKeyRelease(benchmark::State& state) {
     HookedDesktop hooked(kGameWindow);
     platform::KeyboardRecord record;
     for (auto _ : state) {
         benchmark::DoNotOptimize(platform::Os().GetWindowProcessId(platform::Os().GetForegroundWindow()));
+        for (const int modifier : {vk::Menu, vk::Shift, vk::Control}) {
+            benchmark::DoNotOptimize(platform::Os().GetKeyState(modifier));
+        }
         platform::Os().EnumWindows(ReadEachClassNameAndProcess, 0);
-        benchmark::DoNotOptimize(platform::Os().GetForegroundWindow());
+        const platform::WindowHandle front = platform::Os().GetForegroundWindow();
+        const std::uint32_t now = platform::Os().GetTickCount();
         platform::Os().AllowSetForegroundWindow(platform::Os().GetCurrentProcessId());
+        const std::uint32_t delay = 50;
+        const int method = 0;
+        benchmark::DoNotOptimize(platform::Os().StartThread([front, now, delay, method] {
+            benchmark::DoNotOptimize(front + now + delay + static_cast<std::uint32_t>(method));
+        }));
         benchmark::DoNotOptimize(
             platform::Os().CallNextHookEx(0, 0, wm::KeyUp, reinterpret_cast<std::intptr_t>(&record)));
     }
@@ -256,20 +267,20 @@ void BM_Floor_Enumeration(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Floor_GameInFront);
-BENCHMARK(BM_ArrangeFiveWindows);
-BENCHMARK(BM_Floor_ArrangeFiveWindows);
-BENCHMARK(BM_ArrangementTick_FiveWindows);
-BENCHMARK(BM_Floor_ArrangementTick_FiveWindows);
-BENCHMARK(BM_Floor_ForeignInFront);
-BENCHMARK(BM_Floor_MatchingKeyRelease);
-BENCHMARK(BM_GameInFront_MouseMove);
-BENCHMARK(BM_GameInFront_NonMatchingKeyRelease);
-BENCHMARK(BM_GameInFront_MatchingKeyRelease);
-BENCHMARK(BM_ProgramInFront_MouseMove);
-BENCHMARK(BM_ProgramInFront_NonMatchingKeyRelease);
-BENCHMARK(BM_ForeignInFront_MouseMove);
-BENCHMARK(BM_ForeignInFront_KeyRelease);
+BENCHMARK(BM_Floor_GameInFront)->Apply(FixedWhenCounting);
+BENCHMARK(BM_ArrangeFiveWindows)->Apply(FixedWhenCounting);
+BENCHMARK(BM_Floor_ArrangeFiveWindows)->Apply(FixedWhenCounting);
+BENCHMARK(BM_ArrangementTick_FiveWindows)->Apply(FixedWhenCounting);
+BENCHMARK(BM_Floor_ArrangementTick_FiveWindows)->Apply(FixedWhenCounting);
+BENCHMARK(BM_Floor_ForeignInFront)->Apply(FixedWhenCounting);
+BENCHMARK(BM_Floor_MatchingKeyRelease)->Apply(FixedWhenCounting);
+BENCHMARK(BM_GameInFront_MouseMove)->Apply(FixedWhenCounting);
+BENCHMARK(BM_GameInFront_NonMatchingKeyRelease)->Apply(FixedWhenCounting);
+BENCHMARK(BM_GameInFront_MatchingKeyRelease)->Apply(FixedWhenCounting);
+BENCHMARK(BM_ProgramInFront_MouseMove)->Apply(FixedWhenCounting);
+BENCHMARK(BM_ProgramInFront_NonMatchingKeyRelease)->Apply(FixedWhenCounting);
+BENCHMARK(BM_ForeignInFront_MouseMove)->Apply(FixedWhenCounting);
+BENCHMARK(BM_ForeignInFront_KeyRelease)->Apply(FixedWhenCounting);
 BENCHMARK(BM_Floor_Enumeration)->Arg(20)->Arg(200)->Arg(2000)->Arg(20000)->Complexity(benchmark::oN);
 BENCHMARK(BM_CollectGameWindows)->Arg(20)->Arg(200)->Arg(2000)->Arg(20000)->Complexity(benchmark::oN);
 BENCHMARK(BM_SwitchToNextWindow)->Arg(20)->Arg(200)->Arg(2000)->Arg(20000)->Complexity(benchmark::oN);

@@ -5,9 +5,13 @@ Usage: performance_report.py RESULTS_DIR > docs/performance.md
 RESULTS_DIR holds engine.json and shell.json (Google Benchmark, median aggregates), and what
 tests/x11/performance_x11.sh and tests/win32/performance_wine.sh wrote: one number per line in
 <platform>-<program|bare>[-<method>]-<key|wheel>.switches and .holds (milliseconds), and
-idle-<program|program-badges|bare|bare-tick>.txt with "wakeups <per s> cpu <percent>" lines, and
-x11-arrange.txt with "arranged <n> windows in <ms> ms" lines.
+idle-<program|program-badges|bare|bare-tick>.txt with "wakeups <per s> cpu <percent>" lines,
+x11-arrange.txt with "arranged <n> windows in <ms> ms" lines, instructions.json (instructions per
+iteration, tests/benchmarks/instructions.py), wine-clients-<mutter|kwin>.txt (tests/x11/wine_clients.sh
+with LATENCY_SWITCHES) and previous.md, the report before this run, whose figures stand beside the
+new ones.
 """
+import re
 import json
 import pathlib
 import platform
@@ -88,7 +92,20 @@ def linearity(times, base):
     return "%s: ns per item at %s = %s" % (base, ", ".join(map(str, sizes)), ", ".join(per_item))
 
 
-def benchmark_rows(times):
+HOOK_INSTRUCTIONS_GOAL = 1.2
+
+
+def previous_benchmark_times(previous):
+    """Benchmark name -> the time column of the report before this run."""
+    before = {}
+    for line in previous.splitlines():
+        match = re.match(r"\| `(BM_[^`]+)` \| ([^|]+) \|", line)
+        if match:
+            before[match.group(1)] = match.group(2).strip()
+    return before
+
+
+def benchmark_rows(times, instructions, allocations, before):
     rows = []
     for name, ns in times.items():
         floor_name = floor_of(name)
@@ -97,8 +114,61 @@ def benchmark_rows(times):
         ratio = ns / times[floor_name]
         goal, met = goal_of(name, ns, ratio, times)
         verdict = "" if met is None else ("met" if met else "**not met**")
-        rows.append("| `%s` | %s | %s | %.2f | %s | %s |" % (name, pretty(ns), pretty(times[floor_name]), ratio,
-                                                           goal, verdict))
+        counted = ""
+        if name in instructions and floor_name in instructions:
+            instruction_ratio = instructions[name] / instructions[floor_name]
+            counted = "%.0f | %.0f | %.2f" % (instructions[name], instructions[floor_name], instruction_ratio)
+            if "InFront" in name:
+                goal += ", instructions ≤ %g × floor" % HOOK_INSTRUCTIONS_GOAL
+                met = met is not False and instruction_ratio <= HOOK_INSTRUCTIONS_GOAL
+                verdict = "met" if met else "**not met**"
+        else:
+            counted = "| |"
+        allocated = "%.3g" % allocations[name] if name in allocations else ""
+        rows.append("| `%s` | %s | %s | %.2f | %s | %s | %s | %s | %s |" % (
+            name, pretty(ns), pretty(times[floor_name]), ratio, counted, allocated, before.get(name, ""), goal,
+            verdict))
+    return rows
+
+
+def allocations_of(path):
+    """Benchmark name -> its "allocations" counter (per iteration), where it reports one."""
+    counts = {}
+    if path.exists():
+        for entry in json.loads(path.read_text())["benchmarks"]:
+            if entry.get("aggregate_name") == "median" and "allocations" in entry:
+                counts[entry["run_name"]] = entry["allocations"]
+    return counts
+
+
+def desktop_latencies(text):
+    """Label -> median ms of the latency blocks of one wine_clients.sh run."""
+    medians, label = {}, None
+    for line in text.splitlines():
+        for name in ("Wine clients", "Native stand-ins", "Bare switcher, native stand-ins"):
+            if line.startswith(name + ": switch"):
+                label = name
+        words = line.split()
+        if label and words[:1] == ["median"]:
+            medians[label] = (float(words[1]), int(words[-1]))
+            label = None
+    return medians
+
+
+def desktop_rows(results):
+    rows = []
+    for desktop, name in (("mutter", "GNOME (mutter 43, Xwayland)"), ("kwin", "KDE Plasma (kwin_wayland 5.27, Xwayland)")):
+        path = results / ("wine-clients-%s.txt" % desktop)
+        found = desktop_latencies(path.read_text()) if path.exists() else {}
+        program, bare = found.get("Native stand-ins"), found.get("Bare switcher, native stand-ins")
+        wine = found.get("Wine clients")
+        if not program or not bare:
+            rows.append("| %s | not measured | | | | | |" % name)
+            continue
+        ratio = program[0] / bare[0]
+        rows.append("| %s | %s [%d] | %s [%d] | %s [%d] | %.2f | ≤ %.2f × floor | %s |" % (
+            name, milliseconds(wine[0]) if wine else "—", wine[1] if wine else 0, milliseconds(program[0]), program[1],
+            milliseconds(bare[0]), bare[1], ratio, LATENCY_GOAL, verdict(ratio <= LATENCY_GOAL)))
     return rows
 
 
@@ -210,18 +280,31 @@ def arrange_rows(results):
                                                      landed, len(times))]
 
 
-def idle_rows(results):
+def previous_idle(previous):
+    """Figure -> the program's idle figure in the report before this run."""
+    before, in_idle = {}, False
+    for line in previous.splitlines():
+        if line.startswith("## "):
+            in_idle = line.strip() == "## Idle"
+        cells = [cell.strip() for cell in line.strip("|").split("|")]
+        if in_idle and len(cells) > 2 and cells[0] in ("Wake-ups per second", "CPU, % of one core"):
+            before.setdefault(cells[0], cells[1])
+    return before
+
+
+def idle_rows(results, before):
     program, floor, ticking = (idle_samples(results, name) for name in ("program", "bare", "bare-tick"))
     if not program[0] or not floor[0]:
-        return ["| Idle | not measured | | | | | |"]
+        return ["| Idle | not measured | | | | | | |"]
     rows = []
     for index, (label, goal) in enumerate((("Wake-ups per second", IDLE_WAKEUPS_GOAL),
                                            ("CPU, % of one core", IDLE_CPU_GOAL))):
         p, f = median(program[index]), median(floor[index])
         t = median(ticking[index]) if ticking[index] else None
         ratio = "%.2f" % (p / t) if t else "—"
-        rows.append("| %s | %.3g | %.3g | %s | %s | ≤ %g | %s |" % (
-            label, p, f, "%.3g" % t if t is not None else "not measured", ratio, goal, verdict(p <= goal)))
+        rows.append("| %s | %.3g | %.3g | %s | %s | %s | ≤ %g | %s |" % (
+            label, p, f, "%.3g" % t if t is not None else "not measured", ratio, before.get(label, ""), goal,
+            verdict(p <= goal)))
     return rows
 
 
@@ -237,20 +320,27 @@ def machine():
 
 def main():
     results = pathlib.Path(sys.argv[1])
-    times = {}
+    times, allocations = {}, {}
     for name in ("engine.json", "shell.json"):
         times.update(medians(results / name))
+        allocations.update(allocations_of(results / name))
+    counted = results / "instructions.json"
+    instructions = json.loads(counted.read_text()) if counted.exists() else {}
+    previous_path = results / "previous.md"
+    previous = previous_path.read_text() if previous_path.exists() else ""
     print("# Performance\n")
     print("Generated by `scripts/performance.sh` on %s, %s. Do not edit by hand.\n" %
           (datetime.now(timezone.utc).strftime("%Y-%m-%d %H:%M UTC"), machine()))
     print("Each figure is the median CPU time of five repetitions, on the scripted fake desktop, next to its")
     print("*floor*: the platform calls (or, for the parser, the Qt string work) that the operation cannot do")
     print("without, measured in the same run. The ratio is figure ÷ floor; the engine's own work is what lies")
-    print("above 1.\n")
+    print("above 1. *Instructions*: one iteration's, counted by callgrind (repeatable where times are not), with")
+    print("the floor's and their ratio. *Allocations*: per iteration, where the benchmark counts them.")
+    print("*Before*: the time in the report before this run.\n")
     print("## Per event, per list, per text\n")
-    print("| Benchmark | Time | Floor | Ratio | Goal | |")
-    print("|---|---|---|---|---|---|")
-    print("\n".join(benchmark_rows(times)))
+    print("| Benchmark | Time | Floor | Ratio | Instructions | Floor | Ratio | Allocations | Before | Goal | |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|")
+    print("\n".join(benchmark_rows(times, instructions, allocations, previous_benchmark_times(previous))))
     print()
     for base in ("BM_CollectGameWindows", "BM_SwitchToNextWindow", "BM_ParseKeyBindingList"):
         line = linearity(times, base)
@@ -268,6 +358,13 @@ def main():
     print("| Platform | Method | Trigger | Program | Floor | Ratio | Goal | |")
     print("|---|---|---|---|---|---|---|---|")
     print("\n".join(latency_rows(results)))
+    print("\n### On GNOME and KDE\n")
+    print("The native program with Wine clients on each desktop's Wayland compositor (headless, clients on its")
+    print("Xwayland), then the same harness and the bare switcher with three native stand-in windows: the")
+    print("ratio is the harness against the bare switcher on those stand-ins. Medians [switches].\n")
+    print("| Desktop | Wine clients | Program | Floor | Ratio | Goal | |")
+    print("|---|---|---|---|---|---|---|")
+    print("\n".join(desktop_rows(results)))
     print("\n## Hook hold time of a triggering event\n")
     print("How long the hook procedure keeps a trigger (the event reaches the game only after it), timed")
     print("inside each program around its procedure; medians. On the fake desktop: the benchmark of a")
@@ -281,9 +378,9 @@ def main():
     print("200 ms; the ratio is against the ticking one, which does the same waking and nothing else.")
     print("Scheduler runs per second and CPU time of all threads, from /proc/<pid>/task/*/schedstat,")
     print("medians of two samples each, taken in turn.\n")
-    print("| Figure | Program | Bare Qt window | Bare Qt window, 200 ms tick | Ratio | Goal | |")
-    print("|---|---|---|---|---|---|---|")
-    print("\n".join(idle_rows(results)))
+    print("| Figure | Program | Bare Qt window | Bare Qt window, 200 ms tick | Ratio | Program before | Goal | |")
+    print("|---|---|---|---|---|---|---|---|")
+    print("\n".join(idle_rows(results, previous_idle(previous))))
     print("\n### With window numbers\n")
     print("The same program with \"Show window numbers\" on (a badge on each of the three game windows)")
     print("against itself with them off, measured in the same turns.\n")

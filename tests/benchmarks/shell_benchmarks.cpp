@@ -13,6 +13,7 @@
 #include <new>
 
 #include "app/main_window.h"
+#include "benchmarks/fixed_iterations.h"
 #include "fake/fake_desktop.h"
 #include "keys/key_text_parser.h"
 #include "switching/game_windows.h"
@@ -124,8 +125,8 @@ void BM_Floor_StatusTickEnumeration(benchmark::State& state) {
 
 BENCHMARK(BM_Floor_UpperCaseAndSplit)->Arg(10)->Arg(1000)->Arg(100000)->Complexity(benchmark::oN);
 BENCHMARK(BM_ParseKeyBindingList)->Arg(10)->Arg(1000)->Arg(100000)->Complexity(benchmark::oN);
-BENCHMARK(BM_Floor_StatusTickEnumeration);
-BENCHMARK(BM_StatusTick);
+BENCHMARK(BM_Floor_StatusTickEnumeration)->Apply(FixedWhenCounting);
+BENCHMARK(BM_StatusTick)->Apply(FixedWhenCounting);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

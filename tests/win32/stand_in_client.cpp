@@ -31,7 +31,9 @@ StandInClient::StandInClient(const std::string& program, const std::string& argu
     const std::string folder = StandInFolder();
     const std::string executable = folder + program;
     CopyFileA((FolderOfThisProgram() + "win32_game_windows.exe").c_str(), executable.c_str(), FALSE);
-    outputPath_ = folder + program + ".out";
+    // Two clients may run one program (two Wow.exe, as players run them): each has a file of its own.
+    static int started = 0;
+    outputPath_ = folder + program + "." + std::to_string(++started) + ".out";
 
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     HANDLE output = CreateFileA(outputPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,

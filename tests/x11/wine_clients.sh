@@ -33,7 +33,7 @@ wayland_packages=()
 [[ -z ${desktop:-} ]] || wayland_packages=("${WAYLAND_DESKTOP_PACKAGES[@]}")
 "$root/scripts/ensure-packages.sh" wine wine64 xvfb openbox xdotool x11-utils imagemagick "${wayland_packages[@]}" || exit 1
 cmake --build "$native" --parallel "$(nproc)" --target tarnwhistle tarnwhistle_x11_harness \
-    tarnwhistle_latency_probe tarnwhistle_test_windows >"$out.build.log" 2>&1 &&
+    tarnwhistle_latency_probe tarnwhistle_test_windows tarnwhistle_bare_switcher >"$out.build.log" 2>&1 &&
     cmake --build "$windows" --parallel "$(nproc)" --target win32_game_windows >>"$out.build.log" 2>&1 ||
     { tail -n 40 "$out.build.log" >&2; exit 1; }
 
@@ -512,20 +512,33 @@ with_layouts() {
 }
 
 # The median time from a SPACE release to the new active window, for the Wine clients and then,
-# with the clients closed, for three native stand-in windows.
+# with the clients closed, for three native stand-in windows; and for the same stand-ins with the
+# bare switcher instead (raw XInput2 events, the client list, a thread, 50 ms, the activation
+# request), the floor of this desktop.
 measure_latency() {
-    local harness probe=$native/tests/x11/tarnwhistle_latency_probe
-    "$native/tests/x11/tarnwhistle_x11_harness" >"$out/harness-latency.out" 2>&1 &
-    harness=$!
-    started+=($harness)
-    wait_for 10 file_has_line "$out/harness-latency.out" ready || { fail "harness not ready"; return; }
+    local probe=$native/tests/x11/tarnwhistle_latency_probe
+    start_switcher harness "$native/tests/x11/tarnwhistle_x11_harness" || return
     put_in_front "${cycle[0]}"
     echo "Wine clients: $("$probe" "$LATENCY_SWITCHES")"
     end_wine
     open_windows native --count 3 --class GxWindowClass --size 240x160 --origin 1000,40
     activate "${window_ids[0]}"
     echo "Native stand-ins: $("$probe" "$LATENCY_SWITCHES")"
-    kill -TERM "$harness"
+    kill -TERM "$switcher"
+    start_switcher bare "$native/tests/x11/tarnwhistle_bare_switcher" || return
+    activate "${window_ids[0]}"
+    echo "Bare switcher, native stand-ins: $("$probe" "$LATENCY_SWITCHES")"
+    kill -TERM "$switcher"
+}
+
+# Starts a switcher (the harness or the bare one) as $switcher, and waits until it is ready.
+start_switcher() {
+    local name=$1
+    shift
+    "$@" >"$out/$name-latency.out" 2>&1 &
+    switcher=$!
+    started+=($switcher)
+    wait_for 10 file_has_line "$out/$name-latency.out" ready || { fail "$name not ready"; return 1; }
 }
 
 start_desktop
