@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <thread>
 
 // Deliberately leaked: see the header.
 SwitchConfig& g_switchConfig = *new SwitchConfig();
@@ -29,16 +30,31 @@ void SetSwitchConfig(const SwitchConfig& config) {
     g_publishedCount.fetch_add(1, std::memory_order_release);
 }  // the record replaced is released here, after the lock
 
-// The hooks ask for the record at every event they evaluate, and a new one is published only when
-// the player changes a setting: each thread keeps its own reference to the newest, and takes the
-// lock only when one more has been published since.
+// The hooks ask for the record at every event they evaluate, all on the thread that installed
+// them, and a new one is published only when the player changes a setting. So the first thread
+// that asks keeps a reference of its own to the newest record, and takes the lock only when one
+// more has been published since; any other thread takes the lock each time. (A thread_local copy
+// would serve every thread, but a thread_local with a destructor is not safe in the detached switch
+// threads with every runtime the program is built with.)
+namespace {
+std::atomic<std::thread::id> g_keepingThread{};
+// Used by the keeping thread only; never destroyed, like the records above.
+std::shared_ptr<const SwitchConfig>& g_kept = *new std::shared_ptr<const SwitchConfig>();
+std::uint64_t g_keptCount = 0;
+}  // namespace
+
 std::shared_ptr<const SwitchConfig> SharedSwitchConfig() {
-    thread_local std::shared_ptr<const SwitchConfig> kept;
-    thread_local std::uint64_t keptCount = 0;
-    if (g_publishedCount.load(std::memory_order_acquire) != keptCount) {
+    const std::thread::id self = std::this_thread::get_id();
+    std::thread::id nobody{};
+    g_keepingThread.compare_exchange_strong(nobody, self, std::memory_order_relaxed);
+    if (g_keepingThread.load(std::memory_order_relaxed) != self) {
         std::lock_guard<std::mutex> lock(g_switchConfigMutex);
-        kept = g_sharedSwitchConfig;
-        keptCount = g_publishedCount.load(std::memory_order_relaxed);
+        return g_sharedSwitchConfig;
     }
-    return kept;
+    if (g_publishedCount.load(std::memory_order_acquire) != g_keptCount) {
+        std::lock_guard<std::mutex> lock(g_switchConfigMutex);
+        g_kept = g_sharedSwitchConfig;
+        g_keptCount = g_publishedCount.load(std::memory_order_relaxed);
+    }
+    return g_kept;
 }

@@ -18,7 +18,8 @@ build=build-perf
 results=$build/performance
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTARNWHISTLE_BENCHMARKS=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target engine_benchmarks shell_benchmarks tarnwhistle tarnwhistle_x11_harness \
-    tarnwhistle_bare_switcher tarnwhistle_latency_probe tarnwhistle_test_windows tarnwhistle_bare_qt_window >/dev/null
+    tarnwhistle_bare_switcher tarnwhistle_latency_probe tarnwhistle_test_windows tarnwhistle_bare_qt_window \
+    tarnwhistle_motion_source tarnwhistle_bare_motion_reader tarnwhistle_bare_qt_motion_reader >/dev/null
 rm -rf "$results"
 mkdir -p "$results"
 # The report before this run: its figures stand beside the new ones.

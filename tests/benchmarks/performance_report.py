@@ -249,20 +249,24 @@ def idle_samples(results, name):
     return wakeups, cpu
 
 
-def badge_rows(results):
-    """The program with its window numbers shown against the program without them."""
-    shown, plain = idle_samples(results, "program-badges"), idle_samples(results, "program")
-    if not shown[0] or not plain[0]:
-        return ["| With window numbers | not measured | | | | |"]
+def ratio_rows(measured, against, goal):
+    """Wake-ups and CPU of one idle measurement against another, the CPU held to `goal` ×."""
+    if not measured[0] or not against[0]:
+        return None
     rows = []
     # Only the CPU has a goal; the wake-ups stand beside it.
     for index, (label, has_goal) in enumerate((("Wake-ups per second", False), ("CPU, % of one core", True))):
-        b, p = median(shown[index]), median(plain[index])
-        ratio = b / p if p else float("inf")
-        goal = "≤ %g ×" % BADGES_IDLE_GOAL if has_goal else ""
-        met = verdict(ratio <= BADGES_IDLE_GOAL) if has_goal else ""
-        rows.append("| %s | %.3g | %.3g | %.2f | %s | %s |" % (label, b, p, ratio, goal, met))
+        m, a = median(measured[index]), median(against[index])
+        ratio = m / a if a else float("inf")
+        rows.append("| %s | %.3g | %.3g | %.2f | %s | %s |" % (
+            label, m, a, ratio, "≤ %g ×" % goal if has_goal else "", verdict(ratio <= goal) if has_goal else ""))
     return rows
+
+
+def badge_rows(results):
+    """The program with its window numbers shown against the program without them."""
+    rows = ratio_rows(idle_samples(results, "program-badges"), idle_samples(results, "program"), BADGES_IDLE_GOAL)
+    return rows or ["| With window numbers | not measured | | | | |"]
 
 
 def arrange_rows(results):
@@ -278,6 +282,28 @@ def arrange_rows(results):
     landed = sum(1 for _, _, ok in times if ok)
     return ["| X11, openbox | %d | %s | %d of %d |" % (times[0][0], milliseconds(median([t for _, t, _ in times])),
                                                      landed, len(times))]
+
+
+ORDER_HOLD_GOAL = 1.1
+IDLE_TICK_GOAL = 1.1
+
+
+def order_rows(results):
+    """The hook's hold of a key release numbering by place against numbering by handle."""
+    rows = []
+    for count in (3, 20):
+        place = numbers(results / ("x11-order-place-%d.holds" % count))
+        handle = numbers(results / ("x11-order-handle-%d.holds" % count))
+        rows.append(comparison_row("X11 (openbox) | %d game windows" % count, place, handle,
+                                   "≤ %.1f × System order" % ORDER_HOLD_GOAL,
+                                   lambda p, f, r: r <= ORDER_HOLD_GOAL))
+    return rows
+
+
+def idle_eight_rows(results):
+    """The idle program with eight game windows against the bare window with the same tick."""
+    rows = ratio_rows(idle_samples(results, "program-8"), idle_samples(results, "bare-tick-8"), IDLE_TICK_GOAL)
+    return rows or ["| Eight game windows | not measured | | | | |"]
 
 
 def previous_idle(previous):
@@ -305,6 +331,45 @@ def idle_rows(results, before):
         rows.append("| %s | %.3g | %.3g | %s | %s | %s | ≤ %g | %s |" % (
             label, p, f, "%.3g" % t if t is not None else "not measured", ratio, before.get(label, ""), goal,
             verdict(p <= goal)))
+    return rows
+
+
+MOTION_GOALS = {"wakeups": 1.05, "server_wakeups": 1.05, "cpu_us": 1.5}
+MOTION_QT_GOAL = 1.1
+
+
+def motion_samples(results, name):
+    """Figure -> the samples of one motion measurement (per move)."""
+    path = results / ("motion-%s.txt" % name)
+    samples = {}
+    if path.exists():
+        for line in path.read_text().splitlines():
+            words = line.split()
+            for key, value in zip(words[2::2], words[3::2]):
+                samples.setdefault(key, []).append(float(value))
+    return samples
+
+
+def motion_rows(results):
+    program, bare, qt = (motion_samples(results, name) for name in ("program", "bare-xi2", "bare-qt"))
+    if not program or not bare:
+        return ["| Mouse motion | not measured | | | | | | |"]
+    rows = []
+    for key, label in (("wakeups", "Program wake-ups per move"), ("cpu_us", "Program CPU per move, µs"),
+                       ("server_wakeups", "X server wake-ups per move"), ("server_cpu_us", "X server CPU per move, µs")):
+        p, b = median(program[key]), median(bare[key])
+        q = median(qt[key]) if qt.get(key) else None
+        ratio = p / b if b else float("inf")
+        goal, met = "", ""
+        if key in MOTION_GOALS:
+            goal = "≤ %g × bare" % MOTION_GOALS[key]
+            ok = ratio <= MOTION_GOALS[key]
+            if key == "cpu_us" and q:
+                goal += ", ≤ %g × bare Qt" % MOTION_QT_GOAL
+                ok = ok and p / q <= MOTION_QT_GOAL
+            met = verdict(ok)
+        rows.append("| %s | %.3g | %.3g | %s | %.2f | %s | %s | %s |" % (
+            label, p, b, "%.3g" % q if q is not None else "—", ratio, "%.2f" % (p / q) if q else "—", goal, met))
     return rows
 
 
@@ -372,6 +437,22 @@ def main():
     print("| Platform | Trigger | Program | Floor | Ratio | Goal | |")
     print("|---|---|---|---|---|---|---|")
     print("\n".join(hold_rows(results, times)))
+    print("\n### Screen order\n")
+    print("The hook's hold of a SPACE release with the game windows numbered by place (\"Screen order\", which")
+    print("reads every game window's place for each switch) against numbering by handle (\"System order\"), on")
+    print("X11 with 3 and with 20 game windows: medians [releases].\n")
+    print("| Platform | Windows | Screen order | System order | Ratio | Goal | |")
+    print("|---|---|---|---|---|---|---|")
+    print("\n".join(order_rows(results)))
+    print("\n## Mouse motion\n")
+    print("A game window in front and the pointer moved one pixel to and fro 1000 times a second (XTest), as")
+    print("a gaming mouse moves it, for 5 s: wake-ups and CPU time per move of the reader's threads and of")
+    print("the X server, from /proc/<pid>/task/*/schedstat; medians of two runs each, taken in turn. *Bare*:")
+    print("a program that reads the same raw XInput2 events and nothing else; *bare Qt*: the same reading")
+    print("through a socket notifier in a Qt program with a window, as the program reads them.\n")
+    print("| Figure | Program | Bare | Bare Qt | ÷ bare | ÷ bare Qt | Goal | |")
+    print("|---|---|---|---|---|---|---|---|")
+    print("\n".join(motion_rows(results)))
     print("\n## Idle\n")
     print("The program with three game windows, one of them in front, nothing typed, against a bare Qt")
     print("window (one label), once without a timer and once with an empty timer of the status line's")
@@ -381,6 +462,11 @@ def main():
     print("| Figure | Program | Bare Qt window | Bare Qt window, 200 ms tick | Ratio | Program before | Goal | |")
     print("|---|---|---|---|---|---|---|---|")
     print("\n".join(idle_rows(results, previous_idle(previous))))
+    print("\n### With eight game windows\n")
+    print("The same program with eight game windows open, against the bare window with the same tick.\n")
+    print("| Figure | Program | Bare Qt window, 200 ms tick | Ratio | Goal | |")
+    print("|---|---|---|---|---|---|")
+    print("\n".join(idle_eight_rows(results)))
     print("\n### With window numbers\n")
     print("The same program with \"Show window numbers\" on (a badge on each of the three game windows)")
     print("against itself with them off, measured in the same turns.\n")

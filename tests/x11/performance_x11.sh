@@ -4,12 +4,16 @@
 #  - switch latency: key release (or wheel notch) -> new active window, for the engine as the
 #    program runs it (the harness) and for a bare Xlib program doing the same, interleaved in
 #    blocks; the hook hold time that both print for each trigger;
+#  - mouse motion at 1000 Hz: wake-ups and CPU per move of the program and of the X server, against
+#    a bare XInput2 reader and a bare Qt program reading the same events;
 #  - idle: wake-ups per second and CPU of the program against a bare Qt window, without a timer and
 #    with an empty timer of the status line's 200 ms, and the program with its window numbers;
+#  - the hook's hold with "Screen order" against "System order", with 3 and 20 game windows;
 #  - the time to apply a layout to five game windows.
 #   tests/x11/performance_x11.sh RESULTS_DIR BUILD_DIR
 # Writes into RESULTS_DIR: x11-{program,bare}-{key,wheel}.{switches,holds},
-# idle-{program,program-badges,bare,bare-tick}.txt, x11-arrange.txt.
+# x11-order-{place,handle}-{3,20}.{switches,holds}, idle-{program,program-badges,bare,bare-tick}.txt,
+# idle-{program,bare-tick}-8.txt, motion-{program,bare-xi2,bare-qt}.txt, x11-arrange.txt.
 
 set -u
 
@@ -65,30 +69,61 @@ for trigger in key wheel; do
     done
 done
 
+# Numbering by place ("Screen order") against by handle ("System order"): the hook's hold time of a
+# key release with 3 game windows, and with 20.
+measure_orders() {
+    local count=$1 block
+    for ((block = 0; block < blocks; block++)); do
+        measure_block "x11-order-place-$count" "" "$build/tests/x11/tarnwhistle_x11_harness" --time-holds \
+            --keys SPACE --screen-order
+        measure_block "x11-order-handle-$count" "" "$build/tests/x11/tarnwhistle_x11_harness" --time-holds \
+            --keys SPACE
+    done
+}
+measure_orders 3
+
 # Idle: each in turn, twice, with a game window in front and the pointer still. The program gets
 # a home of its own, so that it starts from its defaults and leaves the user's settings alone.
 # "program-badges" is the program with its window numbers shown.
 mkdir -p "$work/home" "$work/home-badges/.config"
 printf '[General]\nshowNumbers=true\n' >"$work/home-badges/.config/Morvantile.conf"
+# Starts a subject of the idle and motion figures as $subject: the program (with its window
+# numbers: program-badges), the bare Qt window (with the 200 ms tick: bare-tick), the bare XInput2
+# reader (bare-xi2) or the bare Qt reader (bare-qt).
+start_subject() {
+    case $1 in
+        program) HOME=$work/home XDG_RUNTIME_DIR=$work "$build/app/tarnwhistle" >"$work/subject.out" 2>&1 & ;;
+        program-badges) HOME=$work/home-badges XDG_RUNTIME_DIR=$work "$build/app/tarnwhistle" \
+            >"$work/subject.out" 2>&1 & ;;
+        bare) XDG_RUNTIME_DIR=$work "$build/tests/app/tarnwhistle_bare_qt_window" >"$work/subject.out" 2>&1 & ;;
+        bare-tick) XDG_RUNTIME_DIR=$work "$build/tests/app/tarnwhistle_bare_qt_window" --tick \
+            >"$work/subject.out" 2>&1 & ;;
+        bare-xi2) "$build/tests/x11/tarnwhistle_bare_motion_reader" >"$work/subject.out" 2>&1 & ;;
+        bare-qt) XDG_RUNTIME_DIR=$work "$build/tests/x11/tarnwhistle_bare_qt_motion_reader" \
+            >"$work/subject.out" 2>&1 & ;;
+    esac
+    subject=$!
+    started+=($subject)
+}
+
+# Starts subject NAME, puts game window ROUND in front, and appends to FILE what SAMPLER prints
+# when given the subject's pid; then ends the subject.
+#   sample_subject NAME ROUND FILE SAMPLER
+sample_subject() {
+    local name=$1 round=$2 file=$3 sampler=$4
+    start_subject "$name"
+    sleep 3
+    activate "${game[round - 1]}"
+    sleep 2
+    kill -0 "$subject" 2>/dev/null || { fail "$name ended before its sample"; return; }
+    "$sampler" "$subject" >>"$file"
+    kill -TERM "$subject"
+    wait "$subject" 2>/dev/null
+}
+idle_of() { idle_sample "$1" "$idle_seconds"; }
 for round in 1 2; do
     for name in program program-badges bare bare-tick; do
-        case $name in
-            program) HOME=$work/home XDG_RUNTIME_DIR=$work "$build/app/tarnwhistle" >"$work/idle.out" 2>&1 & ;;
-            program-badges) HOME=$work/home-badges XDG_RUNTIME_DIR=$work "$build/app/tarnwhistle" \
-                >"$work/idle.out" 2>&1 & ;;
-            bare) XDG_RUNTIME_DIR=$work "$build/tests/app/tarnwhistle_bare_qt_window" >"$work/idle.out" 2>&1 & ;;
-            bare-tick) XDG_RUNTIME_DIR=$work "$build/tests/app/tarnwhistle_bare_qt_window" --tick \
-                >"$work/idle.out" 2>&1 & ;;
-        esac
-        pid=$!
-        started+=($pid)
-        sleep 3
-        activate "${game[round - 1]}"
-        sleep 2
-        kill -0 "$pid" 2>/dev/null || { fail "$name ended before its idle sample"; continue; }
-        idle_sample "$pid" "$idle_seconds" >>"$results/idle-$name.txt"
-        kill -TERM "$pid"
-        wait "$pid" 2>/dev/null
+        sample_subject "$name" "$round" "$results/idle-$name.txt" idle_of
     done
 done
 # A layout applied to five game windows: from the request until the window manager has put each
@@ -96,5 +131,46 @@ done
 open_windows arranged --count 2 --class GxWindowClass --size 300x200 --origin 400,40
 "$build/tests/x11/tarnwhistle_x11_harness" --arrange 10 >"$results/x11-arrange.txt" 2>&1 ||
     fail "arranging the windows failed: $(tail -n 3 "$results/x11-arrange.txt")"
+
+# The same idle program and its ticking floor with eight game windows (the five above and three
+# more), and the orders with twenty.
+open_windows more --count 3 --class GxWindowClass --size 200x150 --origin 340,40
+for round in 1 2; do
+    for name in program bare-tick; do
+        sample_subject "$name" "$round" "$results/idle-$name-8.txt" idle_of
+    done
+done
+open_windows many --count 12 --class GxWindowClass --size 160x120 --origin 20,300
+measure_orders 20
+
+# Mouse motion at a 1000 Hz gaming mouse's rate with a game window in front: wake-ups and CPU per
+# move of the reader and of the X server, for the program, a bare XInput2 reader and a bare Qt
+# program that reads the same events through a socket notifier; each in turn, twice.
+schedstat_of() {
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ cpu += $1; runs += $3 } END { print cpu, runs }'
+}
+# Prints "moves M wakeups W cpu_us C server_wakeups SW server_cpu_us SC", per move.
+motion_sample() {
+    local pid=$1 server=$2 before server_before moves
+    before=$(schedstat_of "$pid")
+    server_before=$(schedstat_of "$server")
+    moves=$("$build/tests/x11/tarnwhistle_motion_source" "$motion_rate" "$motion_seconds" | awk '{ print $2 }')
+    sleep 0.2  # the last events read
+    awk -v b="$before" -v a="$(schedstat_of "$pid")" -v sb="$server_before" -v sa="$(schedstat_of "$server")" \
+        -v m="$moves" 'BEGIN {
+        split(b, x, " "); split(a, y, " "); split(sb, p, " "); split(sa, q, " ")
+        printf "moves %d wakeups %.3f cpu_us %.3f server_wakeups %.3f server_cpu_us %.3f\n", m,
+            (y[2] - x[2]) / m, (y[1] - x[1]) / m / 1000, (q[2] - p[2]) / m, (q[1] - p[1]) / m / 1000
+    }'
+}
+motion_rate=${PERF_MOTION_RATE:-1000}
+motion_seconds=${PERF_MOTION_SECONDS:-5}
+server=$(pgrep -n -f "^Xvfb $DISPLAY( |$)")
+motion_of() { motion_sample "$1" "$server"; }
+for round in 1 2; do
+    for name in program bare-xi2 bare-qt; do
+        sample_subject "$name" "$round" "$results/motion-$name.txt" motion_of
+    done
+done
 
 ((failures == 0))

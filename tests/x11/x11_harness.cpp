@@ -5,11 +5,12 @@
 //
 // Usage: tarnwhistle_x11_harness [--method 0..4] [--move-mouse] [--keys "MOUSEWHEEL,SPACE"]
 //                                 [--nth "SHIFT CONTROL F1"] [--click-with-mod] [--time-holds]
-//                                 [--programs "Wow.exe,WowClassic.exe"]
+//                                 [--programs "Wow.exe,WowClassic.exe"] [--screen-order]
 // With --arrange N it only times N applications of a layout to the game windows open (Grid and
 // Stacked in turn, so that every window moves each time): from the request until every window is
 // where it was sent, printed as "arranged W windows in T ms" each, then ends.
 // --programs names the game programs, separated by commas (default: the program's first-run list).
+// --screen-order numbers the windows by their places ("Screen order") instead of their handles.
 // Key texts are upper-case entries separated by commas, each of words separated by spaces:
 // modifier words (ALT, SHIFT, CONTROL, WHATEVER) and one key name. Prints "ready" once the hooks
 // are installed. With --time-holds it also prints "hold <ms>" for each SPACE release and wheel
@@ -114,6 +115,8 @@ SwitchConfig ParseOptions(int argc, char** argv, bool& timeHolds, int& arrangeRo
             arrangeRounds = std::atoi(argv[++i]);
         } else if (option == "--programs" && hasValue) {
             config.gamePrograms = ParsePrograms(argv[++i]);
+        } else if (option == "--screen-order") {
+            config.windowOrder = WindowOrder::ByPlace;
         } else {
             Usage(("unknown option " + option).c_str());
         }
