@@ -12,6 +12,7 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -137,7 +138,9 @@ Window OpenGameWindow(Display* tools) {
 
 int main() {
     g_x11 = platform::x11::X11Platform::Open(nullptr);
-    Display* tools = XOpenDisplay(nullptr);
+    // The other client, which moves the windows as a player's tools would; closed on every return.
+    const std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(nullptr), XCloseDisplay);
+    Display* tools = connection.get();
     if (g_x11 == nullptr || tools == nullptr) {
         std::fprintf(stderr, "tarnwhistle_x11_places_check: cannot open the X display\n");
         return 1;
