@@ -45,9 +45,13 @@ std::uint64_t g_keptCount = 0;
 
 std::shared_ptr<const SwitchConfig> SharedSwitchConfig() {
     const std::thread::id self = std::this_thread::get_id();
-    std::thread::id nobody{};
-    g_keepingThread.compare_exchange_strong(nobody, self, std::memory_order_relaxed);
-    if (g_keepingThread.load(std::memory_order_relaxed) != self) {
+    // A plain load at every call; the claim, a locked exchange, only until some thread has made it.
+    std::thread::id keeper = g_keepingThread.load(std::memory_order_relaxed);
+    if (keeper == std::thread::id{} &&
+        g_keepingThread.compare_exchange_strong(keeper, self, std::memory_order_relaxed)) {
+        keeper = self;
+    }
+    if (keeper != self) {
         std::lock_guard<std::mutex> lock(g_switchConfigMutex);
         return g_sharedSwitchConfig;
     }
