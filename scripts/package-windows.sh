@@ -27,16 +27,16 @@ source "$root/scripts/release-time.sh"
 
 [ -f "$qt/lib/cmake/Qt5/Qt5Config.cmake" ] ||
     { echo "No Qt 5 for Windows at $qt: set QT5_MINGW to its folder" >&2; exit 1; }
-sign=()
+sign_command=
 if [[ -n ${TARNWHISTLE_SIGN_PKCS12:-}${TARNWHISTLE_SIGN_PASSWORD_FILE:-}${TARNWHISTLE_SIGN_TIMESTAMP_URL:-} ]]; then
     [[ -f ${TARNWHISTLE_SIGN_PKCS12:-} && -f ${TARNWHISTLE_SIGN_PASSWORD_FILE:-} ]] || {
         echo "Signing needs TARNWHISTLE_SIGN_PKCS12 and TARNWHISTLE_SIGN_PASSWORD_FILE, both existing files" >&2
         exit 1
     }
-    sign=("$root/scripts/sign-windows-file.sh")
+    sign_command=$root/scripts/sign-windows-file.sh
 fi
 "$root/scripts/ensure-packages.sh" cmake make g++-mingw-w64-x86-64 googletest librsvg2-bin icoutils nsis zip \
-    ${sign:+osslsigncode}
+    ${sign_command:+osslsigncode}
 
 cmake -S "$root" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
@@ -53,9 +53,7 @@ version_quad=$(sed -n 's/^FILEVERSION \([0-9,]*\)$/\1/p' "$build/app/windows-res
 zip=tarnwhistle-$version-x64-portable.zip
 installer=tarnwhistle-$version-x64-setup.exe
 
-if ((${#sign[@]})); then
-    "${sign[@]}" "$program/tarnwhistle.exe"
-fi
+[[ -z $sign_command ]] || "$sign_command" "$program/tarnwhistle.exe"
 # Every file carries the release time (the installer keeps the times of the files it installs),
 # and the modes do not depend on the builder's umask.
 chmod -R u=rwX,go=rX "$program"
@@ -64,7 +62,7 @@ find "$program" -exec touch --date="@$SOURCE_DATE_EPOCH" {} +
 # modification times (-X leaves out the owner and the change and access times).
 (cd "$build" && rm -f "$zip" && find "$folder" -type f | LC_ALL=C sort | zip -q -9 -X -D "$zip" -@)
 "$root/scripts/make-windows-installer.sh" "$program" "$build/installer" "$build/$installer" \
-    "$version" "$version_quad" "$build/app/icon/tarnwhistle.ico" "${sign[@]}"
+    "$version" "$version_quad" "$build/app/icon/tarnwhistle.ico" "$sign_command"
 (cd "$build" && sha256sum "$installer" "$zip" >SHA256SUMS)
 "$root/scripts/make-package-manifests.sh" "$build" "$version" "$installer" "$zip" "$folder"
 echo "Windows program: $program/, $build/$zip and the installer $build/$installer" \
