@@ -146,17 +146,14 @@ measure_orders 20
 # Mouse motion at a 1000 Hz gaming mouse's rate with a game window in front: wake-ups and CPU per
 # move of the reader and of the X server, for the program, a bare XInput2 reader and a bare Qt
 # program that reads the same events through a socket notifier; each in turn, twice.
-schedstat_of() {
-    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ cpu += $1; runs += $3 } END { print cpu, runs }'
-}
 # Prints "moves M wakeups W cpu_us C server_wakeups SW server_cpu_us SC", per move.
 motion_sample() {
     local pid=$1 server=$2 before server_before moves
-    before=$(schedstat_of "$pid")
-    server_before=$(schedstat_of "$server")
+    before=$(schedstat_total "$pid")
+    server_before=$(schedstat_total "$server")
     moves=$("$build/tests/x11/tarnwhistle_motion_source" "$motion_rate" "$motion_seconds" | awk '{ print $2 }')
     sleep 0.2  # the last events read
-    awk -v b="$before" -v a="$(schedstat_of "$pid")" -v sb="$server_before" -v sa="$(schedstat_of "$server")" \
+    awk -v b="$before" -v a="$(schedstat_total "$pid")" -v sb="$server_before" -v sa="$(schedstat_total "$server")" \
         -v m="$moves" 'BEGIN {
         split(b, x, " "); split(a, y, " "); split(sb, p, " "); split(sa, q, " ")
         printf "moves %d wakeups %.3f cpu_us %.3f server_wakeups %.3f server_cpu_us %.3f\n", m,
