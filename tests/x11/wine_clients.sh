@@ -31,7 +31,7 @@ out=$native/wine-clients${desktop:+-$desktop}
 source "$root/scripts/packages.sh"
 wayland_packages=()
 [[ -z ${desktop:-} ]] || wayland_packages=("${WAYLAND_DESKTOP_PACKAGES[@]}")
-"$root/scripts/ensure-packages.sh" wine wine64 xvfb openbox xdotool x11-utils imagemagick "${wayland_packages[@]}" || exit 1
+"$root/scripts/ensure-packages.sh" wine wine64 xvfb openbox xdotool x11-utils imagemagick python3 "${wayland_packages[@]}" || exit 1
 cmake --build "$native" --parallel "$(nproc)" --target tarnwhistle tarnwhistle_x11_harness \
     tarnwhistle_latency_probe tarnwhistle_test_windows tarnwhistle_bare_switcher >"$out.build.log" 2>&1 &&
     cmake --build "$windows" --parallel "$(nproc)" --target win32_game_windows >>"$out.build.log" 2>&1 ||
@@ -290,9 +290,14 @@ with_a_client_on_another_workspace() {
     start_harness workspace || return
     xdotool set_desktop_for_window "$(x_window_of "${cycle[2]}")" 1
     put_in_front "${cycle[0]}"
+    # When each SPACE and each typed key went out, beside the clients' own activation times (the
+    # host's raw monotonic clock, in µs): the two clocks' offset once, then wall-clock times.
+    python3 -c 'import time; print("clocks raw_us %.1f wall_us %.1f" % (time.clock_gettime(time.CLOCK_MONOTONIC_RAW) * 1e6, time.time() * 1e6))' \
+        >"$out/workspace-steps.txt"
     for ((step = 0; step < 40; step++)); do
         from=${cycle[step % 3]} to=${cycle[(step + 1) % 3]}
         activations=$(activations_of "$to")
+        echo "step $step from $from to $to space_wall_s $EPOCHREALTIME" >>"$out/workspace-steps.txt"
         press_space
         wait_for 3 activated_since "$to" "$activations" || { fail "workspace, step $step: Game $to was not activated"; continue; }
         # The switch thread watches the front for up to a second after a workspace change, and may
@@ -300,8 +305,13 @@ with_a_client_on_another_workspace() {
         sleep 1.6
         [[ "$(game_in_front)" == "Game $to" ]] && held=$((held + 1))
         a_before=$(key_messages_of "$to" 0x41)
+        echo "step $step front $(game_in_front) key_wall_s $EPOCHREALTIME" >>"$out/workspace-steps.txt"
         xdotool key a
-        wait_for 2 has_key_messages "$to" 0x41 $((a_before + 2)) && typed=$((typed + 1))
+        if wait_for 2 has_key_messages "$to" 0x41 $((a_before + 2)); then
+            typed=$((typed + 1))
+        else
+            echo "step $step: the key did not arrive in Game $to" >>"$out/workspace-steps.txt"
+        fi
     done
     echo "One client on another workspace: the target held the front after $held/40 switches, typed keys arrived $typed/40"
     ((held == 40 && typed == 40)) || fail "after a workspace change the switch did not end with its target in front"
