@@ -46,9 +46,14 @@ TEST_P(OwnInputOnWin32Test, OwnInputRetriggersTheProgram) {
     InstallHooks();
     const int threadsBefore = os().switchThreadsStarted();
 
-    // Another program's Alt tap (the tests' own mark, not the program's).
+    // Another program's Alt tap (the tests' own mark, not the program's), held as a finger holds
+    // it: the release comes once this thread has taken the press's message, as the key state that
+    // the hook reads at the release (GetKeyState) is the one of the messages taken so far. Sent
+    // back to back, the release's hook call (a sent message) can come before the press's posted one.
     const WORD alt = GetParam().tappedKey;
-    ASSERT_EQ(InjectWhilePumping({KeyPress(alt), KeyRelease(alt)}).inserted, 2u);
+    const UINT pressed = InjectWhilePumping({KeyPress(alt)}).inserted;
+    PumpMessagesUntil([] { return (GetKeyState(VK_MENU) & 0x8000) != 0; }, 1s);
+    ASSERT_EQ(pressed + InjectWhilePumping({KeyRelease(alt)}).inserted, 2u);
     EXPECT_TRUE(WaitForForeground(cycle[1], 2s));
     ASSERT_TRUE(WaitForSwitchThreads());
     PumpMessagesUntil([] { return false; }, 500ms);  // time for any switch that should not come
