@@ -30,7 +30,11 @@ cleanup() {
 trap cleanup EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/wayland_desktop.sh"
 
+# A step of the test, into the timeline of a script that keeps one (file descriptor $marks).
+mark() { [[ -z ${marks:-} ]] || echo "$*" >&"$marks"; }
+
 fail() {
+    mark "FAIL: $*"
     echo "FAIL: $*" >&2
     failures=$((failures + 1))
 }
@@ -84,10 +88,11 @@ start_desktop() {
     local manager=${window_manager:-openbox}
     [[ $manager == none ]] && return
     [[ $manager == openbox ]] && manager="openbox --sm-disable"
-    $manager >"$work/window-manager.log" 2>&1 &
+    # $window_manager_log keeps the window manager's output (its debugging output, say) elsewhere.
+    $manager >"${window_manager_log:-$work/window-manager.log}" 2>&1 &
     started+=($!)
     wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-        { cat "$work/window-manager.log" >&2; echo "$manager did not start" >&2; exit 1; }
+        { cat "${window_manager_log:-$work/window-manager.log}" >&2; echo "$manager did not start" >&2; exit 1; }
 }
 
 # Starts the test-window tool; sets `window_ids` to the ids it reports, in ascending order.

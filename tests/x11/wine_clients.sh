@@ -33,7 +33,7 @@ wayland_packages=()
 [[ -z ${desktop:-} ]] || wayland_packages=("${WAYLAND_DESKTOP_PACKAGES[@]}")
 "$root/scripts/ensure-packages.sh" wine wine64 xvfb openbox xdotool x11-utils imagemagick python3 "${wayland_packages[@]}" || exit 1
 cmake --build "$native" --parallel "$(nproc)" --target tarnwhistle tarnwhistle_x11_harness \
-    tarnwhistle_latency_probe tarnwhistle_test_windows tarnwhistle_bare_switcher >"$out.build.log" 2>&1 &&
+    tarnwhistle_latency_probe tarnwhistle_test_windows tarnwhistle_bare_switcher tarnwhistle_desktop_watch >"$out.build.log" 2>&1 &&
     cmake --build "$windows" --parallel "$(nproc)" --target win32_game_windows >>"$out.build.log" 2>&1 ||
     { tail -n 40 "$out.build.log" >&2; exit 1; }
 
@@ -118,6 +118,7 @@ expect_switch() {
     local activations keys_before a_before
     activations=$(activations_of "$to")
     keys_before=$(key_messages_of "$from" "$vk")
+    mark "$what: from Game $from to Game $to"
     "$@"
     switches_tried=$((switches_tried + 1))
     # As in put_in_front: the window manager's word counts where Wine does not tell the client.
@@ -290,14 +291,10 @@ with_a_client_on_another_workspace() {
     start_harness workspace || return
     xdotool set_desktop_for_window "$(x_window_of "${cycle[2]}")" 1
     put_in_front "${cycle[0]}"
-    # When each SPACE and each typed key went out, beside the clients' own activation times (the
-    # host's raw monotonic clock, in µs): the two clocks' offset once, then wall-clock times.
-    python3 -c 'import time; print("clocks raw_us %.1f wall_us %.1f" % (time.clock_gettime(time.CLOCK_MONOTONIC_RAW) * 1e6, time.time() * 1e6))' \
-        >"$out/workspace-steps.txt"
     for ((step = 0; step < 40; step++)); do
         from=${cycle[step % 3]} to=${cycle[(step + 1) % 3]}
         activations=$(activations_of "$to")
-        echo "step $step from $from to $to space_wall_s $EPOCHREALTIME" >>"$out/workspace-steps.txt"
+        mark "workspace, step $step: SPACE from Game $from to Game $to"
         press_space
         wait_for 3 activated_since "$to" "$activations" || { fail "workspace, step $step: Game $to was not activated"; continue; }
         # The switch thread watches the front for up to a second after a workspace change, and may
@@ -305,12 +302,12 @@ with_a_client_on_another_workspace() {
         sleep 1.6
         [[ "$(game_in_front)" == "Game $to" ]] && held=$((held + 1))
         a_before=$(key_messages_of "$to" 0x41)
-        echo "step $step front $(game_in_front) key_wall_s $EPOCHREALTIME" >>"$out/workspace-steps.txt"
+        mark "workspace, step $step: A typed, in front: $(game_in_front)"
         xdotool key a
         if wait_for 2 has_key_messages "$to" 0x41 $((a_before + 2)); then
             typed=$((typed + 1))
         else
-            echo "step $step: the key did not arrive in Game $to" >>"$out/workspace-steps.txt"
+            mark "workspace, step $step: the A did not arrive in Game $to"
         fi
     done
     echo "One client on another workspace: the target held the front after $held/40 switches, typed keys arrived $typed/40"
@@ -551,7 +548,16 @@ start_switcher() {
     wait_for 10 file_has_line "$out/$name-latency.out" ready || { fail "$name not ready"; return 1; }
 }
 
+# Openbox tells why it focuses a window or does not; kept beside the timeline.
+if [[ -z ${desktop:-} && -z ${window_manager:-} ]]; then
+    window_manager="openbox --sm-disable --debug-focus" window_manager_log=$out/openbox.log
+fi
 start_desktop
+# One timeline of the run in desktop-watch.txt: requests and changes of the active window, the
+# keys, the test's steps (mark) and, in the clients' logs, their activations, all on one clock.
+exec {marks}> >(exec "$native/tests/x11/tarnwhistle_desktop_watch" >"$out/desktop-watch.txt" 2>&1)
+started+=($!)
+wait_for 10 file_has_line "$out/desktop-watch.txt" ready || { cat "$out/desktop-watch.txt" >&2; exit 1; }
 started_at=$SECONDS
 pids=()
 for prefix in a b; do
