@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -97,6 +99,7 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui->arrangeNowButton, SIGNAL(clicked()), this, SLOT(arrangeAfresh()));
     connect(ui->layoutComboBox, SIGNAL(activated(int)), this, SLOT(arrangeAfresh()));
     connect(ui->layoutComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(showLayoutOptions()));
+    watchSettingChanges();
     loadSettings();
     showLayoutOptions();
     // At once, not at the first tick: the pause key and its light hold from the start.
@@ -106,6 +109,18 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow() {
     WatchWindowChanges(false);
+}
+
+// Every change of what the engine's record is made of marks the record for the next tick, so
+// that an idle tick reads no widget and compares nothing.
+void MainWindow::watchSettingChanges() {
+    const auto changed = [this] { settingsChanged = true; };
+    for (QCheckBox* box : {ui->switchByClickModCheckBox, ui->moveMouseCheckBox, ui->swapOnSwitchCheckBox}) {
+        connect(box, &QCheckBox::toggled, this, changed);
+    }
+    for (QComboBox* box : {ui->switchMethodComboBox, ui->windowOrderComboBox, ui->layoutComboBox}) {
+        connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, changed);
+    }
 }
 
 void MainWindow::setDesktopNotice(std::function<QString()> notice) {
@@ -138,6 +153,7 @@ void MainWindow::commitSwitchKeys() {
     const KeyListParseResult result = ParseKeyBindingList(ui->switchKeysTextEdit->toPlainText());
     if (IsAcceptedKeyList(result)) {
         acceptedSwitchKeys = result.bindings;
+        settingsChanged = true;
     }
 }
 
@@ -145,6 +161,7 @@ void MainWindow::commitNthKey() {
     const KeyListParseResult result = ParseKeyBindingList(ui->switchToNthLineEdit->text());
     if (IsAcceptedNthKey(result)) {
         acceptedNthKey = result.bindings.front();
+        settingsChanged = true;
     }
 }
 
@@ -154,6 +171,7 @@ void MainWindow::commitPauseKey() {
     if (IsAcceptedPauseKey(result)) {
         acceptedPauseKey = result.bindings.empty() ? KeyBinding{} : result.bindings.front();
         acceptedPauseKeyText = text.trimmed();
+        settingsChanged = true;
     }
 }
 
@@ -161,6 +179,7 @@ void MainWindow::commitGamePrograms() {
     GameProgramListParseResult result = ParseGameProgramList(ui->gameProgramsLineEdit->text());
     if (result.error.isEmpty()) {
         acceptedGamePrograms = std::move(result.programs);
+        settingsChanged = true;
     }
 }
 
@@ -247,8 +266,8 @@ void MainWindow::showUsageInfo(const QString& text) {
 
 void MainWindow::timerEvent(QTimerEvent*) {
     applySwitchConfig();
-    const auto layout = static_cast<Layout>(ui->layoutComboBox->currentIndex());
-    const auto order = static_cast<WindowOrder>(ui->windowOrderComboBox->currentIndex());
+    const Layout layout = shownConfig.layout;
+    const WindowOrder order = shownConfig.windowOrder;
     CollectGameWindows(tickWindows, order);
     // Both follow the windows; neither asks where they are while the system tells nothing changed.
     WatchWindowChanges(layout != Layout::Leave || ui->showNumbersCheckBox->isChecked());
@@ -274,23 +293,27 @@ void MainWindow::showStatus(const StatusFacts& facts) {
 }
 
 void MainWindow::applySwitchConfig() {
-    // Assigned field by field into the same record each tick, so its storage is reused.
-    SwitchConfig& config = shownConfig;
-    config.switchKeys = acceptedSwitchKeys;
-    config.switchClickWithMod = ui->switchByClickModCheckBox->isChecked();
-    config.moveMouse = ui->moveMouseCheckBox->isChecked();
-    config.switchMethod = static_cast<SwitchMethod>(ui->switchMethodComboBox->currentIndex());
-    config.switchToNthKey = acceptedNthKey;
-    config.pauseKey = acceptedPauseKey;
-    config.windowOrder = static_cast<WindowOrder>(ui->windowOrderComboBox->currentIndex());
-    config.gamePrograms = acceptedGamePrograms;
-    config.layout = static_cast<Layout>(ui->layoutComboBox->currentIndex());
-    config.swapOnSwitch = ui->swapOnSwitchCheckBox->isChecked();
-    if (config != *SharedSwitchConfig()) {
-        SetSwitchConfig(config);
+    if (settingsChanged) {
+        settingsChanged = false;
+        // Assigned field by field into the same record, so its storage is reused.
+        SwitchConfig& config = shownConfig;
+        config.switchKeys = acceptedSwitchKeys;
+        config.switchClickWithMod = ui->switchByClickModCheckBox->isChecked();
+        config.moveMouse = ui->moveMouseCheckBox->isChecked();
+        config.switchMethod = static_cast<SwitchMethod>(ui->switchMethodComboBox->currentIndex());
+        config.switchToNthKey = acceptedNthKey;
+        config.pauseKey = acceptedPauseKey;
+        config.windowOrder = static_cast<WindowOrder>(ui->windowOrderComboBox->currentIndex());
+        config.gamePrograms = acceptedGamePrograms;
+        config.layout = static_cast<Layout>(ui->layoutComboBox->currentIndex());
+        config.swapOnSwitch = ui->swapOnSwitchCheckBox->isChecked();
+        if (config != *SharedSwitchConfig()) {
+            SetSwitchConfig(config);
+        }
+        FollowPauseKey(config.pauseKey);
     }
-    FollowPauseKey(config.pauseKey);
-    FollowGamePrograms(config.gamePrograms);
+    // Called at every tick, changed or not: the answers kept about the window in front age with it.
+    FollowGamePrograms(shownConfig.gamePrograms);
 }
 
 void MainWindow::loadSettings() {

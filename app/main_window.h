@@ -89,6 +89,7 @@ private:
     // The first red field's problem, named after the field; empty when none is red.
     QString textProblem() const;
     // Publishes the settings as the window shows them, when they differ from the engine's.
+    void watchSettingChanges();
     void applySwitchConfig();
     // Shows the status line of these facts, when they differ from the ones it shows.
     void showStatus(const StatusFacts& facts);
@@ -105,9 +106,12 @@ private:
     std::function<bool(const QUrl&)> guideOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     bool sessionEnding = false;
     NumberBadges badges;
-    // Filled afresh at every tick; kept between ticks so that its storage is reused, and nothing is
-    // allocated while nothing changes.
+    // The settings as the engine has them: filled again at the first tick after a setting changed,
+    // into the same record so that its storage is reused.
     SwitchConfig shownConfig;
+    bool settingsChanged = true;  // since shownConfig was last filled
+    // Filled afresh at every tick; kept between ticks so that nothing is allocated while nothing
+    // changes.
     GameWindowList tickWindows;
     StatusFacts shownStatus;
     bool statusShown = false;

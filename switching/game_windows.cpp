@@ -18,9 +18,13 @@ constexpr std::size_t kTypicalGameWindows = 16;
 
 // The window's class name, read once per question: on some desktops each read is a round trip
 // to another process, and the hook procedures ask for every event. A name that cannot be read
-// stays empty and matches no game class.
+// stays empty and matches no game class. The buffer is not cleared first: only the name read, up
+// to its end, is ever looked at.
 struct ClassName {
-    explicit ClassName(WindowHandle window) { Os().GetClassNameA(window, text, os::ClassNameBufferSize); }
+    explicit ClassName(WindowHandle window) {
+        const int length = Os().GetClassNameA(window, text, os::ClassNameBufferSize);
+        text[length > 0 && length < os::ClassNameBufferSize ? length : 0] = '\0';
+    }
 
     // The whole name, terminating zero included: a name that only begins with `expected`, or
     // differs in case, is another class.
@@ -28,7 +32,7 @@ struct ClassName {
     bool IsGx() const { return Is("GxWindowClass") || Is("GxWindowClassD3d") || Is("waApplication Window"); }
     bool IsTriui() const { return Is("triuiScreen"); }
 
-    char text[os::ClassNameBufferSize] = {};
+    char text[os::ClassNameBufferSize];
 };
 
 bool CollectIfGameWindow(WindowHandle window, std::intptr_t context) noexcept {

@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimerEvent>
 #include <algorithm>
+#include <functional>
 
 #include "input/hooks.h"
 #include "main_window_fixture.h"
@@ -75,6 +77,36 @@ TEST_F(MainWindowTickTest, TicksWriteTheStatusAndPublishTheSettingsOnlyWhenSomet
     Find<QLineEdit>("pauseKeyLineEdit")->setText(QStringLiteral("ctlr"));
     tickNow();
     EXPECT_TRUE(status->text().contains("Unknown key name")) << status->text().toStdString();
+
+    // Every kind of setting reaches the engine at the next tick: a list, another box, a field
+    // whose entry is done.
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::function<bool(const SwitchConfig&)> arrived;
+    };
+    const Change changes[] = {
+        {"method", [&] { Find<QComboBox>("switchMethodComboBox")->setCurrentIndex(0); },
+         [](const SwitchConfig& c) { return c.switchMethod == SwitchMethod::Fast1; }},
+        {"order", [&] { Find<QComboBox>("windowOrderComboBox")->setCurrentIndex(1); },
+         [](const SwitchConfig& c) { return c.windowOrder == WindowOrder::ByPlace; }},
+        {"layout", [&] { Find<QComboBox>("layoutComboBox")->setCurrentIndex(2); },
+         [](const SwitchConfig& c) { return c.layout == Layout::Grid; }},
+        {"swap", [&] { Find<QCheckBox>("swapOnSwitchCheckBox")->setChecked(true); },
+         [](const SwitchConfig& c) { return c.swapOnSwitch; }},
+        {"programs",
+         [&] {
+             auto* field = Find<QLineEdit>("gameProgramsLineEdit");
+             field->setText(QStringLiteral("Game.exe"));
+             QMetaObject::invokeMethod(field, "editingFinished");
+         },
+         [](const SwitchConfig& c) { return c.gamePrograms == std::vector<std::string>{"Game.exe"}; }},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        tickNow();
+        EXPECT_TRUE(change.arrived(*SharedSwitchConfig())) << change.what;
+    }
 }
 
 TEST_F(MainWindowTickTest, StatusTextWarnsAfterTheCountAboutWindowsWithHigherRights) {
