@@ -73,6 +73,10 @@ void NumberBadges::dropBadgesOfGoneWindows(const GameWindowList& numbered) {
     }
 }
 
+// Moves and changes from before the badges were made are none of theirs: a new badge reads its
+// window's place in any case.
+NumberBadges::NumberBadges() : lastMoves(ArrangementMoves()), lastChanges(WindowChangeCount()) {}
+
 NumberBadges::Badge& NumberBadges::badgeFor(platform::WindowHandle window, std::size_t index, bool paused) {
     Badge& badge = badges[window];
     if (!badge.widget) {

@@ -27,6 +27,7 @@ private:
 
 class NumberBadges {
 public:
+    NumberBadges();
     // One badge per game window of `numbered` (number 1 first) that is on the screen; badges of
     // windows that went are closed. With `paused` each says so.
     //
@@ -55,8 +56,8 @@ private:
     Badge& badgeFor(platform::WindowHandle window, std::size_t index, bool paused);
     std::map<platform::WindowHandle, Badge> badges;
     platform::WindowHandle lastFront = 0;
-    std::uint32_t lastMoves = 0;  // ArrangementMoves() at the last tick
+    std::uint32_t lastMoves;  // ArrangementMoves() at the last tick
     unsigned ticksSinceMoves = 0;
     unsigned ticks = 0;
-    std::uint32_t lastChanges = 0;  // WindowChangeCount() at the last tick
+    std::uint32_t lastChanges;  // WindowChangeCount() at the last tick
 };
