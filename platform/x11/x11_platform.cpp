@@ -620,10 +620,13 @@ private:
     // When a workspace comes back, a Wine client of it may take the front again after the switch's
     // target had it: Wine re-activates the window that was last active there (seen with openbox and
     // Wine 8: _NET_ACTIVE_WINDOW named the target, then None, then that client, and the next keys
-    // went to it; or it never got the front at all). So after a workspace change the switch watches
-    // the front for up to a second: once the target has held it for 300 ms, all is well; otherwise,
-    // when another window took it or none has it, the request is made once more, only once. A
-    // later switch of the program's own ends the watch. A window that the player brings in front
+    // went to it; or it never got the front at all). Even with the target in front and holding the
+    // input focus, another window of the target's Wine prefix that the workspace shows again (a
+    // launcher, say) may be activated by Wine a moment after it, and Wine then gives the target no
+    // keys at all. So after a workspace change the switch watches the front for up to a second,
+    // until the target has held it for 300 ms or another window took it, and then makes the
+    // request once more: that tells the target's Wine again that it is in front. A later switch of
+    // the program's own ends the watch, with no request. A window that the player brings in front
     // within that second of a switch to another workspace is taken back once: none of the player's
     // clicks is that quick in practice. On a switch thread; the connection is taken per read.
     void ConfirmIfWorkspaceChanged(WindowHandle window, bool workspaceChanged) {
@@ -652,7 +655,7 @@ private:
                 inFrontSince = inFront ? inFrontSince : GetTickCount();
                 inFront = true;
                 if (GetTickCount() - inFrontSince >= kHeldLongEnoughMs) {
-                    return;
+                    break;
                 }
             } else if (inFront && front != None) {
                 break;  // taken from the target before it held the front

@@ -265,9 +265,10 @@ scenario_hidden_targets() {
         key space
         expect_switch_to "${game[0]}" "method $method, target on the second workspace"
         is_viewable "${game[0]}" || fail "method $method: the target on the second workspace is not shown"
-        # After a workspace change the switch keeps the target in front for 300 ms (against Wine
-        # taking it back); a window activated sooner, as no player's click is, would be undone.
-        sleep 0.4
+        # After a workspace change the switch watches until the target has held the front for
+        # 300 ms (against Wine taking it back) and then asks for it once more; a window activated
+        # sooner, as no player's click is, would be undone.
+        sleep 0.7
         xdotool set_desktop_for_window "${game[0]}" 0
         xdotool set_desktop 0
 

@@ -297,8 +297,8 @@ with_a_client_on_another_workspace() {
         mark "workspace, step $step: SPACE from Game $from to Game $to"
         press_space
         wait_for 3 activated_since "$to" "$activations" || { fail "workspace, step $step: Game $to was not activated"; continue; }
-        # The switch thread watches the front for up to a second after a workspace change, and may
-        # ask once more at its end; Wine then moves its keyboard focus a little later still.
+        # The switch thread watches the front for up to a second after a workspace change, then
+        # asks once more; Wine then moves its keyboard focus a little later still.
         sleep 1.6
         [[ "$(game_in_front)" == "Game $to" ]] && held=$((held + 1))
         a_before=$(key_messages_of "$to" 0x41)
