@@ -296,7 +296,9 @@ with_a_client_on_another_workspace() {
         activations=$(activations_of "$to")
         mark "workspace, step $step: SPACE from Game $from to Game $to"
         press_space
-        wait_for 3 activated_since "$to" "$activations" || { fail "workspace, step $step: Game $to was not activated"; continue; }
+        # As in put_in_front: the window manager's word counts where Wine does not tell the client.
+        wait_for 3 activated_since "$to" "$activations" || [[ "$(game_in_front)" == "Game $to" ]] ||
+            { fail "workspace, step $step: Game $to was not activated"; continue; }
         # The switch thread watches the front for up to a second after a workspace change, then
         # asks once more; Wine then moves its keyboard focus a little later still.
         sleep 1.6
