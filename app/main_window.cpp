@@ -311,9 +311,11 @@ void MainWindow::applySwitchConfig() {
             SetSwitchConfig(config);
         }
         FollowPauseKey(config.pauseKey);
+        FollowGamePrograms(config.gamePrograms);
+        return;
     }
-    // Called at every tick, changed or not: the answers kept about the window in front age with it.
-    FollowGamePrograms(shownConfig.gamePrograms);
+    // At every tick, changed or not: the answers kept about the window in front age with it.
+    AgeGameProgramAnswers();
 }
 
 void MainWindow::loadSettings() {

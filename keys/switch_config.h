@@ -2,9 +2,9 @@
 
 // The switching settings as one value, and the one live copy that the engine reads.
 //
-// Threading model: the GUI thread publishes a whole record on every status tick; the hook
-// procedures (GUI thread) and the switch threads read whole copies. g_switchConfigMutex is held
-// for one copy or one assignment and nothing else.
+// Threading model: the GUI thread publishes a whole record at the status tick after a setting
+// changed; the hook procedures (GUI thread) and the switch threads read whole copies.
+// g_switchConfigMutex is held for one copy or one assignment and nothing else.
 
 #include <cstdint>
 #include <memory>

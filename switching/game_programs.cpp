@@ -80,6 +80,10 @@ void FollowGamePrograms(const std::vector<std::string>& programs) {
     }
 }
 
+void AgeGameProgramAnswers() noexcept {
+    ++TheMemory().generation;
+}
+
 std::uint32_t GameProgramsGeneration() noexcept {
     return TheMemory().generation;
 }

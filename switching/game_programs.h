@@ -26,12 +26,15 @@
 // ignoring the case of ASCII letters.
 bool IsListedProgram(std::string_view path, const std::vector<std::string>& programs) noexcept;
 
-// Takes the list in force. Called at every status tick; also ends the time for which the window in
-// front keeps its answer (GameProgramsGeneration).
+// Takes the list in force, when it changed; also ages the answers, as AgeGameProgramAnswers does.
 void FollowGamePrograms(const std::vector<std::string>& programs);
 
-// Moves on at every FollowGamePrograms: an answer about the window in front kept under one value
-// is asked again under the next.
+// Ends the time for which the window in front keeps its answer (GameProgramsGeneration): called
+// at every status tick, so that a window that changed its shape or was shown is asked again.
+void AgeGameProgramAnswers() noexcept;
+
+// Moves on at every FollowGamePrograms and AgeGameProgramAnswers: an answer about the window in
+// front kept under one value is asked again under the next.
 std::uint32_t GameProgramsGeneration() noexcept;
 
 // Whether `window` is a main window of a process that runs a listed program.

@@ -85,6 +85,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/os_codes.h"
 #include "platform/thread_launcher.h"
@@ -203,16 +204,23 @@ public:
     }
 
     bool EnumWindows(EnumWindowsProc callback, std::intptr_t context) override {
-        // Copied out first: the callback calls back into this platform.
-        std::vector<Window> windows;
-        if (!input_.OnEventThread() || !clients_.Clients(windows)) {
+        // Copied out first: the callback calls back into this platform. On the event thread, which
+        // lists the windows at every status tick, into a list kept for it, so that listing them
+        // allocates nothing while their number stays; a listing nested in a callback has its own.
+        const bool onEventThread = input_.OnEventThread();
+        const bool keptListFree = onEventThread && !enumerating_;
+        std::vector<Window> own;
+        std::vector<Window>& windows = keptListFree ? eventThreadWindows_ : own;
+        if (!onEventThread || !clients_.Clients(windows)) {
             windows = requests_.With([&](Display* d) { return ReadTopLevelWindows(d, atoms_); });
         }
+        enumerating_ = enumerating_ || keptListFree;
         for (Window window : windows) {
             if (!callback(window, context)) {
                 break;
             }
         }
+        enumerating_ = enumerating_ && !keptListFree;
         return true;
     }
 
@@ -701,6 +709,8 @@ private:
     ActivationRequest lastRequest_;
     std::uint32_t judgedRequestAtMs_ = 0;  // GUI thread only, as is the answer
     bool requestsRefused_ = false;
+    std::vector<Window> eventThreadWindows_;  // EnumWindows's list on the event thread
+    bool enumerating_ = false;                // while a callback runs on eventThreadWindows_
     RawInputSource input_;
 };
 
