@@ -104,6 +104,30 @@ bool TakenByPause(std::uintptr_t, const platform::MouseRecord&) {
     return SwitchingPaused();
 }
 
+// Whether the rules need the event at all. A mouse move never switches, and a gaming mouse makes a
+// thousand a second: they are passed on without asking which window is in front. Every key event
+// is looked at: the pause key is heard on its press, and a press learns the window in front that
+// its release will ask about again.
+bool ForTheRules(std::uintptr_t, const platform::KeyboardRecord&) {
+    return true;
+}
+
+bool ForTheRules(std::uintptr_t messageKind, const platform::MouseRecord&) {
+    return messageKind != wm::MouseMove;
+}
+
+// Passes an event on while a reinstallation has two hooks chained, noting it as the event being
+// passed on. Apart from the path of every other event, which then keeps its registers to itself.
+template <typename Record>
+[[gnu::noinline]] std::intptr_t PassOnWhileChained(HookHandle hook, PassingOn<Record>& passing, int code,
+                                                   std::uintptr_t messageKind, std::intptr_t record) noexcept {
+    const PassingOn<Record> outer = passing;
+    passing = PassingOn<Record>{outer.chained, true, messageKind, *reinterpret_cast<const Record*>(record)};
+    const std::intptr_t result = Os().CallNextHookEx(hook, code, messageKind, record);
+    passing = outer;
+    return result;
+}
+
 // Runs the rules for one event, then passes it on, whatever the rules did or threw.
 template <typename Record, void (*Handle)(std::uintptr_t, const Record&)>
 std::intptr_t ObserveAndPassOn(HookHandle hook, PassingOn<Record>& passing, int code,
@@ -111,11 +135,11 @@ std::intptr_t ObserveAndPassOn(HookHandle hook, PassingOn<Record>& passing, int 
     if (code < 0) {
         return Os().CallNextHookEx(hook, code, messageKind, record);
     }
-    const Record event = *reinterpret_cast<const Record*>(record);
+    const Record& event = *reinterpret_cast<const Record*>(record);
     const bool seenAlready = passing.chained && passing.active && passing.messageKind == messageKind &&
                              SameEvent(passing.event, event);
     // The program's own keys (the Alt of "Fast 3") would otherwise ask for switches in turn.
-    if (!seenAlready && event.extraInfo != os::OwnInputSignature) {
+    if (ForTheRules(messageKind, event) && !seenAlready && event.extraInfo != os::OwnInputSignature) {
         try {
             if (!TakenByPause(messageKind, event) && IsGameInFront()) {
                 Handle(messageKind, event);
@@ -129,11 +153,7 @@ std::intptr_t ObserveAndPassOn(HookHandle hook, PassingOn<Record>& passing, int 
     if (!passing.chained) {
         return Os().CallNextHookEx(hook, code, messageKind, record);
     }
-    const PassingOn<Record> outer = passing;
-    passing = PassingOn<Record>{outer.chained, true, messageKind, event};
-    const std::intptr_t result = Os().CallNextHookEx(hook, code, messageKind, record);
-    passing = outer;
-    return result;
+    return PassOnWhileChained(hook, passing, code, messageKind, record);
 }
 
 }  // namespace

@@ -92,16 +92,28 @@ TEST_F(HooksTest, WindowInFrontHasItsClassReadOncePerTick) {
     desktop.SetForeground(0x99);
     FollowGamePrograms({});
     desktop.ClearCalls();
-    desktop.SendMouse(wm::MouseMove);
-    desktop.SendMouse(wm::MouseMove);
+    desktop.SendKey(wm::KeyDown, 0x41);
+    desktop.SendKey(wm::KeyUp, 0x41);
     EXPECT_THAT(desktop.Calls(),
                 ElementsAre("GetForegroundWindow()", "GetWindowProcessId(153)", "GetClassNameA(153)",
-                            "CallNextHookEx(257, 0, 512)", "GetForegroundWindow()", "GetWindowProcessId(153)",
-                            "CallNextHookEx(257, 0, 512)"));
-    FollowGamePrograms({});  // the next tick
+                            "CallNextHookEx(256, 0, 256)", "GetForegroundWindow()", "GetWindowProcessId(153)",
+                            "CallNextHookEx(256, 0, 257)"));
+    AgeGameProgramAnswers();  // the next tick
     desktop.ClearCalls();
-    desktop.SendMouse(wm::MouseMove);
+    desktop.SendKey(wm::KeyDown, 0x41);
     EXPECT_EQ(desktop.CountCalls("GetClassNameA"), 1u);
+}
+
+// A gaming mouse moves a thousand times a second, and a move never switches: it is passed on
+// without a question, whatever is in front, paused or not.
+TEST_F(HooksTest, MouseMovesArePassedOnWithoutAQuestion) {
+    InstallHooks();
+    for (const platform::WindowHandle front : {0x10, 0x99}) {
+        desktop.SetForeground(front);
+        desktop.ClearCalls();
+        desktop.SendMouse(wm::MouseMove);
+        EXPECT_THAT(desktop.Calls(), ElementsAre("CallNextHookEx(257, 0, 512)")) << front;
+    }
 }
 
 TEST_F(HooksTest, NegativeCodeIsPassedOnWithoutLookingAtTheEvent) {

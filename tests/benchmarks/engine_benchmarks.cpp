@@ -92,9 +92,9 @@ void BM_ForeignInFront_KeyRelease(benchmark::State& state) {
     KeyEvent(state, kForeignWindow, wm::KeyUp, 0x20);
 }
 
-// The floors: the platform calls that a hook procedure must make, on their own: one foreground
-// query, one process id read, which tells whether the answer kept for the window in front still
-// holds, and passing the event on.
+// The floors: the platform calls that a hook procedure must make, on their own. For a key event:
+// one foreground query, one process id read, which tells whether the answer kept for the window in
+// front still holds, and passing the event on.
 void Floor(benchmark::State& state, platform::WindowHandle front) {
     HookedDesktop hooked(front);
     platform::MouseRecord record;
@@ -174,6 +174,15 @@ void BM_Floor_ArrangementTick_FiveWindows(benchmark::State& state) {
 
 void BM_Floor_GameInFront(benchmark::State& state) {
     Floor(state, kGameWindow);
+}
+// A mouse move, which never switches, needs nothing but to be passed on.
+void BM_Floor_MouseMove(benchmark::State& state) {
+    HookedDesktop hooked(kGameWindow);
+    platform::MouseRecord record;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            platform::Os().CallNextHookEx(0, 0, wm::MouseMove, reinterpret_cast<std::intptr_t>(&record)));
+    }
 }
 // The class of every listed window has to be read, once.
 bool ReadEachClassName(platform::WindowHandle window, std::intptr_t) noexcept {
@@ -268,6 +277,7 @@ void BM_Floor_Enumeration(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Floor_GameInFront)->Apply(FixedWhenCounting);
+BENCHMARK(BM_Floor_MouseMove)->Apply(FixedWhenCounting);
 BENCHMARK(BM_ArrangeFiveWindows)->Apply(FixedWhenCounting);
 BENCHMARK(BM_Floor_ArrangeFiveWindows)->Apply(FixedWhenCounting);
 BENCHMARK(BM_ArrangementTick_FiveWindows)->Apply(FixedWhenCounting);

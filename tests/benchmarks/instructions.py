@@ -20,7 +20,7 @@ BENCHMARKS = {
     "engine_benchmarks": [
         "BM_GameInFront_MouseMove", "BM_GameInFront_NonMatchingKeyRelease", "BM_GameInFront_MatchingKeyRelease",
         "BM_ProgramInFront_MouseMove", "BM_ProgramInFront_NonMatchingKeyRelease", "BM_ForeignInFront_MouseMove",
-        "BM_ForeignInFront_KeyRelease", "BM_Floor_GameInFront", "BM_Floor_ForeignInFront",
+        "BM_ForeignInFront_KeyRelease", "BM_Floor_GameInFront", "BM_Floor_MouseMove", "BM_Floor_ForeignInFront",
         "BM_Floor_MatchingKeyRelease", "BM_ArrangeFiveWindows", "BM_Floor_ArrangeFiveWindows",
         "BM_ArrangementTick_FiveWindows", "BM_Floor_ArrangementTick_FiveWindows",
     ],

@@ -41,6 +41,8 @@ def floor_of(name):
     base, _, size = name.partition("/")
     if base.startswith("BM_GameInFront_MatchingKeyRelease"):
         return "BM_Floor_MatchingKeyRelease"
+    if base.endswith("_MouseMove"):
+        return "BM_Floor_MouseMove"
     if base.startswith(("BM_GameInFront_", "BM_ProgramInFront_")):
         return "BM_Floor_GameInFront"
     if base.startswith("BM_ForeignInFront_"):
@@ -370,6 +372,12 @@ def motion_rows(results):
             met = verdict(ok)
         rows.append("| %s | %.3g | %.3g | %s | %.2f | %s | %s | %s |" % (
             label, p, b, "%.3g" % q if q is not None else "—", ratio, "%.2f" % (p / q) if q else "—", goal, met))
+    counted = [motion_samples(results, "instructions-" + name).get("instructions")
+               for name in ("program", "bare-xi2", "bare-qt")]
+    if all(counted):
+        p, b, q = (median(samples) for samples in counted)
+        rows.append("| Program instructions per move (callgrind, 100 Hz) | %.0f | %.0f | %.0f | %.2f | %.2f | "
+                    "≤ %g × bare Qt | %s |" % (p, b, q, p / b, p / q, MOTION_QT_GOAL, verdict(p / q <= MOTION_QT_GOAL)))
     return rows
 
 
@@ -449,7 +457,9 @@ def main():
     print("a gaming mouse moves it, for 5 s: wake-ups and CPU time per move of the reader's threads and of")
     print("the X server, from /proc/<pid>/task/*/schedstat; medians of two runs each, taken in turn. *Bare*:")
     print("a program that reads the same raw XInput2 events and nothing else; *bare Qt*: the same reading")
-    print("through a socket notifier in a Qt program with a window, as the program reads them.\n")
+    print("through a socket notifier in a Qt program with a window, as the program reads them. The")
+    print("instructions are the user-space instructions of one move, counted by callgrind over 5 s of")
+    print("motion at 100 Hz less 5 s without; repeatable where the times are not.\n")
     print("| Figure | Program | Bare | Bare Qt | ÷ bare | ÷ bare Qt | Goal | |")
     print("|---|---|---|---|---|---|---|---|")
     print("\n".join(motion_rows(results)))

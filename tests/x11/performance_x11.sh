@@ -5,7 +5,8 @@
 #    program runs it (the harness) and for a bare Xlib program doing the same, interleaved in
 #    blocks; the hook hold time that both print for each trigger;
 #  - mouse motion at 1000 Hz: wake-ups and CPU per move of the program and of the X server, against
-#    a bare XInput2 reader and a bare Qt program reading the same events;
+#    a bare XInput2 reader and a bare Qt program reading the same events; and the instructions per
+#    move of each (callgrind);
 #  - idle: wake-ups per second and CPU of the program against a bare Qt window, without a timer and
 #    with an empty timer of the status line's 200 ms, and the program with its window numbers;
 #  - the hook's hold with "Screen order" against "System order", with 3 and 20 game windows;
@@ -13,7 +14,8 @@
 #   tests/x11/performance_x11.sh RESULTS_DIR BUILD_DIR
 # Writes into RESULTS_DIR: x11-{program,bare}-{key,wheel}.{switches,holds},
 # x11-order-{place,handle}-{3,20}.{switches,holds}, idle-{program,program-badges,bare,bare-tick}.txt,
-# idle-{program,bare-tick}-8.txt, motion-{program,bare-xi2,bare-qt}.txt, x11-arrange.txt.
+# idle-{program,bare-tick}-8.txt, motion-{program,bare-xi2,bare-qt}.txt,
+# motion-instructions-{program,bare-xi2,bare-qt}.txt, x11-arrange.txt.
 
 set -u
 
@@ -92,14 +94,15 @@ printf '[General]\nshowNumbers=true\n' >"$work/home-badges/.config/Morvantile.co
 # reader (bare-xi2) or the bare Qt reader (bare-qt).
 start_subject() {
     case $1 in
-        program) HOME=$work/home XDG_RUNTIME_DIR=$work "$build/app/tarnwhistle" >"$work/subject.out" 2>&1 & ;;
+        program) HOME=$work/home XDG_RUNTIME_DIR=$work ${subject_wrapper:-} "$build/app/tarnwhistle" \
+            >"$work/subject.out" 2>&1 & ;;
         program-badges) HOME=$work/home-badges XDG_RUNTIME_DIR=$work "$build/app/tarnwhistle" \
             >"$work/subject.out" 2>&1 & ;;
         bare) XDG_RUNTIME_DIR=$work "$build/tests/app/tarnwhistle_bare_qt_window" >"$work/subject.out" 2>&1 & ;;
         bare-tick) XDG_RUNTIME_DIR=$work "$build/tests/app/tarnwhistle_bare_qt_window" --tick \
             >"$work/subject.out" 2>&1 & ;;
-        bare-xi2) "$build/tests/x11/tarnwhistle_bare_motion_reader" >"$work/subject.out" 2>&1 & ;;
-        bare-qt) XDG_RUNTIME_DIR=$work "$build/tests/x11/tarnwhistle_bare_qt_motion_reader" \
+        bare-xi2) ${subject_wrapper:-} "$build/tests/x11/tarnwhistle_bare_motion_reader" >"$work/subject.out" 2>&1 & ;;
+        bare-qt) XDG_RUNTIME_DIR=$work ${subject_wrapper:-} "$build/tests/x11/tarnwhistle_bare_qt_motion_reader" \
             >"$work/subject.out" 2>&1 & ;;
     esac
     subject=$!
@@ -168,6 +171,32 @@ for round in 1 2; do
     for name in program bare-xi2 bare-qt; do
         sample_subject "$name" "$round" "$results/motion-$name.txt" motion_of
     done
+done
+
+# The same readers' instructions per move, counted by callgrind, which are repeatable where times
+# are not: the count over 5 s without motion, then over 5 s of motion at 100 Hz (under callgrind a
+# reader cannot keep up with 1000 Hz, and would read several moves per wake-up); the difference
+# over the moves is one move's. Once each. Prints "moves M instructions I", per move.
+callgrind_total() { sed -n 's/^\(summary\|totals\): \([0-9]*\).*/\2/p' "$1" | head -n 1; }
+motion_instructions_of() {
+    local pid=$1 moves
+    sleep 8  # a reader under callgrind starts slowly; its start-up is not counted
+    activate "${game[0]}"  # again: a window that opened meanwhile took the front
+    sleep 1
+    callgrind_control -i on "$pid" >/dev/null 2>&1
+    sleep 5.5
+    callgrind_control -d "$pid" >/dev/null 2>&1
+    moves=$("$build/tests/x11/tarnwhistle_motion_source" 100 5 | awk '{ print $2 }')
+    sleep 0.5
+    callgrind_control -d "$pid" >/dev/null 2>&1
+    local still moving
+    still=$(callgrind_total "$work/callgrind.$pid.1")
+    moving=$(callgrind_total "$work/callgrind.$pid.2")
+    awk -v s="$still" -v m="$moving" -v n="$moves" 'BEGIN { printf "moves %d instructions %.0f\n", n, (m - s) / n }'
+}
+for name in program bare-xi2 bare-qt; do
+    subject_wrapper="valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file=$work/callgrind.%p" \
+        sample_subject "$name" 1 "$results/motion-instructions-$name.txt" motion_instructions_of
 done
 
 ((failures == 0))
