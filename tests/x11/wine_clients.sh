@@ -552,7 +552,7 @@ start_switcher() {
 
 # Openbox tells why it focuses a window or does not; kept beside the timeline.
 if [[ -z ${desktop:-} && -z ${window_manager:-} ]]; then
-    window_manager="openbox --sm-disable --debug-focus" window_manager_log=$out/openbox.log
+    window_manager="openbox --sm-disable --debug --debug-focus" window_manager_log=$out/openbox.log
 fi
 start_desktop
 # One timeline of the run in desktop-watch.txt: requests and changes of the active window, the
