@@ -594,6 +594,6 @@ with_eve_client
 [[ -n "${LATENCY_SWITCHES:-}" ]] || with_layouts
 [[ -z "${LATENCY_SWITCHES:-}" ]] || measure_latency
 
-echo "On ${desktop:-${window_manager:-openbox}}: switches $switches_made/$switches_tried, typed keys arrived $keys_arrived/$keys_typed"
+echo "On ${desktop:-${window_manager%% *}}: switches $switches_made/$switches_tried, typed keys arrived $keys_arrived/$keys_typed"
 ((failures == 0)) || { echo "$failures failure(s)" >&2; exit 1; }
 echo "Wine clients: passed in $((SECONDS - started_at)) s"
