@@ -39,6 +39,8 @@ def medians(path):
 
 def floor_of(name):
     base, _, size = name.partition("/")
+    if base.startswith("BM_Floor_"):
+        return None
     if base.startswith("BM_GameInFront_MatchingKeyRelease"):
         return "BM_Floor_MatchingKeyRelease"
     if base.endswith("_MouseMove"):
