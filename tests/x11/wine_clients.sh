@@ -96,16 +96,18 @@ game_in_front() {
     echo "$front"
 }
 
+game_is_in_front() { [[ "$(game_in_front)" == "Game $1" ]]; }
+
 # Brings a client in front as a click on it would, and waits until Wine has activated it. Wine
 # does not always tell a client of an activation when it still takes that client's window for the
 # active one of its process (seen after windows of several processes changed hands quickly): the
 # window manager's word that it is in front then does.
 put_in_front() {
-    [[ "$(game_in_front)" == "Game $1" ]] && return
+    game_is_in_front "$1" && return
     local before
     before=$(activations_of "$1")
     activate "$(x_window_of "$1")"
-    wait_for 5 activated_since "$1" "$before" || [[ "$(game_in_front)" == "Game $1" ]] ||
+    wait_for 5 activated_since "$1" "$before" || game_is_in_front "$1" ||
         fail "Wine did not activate Game $1"
 }
 
@@ -122,9 +124,14 @@ expect_switch() {
     "$@"
     switches_tried=$((switches_tried + 1))
     # As in put_in_front: the window manager's word counts where Wine does not tell the client.
-    wait_for 3 activated_since "$to" "$activations" || [[ "$(game_in_front)" == "Game $to" ]] ||
+    wait_for 3 activated_since "$to" "$activations" || game_is_in_front "$to" ||
         { fail "$what: Game $to was not activated (in front: $(game_in_front))"; return; }
     switches_made=$((switches_made + 1))
+    # As a player does, the key is typed once the target is in front: Wine may tell a client of its
+    # activation before the window manager has given it the focus (mutter, restoring a minimised
+    # client under load, a quarter of a second later), and a key typed in between reaches the old
+    # client.
+    wait_for 3 game_is_in_front "$to" || true
     (($(key_messages_of "$from" "$vk") == keys_before + 2)) ||
         fail "$what: Game $from received $(($(key_messages_of "$from" "$vk") - keys_before)) of the trigger's 2 key messages"
     a_before=$(key_messages_of "$to" 0x41)
@@ -208,7 +215,7 @@ expect_no_switch() {
     keys_before=$(key_messages_of "$from" 0x20)
     press_space
     sleep 0.5
-    [[ "$(game_in_front)" == "Game $from" ]] || fail "$what switched to $(game_in_front)"
+    game_is_in_front "$from" || fail "$what switched to $(game_in_front)"
     for number in "${!activations[@]}"; do
         ((number == from || $(activations_of "$number") == activations[number])) || fail "$what activated Game $number"
     done
@@ -297,12 +304,12 @@ with_a_client_on_another_workspace() {
         mark "workspace, step $step: SPACE from Game $from to Game $to"
         press_space
         # As in put_in_front: the window manager's word counts where Wine does not tell the client.
-        wait_for 3 activated_since "$to" "$activations" || [[ "$(game_in_front)" == "Game $to" ]] ||
+        wait_for 3 activated_since "$to" "$activations" || game_is_in_front "$to" ||
             { fail "workspace, step $step: Game $to was not activated"; continue; }
         # The switch thread watches the front for up to a second after a workspace change, then
         # asks once more; Wine then moves its keyboard focus a little later still.
         sleep 1.6
-        [[ "$(game_in_front)" == "Game $to" ]] && held=$((held + 1))
+        game_is_in_front "$to" && held=$((held + 1))
         a_before=$(key_messages_of "$to" 0x41)
         mark "workspace, step $step: A typed, in front: $(game_in_front)"
         xdotool key a
