@@ -88,8 +88,9 @@ private:
     void showTextVerdict(QWidget* field, const QString& problem);
     // The first red field's problem, named after the field; empty when none is red.
     QString textProblem() const;
-    // Publishes the settings as the window shows them, when they differ from the engine's.
+    // Marks the settings record stale at every change of a box or list that it is made of.
     void watchSettingChanges();
+    // Publishes the settings as the window shows them, when they differ from the engine's.
     void applySwitchConfig();
     // Shows the status line of these facts, when they differ from the ones it shows.
     void showStatus(const StatusFacts& facts);

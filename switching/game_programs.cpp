@@ -71,17 +71,17 @@ bool IsListedProgram(std::string_view path, const std::vector<std::string>& prog
                        [fileName](const std::string& program) { return EqualIgnoringCase(fileName, program); });
 }
 
+void AgeGameProgramAnswers() noexcept {
+    ++TheMemory().generation;
+}
+
 void FollowGamePrograms(const std::vector<std::string>& programs) {
+    AgeGameProgramAnswers();
     Memory& memory = TheMemory();
-    ++memory.generation;
     if (programs != memory.programs) {
         memory.programs = programs;
         memory.known.fill(KnownWindow{});
     }
-}
-
-void AgeGameProgramAnswers() noexcept {
-    ++TheMemory().generation;
 }
 
 std::uint32_t GameProgramsGeneration() noexcept {

@@ -214,13 +214,17 @@ public:
         if (!onEventThread || !clients_.Clients(windows)) {
             windows = requests_.With([&](Display* d) { return ReadTopLevelWindows(d, atoms_); });
         }
-        enumerating_ = enumerating_ || keptListFree;
+        if (keptListFree) {
+            enumerating_ = true;
+        }
         for (Window window : windows) {
             if (!callback(window, context)) {
                 break;
             }
         }
-        enumerating_ = enumerating_ && !keptListFree;
+        if (keptListFree) {
+            enumerating_ = false;
+        }
         return true;
     }
 
