@@ -64,6 +64,13 @@ TEST(Win32HookTest, RefusesHookTypesWithoutATrampolineAndAMissingProcedure) {
 // Proves both directions of the record layout: SendInput's fields reach the system, and the
 // system's record reaches the portable procedure unchanged.
 TEST(Win32HookTest, InjectedKeyReachesTheKeyboardProcedureWithItsRecord) {
+    // Under Wine the hooks see input only while a window of this prefix has the focus: right after
+    // the prefix was made, none may have it yet.
+    TestWindow window(0, 0, 200, 100);
+    const auto hwnd = reinterpret_cast<HWND>(window.handle());
+    ShowWindow(hwnd, SW_SHOW);
+    SetForegroundWindow(hwnd);
+    PumpMessagesUntil([hwnd] { return GetForegroundWindow() == hwnd; }, 2000ms);
     g_seenKeys.clear();
     g_hook = g_os.SetWindowsHookExA(os::HookKeyboardLowLevel, RecordOurKeys);
     ASSERT_NE(g_hook, 0u);
