@@ -5,6 +5,7 @@
 #include "input/keyboard_rules.h"
 #include "input/mouse_rules.h"
 #include "input/pause_key.h"
+#include "keys/switch_config.h"
 #include "platform/os_codes.h"
 #include "platform/platform.h"
 #include "switching/game_windows.h"
@@ -97,19 +98,19 @@ bool IsGameInFront() {
 
 // The pause key is heard whichever window is in front; while paused, no event reaches the rules.
 bool TakenByPause(std::uintptr_t messageKind, const platform::KeyboardRecord& event) {
-    return HandlePauseKeyEvent(messageKind, event.vkCode) || SwitchingPaused();
+    return (IsPauseKey(event.vkCode) && HandlePauseKeyEvent(messageKind, event.vkCode)) || SwitchingPaused();
 }
 
 bool TakenByPause(std::uintptr_t, const platform::MouseRecord&) {
     return SwitchingPaused();
 }
 
-// Whether the rules need the event at all. A mouse move never switches, and a gaming mouse makes a
-// thousand a second: they are passed on without asking which window is in front. Every key event
-// is looked at: the pause key is heard on its press, and a press learns the window in front that
-// its release will ask about again.
-bool ForTheRules(std::uintptr_t, const platform::KeyboardRecord&) {
-    return true;
+// Whether the rules need the event at all, before anything is asked of the system. A mouse move
+// never switches, and a gaming mouse makes a thousand a second; nearly every key typed in the game
+// is on no list. Both go on without a question. A switching key's press still asks which window
+// is in front, so that its release finds the answer kept.
+bool ForTheRules(std::uintptr_t, const platform::KeyboardRecord& event) {
+    return IsSwitchingKey(event.vkCode) || IsPauseKey(event.vkCode);
 }
 
 bool ForTheRules(std::uintptr_t messageKind, const platform::MouseRecord&) {
@@ -128,7 +129,35 @@ template <typename Record>
     return result;
 }
 
-// Runs the rules for one event, then passes it on, whatever the rules did or threw.
+// Only a call nested in this one while two hooks are chained can be this event again.
+template <typename Record>
+std::intptr_t PassOn(HookHandle hook, PassingOn<Record>& passing, bool chained, int code,
+                     std::uintptr_t messageKind, std::intptr_t record) noexcept {
+    if (!chained) {
+        return Os().CallNextHookEx(hook, code, messageKind, record);
+    }
+    return PassOnWhileChained(hook, passing, code, messageKind, record);
+}
+
+// The rules for an event that they need, apart from the path of every other event, which then
+// keeps its registers to itself.
+template <typename Record, void (*Handle)(std::uintptr_t, const Record&)>
+[[gnu::noinline]] std::intptr_t ObserveThenPassOn(HookHandle hook, PassingOn<Record>& passing, bool chained,
+                                                  int code, std::uintptr_t messageKind,
+                                                  std::intptr_t record) noexcept {
+    const Record& event = *reinterpret_cast<const Record*>(record);
+    try {
+        if (!TakenByPause(messageKind, event) && IsGameInFront()) {
+            Handle(messageKind, event);
+        }
+    } catch (...) {
+        // A failed switch request is dropped; the event still goes on.
+    }
+    return PassOn(hook, passing, chained, code, messageKind, record);
+}
+
+// Runs the rules for one event, then passes it on, whatever the rules did or threw. Every path
+// ends in a jump, so that an event that the rules do not need costs no more than its checks.
 template <typename Record, void (*Handle)(std::uintptr_t, const Record&)>
 std::intptr_t ObserveAndPassOn(HookHandle hook, PassingOn<Record>& passing, int code,
                                std::uintptr_t messageKind, std::intptr_t record) noexcept {
@@ -136,24 +165,15 @@ std::intptr_t ObserveAndPassOn(HookHandle hook, PassingOn<Record>& passing, int 
         return Os().CallNextHookEx(hook, code, messageKind, record);
     }
     const Record& event = *reinterpret_cast<const Record*>(record);
-    const bool seenAlready = passing.chained && passing.active && passing.messageKind == messageKind &&
+    // The chain is made and undone between events, never during one: read once.
+    const bool chained = passing.chained;
+    const bool seenAlready = chained && passing.active && passing.messageKind == messageKind &&
                              SameEvent(passing.event, event);
     // The program's own keys (the Alt of "Fast 3") would otherwise ask for switches in turn.
     if (ForTheRules(messageKind, event) && !seenAlready && event.extraInfo != os::OwnInputSignature) {
-        try {
-            if (!TakenByPause(messageKind, event) && IsGameInFront()) {
-                Handle(messageKind, event);
-            }
-        } catch (...) {
-            // A failed switch request is dropped; the event still goes on.
-        }
+        return ObserveThenPassOn<Record, Handle>(hook, passing, chained, code, messageKind, record);
     }
-    // Only a call nested in this one while two hooks are chained can be this event again; the
-    // chain is made and undone between events, never during one.
-    if (!passing.chained) {
-        return Os().CallNextHookEx(hook, code, messageKind, record);
-    }
-    return PassOnWhileChained(hook, passing, code, messageKind, record);
+    return PassOn(hook, passing, chained, code, messageKind, record);
 }
 
 }  // namespace

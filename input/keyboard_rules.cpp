@@ -35,10 +35,9 @@ bool IsNthWindowChord(std::uint32_t virtualKey, const KeyBinding& nthWindowBindi
     if (nthWindowBinding.code == 0) {
         return false;  // no chord accepted (yet): the bare digits are the game's own keys
     }
-    const bool functionKeys = nthWindowBinding.code == vk::F1;
-    const std::uint32_t first = functionKeys ? vk::F1 : vk::Digit0;
-    const std::uint32_t last = functionKeys ? vk::F12 : vk::Digit9;
-    return virtualKey >= first && virtualKey <= last &&
+    const KeyRange keys = NthWindowKeys(nthWindowBinding);
+    return virtualKey >= static_cast<std::uint32_t>(keys.first) &&
+           virtualKey <= static_cast<std::uint32_t>(keys.last) &&
            (nthWindowBinding.whatever || ModifiersMatch(nthWindowBinding));
 }
 

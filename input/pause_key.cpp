@@ -5,6 +5,7 @@
 #include "input/keyboard_rules.h"
 #include "platform/os_codes.h"
 
+using pause_key_detail::g_paused;
 using platform::Os;
 
 namespace {
@@ -12,8 +13,6 @@ namespace {
 // GUI thread only.
 KeyBinding g_pauseKey;
 bool g_pauseKeyDown = false;  // its toggling press has not been released yet
-
-std::atomic<bool> g_paused{false};
 
 bool IsLockKey(std::int32_t code) {
     return code == vk::Capital || code == vk::NumLock || code == vk::Scroll;
@@ -27,11 +26,15 @@ bool IsToggledOn(std::int32_t code) {
 
 }  // namespace
 
+std::int32_t pause_key_detail::g_pauseKeyCode = 0;
+std::atomic<bool> pause_key_detail::g_paused{false};
+
 void FollowPauseKey(const KeyBinding& pauseKey) {
     if (pauseKey == g_pauseKey) {
         return;
     }
     g_pauseKey = pauseKey;
+    pause_key_detail::g_pauseKeyCode = pauseKey.code;
     g_pauseKeyDown = false;
     if (pauseKey.code == 0) {
         g_paused.store(false, std::memory_order_relaxed);
@@ -60,6 +63,3 @@ bool HandlePauseKeyEvent(std::uintptr_t messageKind, std::uint32_t virtualKey) {
     return true;
 }
 
-bool SwitchingPaused() noexcept {
-    return g_paused.load(std::memory_order_relaxed);
-}

@@ -11,6 +11,7 @@
 // record published from the hook would cost a lock and an allocation per press and would be
 // overwritten by the window's next publication of the settings.
 
+#include <atomic>
 #include <cstdint>
 
 #include "keys/switch_config.h"
@@ -27,4 +28,18 @@ void FollowPauseKey(const KeyBinding& pauseKey);
 // key list never switches.
 bool HandlePauseKeyEvent(std::uintptr_t messageKind, std::uint32_t virtualKey);
 
-bool SwitchingPaused() noexcept;
+namespace pause_key_detail {
+extern std::int32_t g_pauseKeyCode;  // the binding's code, 0 for none; GUI thread only, as the binding
+extern std::atomic<bool> g_paused;
+}  // namespace pause_key_detail
+
+inline bool SwitchingPaused() noexcept {
+    return pause_key_detail::g_paused.load(std::memory_order_relaxed);
+}
+
+// Whether the key is the pause key, whatever the modifiers: the keyboard hook's first look at an
+// event, inline because it is made for every key typed.
+inline bool IsPauseKey(std::uint32_t virtualKey) noexcept {
+    return pause_key_detail::g_pauseKeyCode != 0 &&
+           virtualKey == static_cast<std::uint32_t>(pause_key_detail::g_pauseKeyCode);
+}

@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <iterator>
 #include <thread>
+
+#include "platform/os_codes.h"
 
 // Deliberately leaked: see the header.
 SwitchConfig& g_switchConfig = *new SwitchConfig();
@@ -15,7 +18,37 @@ std::shared_ptr<const SwitchConfig>& g_sharedSwitchConfig =
 // Counts the records published, so that a reader can tell without the lock that its copy is the
 // newest. Written under the lock; trivially destructible, so it outlives every reader.
 std::atomic<std::uint64_t> g_publishedCount{1};
+
+// Written under the lock; each word on its own, so a reader racing a change of settings may judge one
+// key by the old list, as it would a moment earlier.
+void PublishSwitchingKeys(const SwitchConfig& config) {
+    using namespace switch_config_detail;
+    std::uint64_t words[kKeyCodes / kBitsPerWord] = {};
+    const auto mark = [&words](std::int32_t code) {
+        if (code > 0 && static_cast<std::uint32_t>(code) < kKeyCodes) {
+            words[code / kBitsPerWord] |= std::uint64_t{1} << (code % kBitsPerWord);
+        }
+    };
+    for (const KeyBinding& binding : config.switchKeys) {
+        mark(binding.code);
+    }
+    if (config.switchToNthKey.code != 0) {
+        const KeyRange keys = NthWindowKeys(config.switchToNthKey);
+        for (std::int32_t code = keys.first; code <= keys.last; ++code) {
+            mark(code);
+        }
+    }
+    for (std::size_t i = 0; i < std::size(words); ++i) {
+        g_switchingKeys[i].store(words[i], std::memory_order_relaxed);
+    }
+}
 }  // namespace
+
+std::atomic<std::uint64_t> switch_config_detail::g_switchingKeys[kKeyCodes / kBitsPerWord] = {};
+
+KeyRange NthWindowKeys(const KeyBinding& nthWindowBinding) {
+    return nthWindowBinding.code == vk::F1 ? KeyRange{vk::F1, vk::F12} : KeyRange{vk::Digit0, vk::Digit9};
+}
 
 SwitchConfig GetSwitchConfig() {
     std::lock_guard<std::mutex> lock(g_switchConfigMutex);
@@ -27,6 +60,7 @@ void SetSwitchConfig(const SwitchConfig& config) {
     std::lock_guard<std::mutex> lock(g_switchConfigMutex);
     g_switchConfig = config;
     g_sharedSwitchConfig.swap(shared);
+    PublishSwitchingKeys(config);
     g_publishedCount.fetch_add(1, std::memory_order_release);
 }  // the record replaced is released here, after the lock
 

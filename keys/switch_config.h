@@ -6,6 +6,7 @@
 // changed; the hook procedures (GUI thread) and the switch threads read whole copies.
 // g_switchConfigMutex is held for one copy or one assignment and nothing else.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -85,6 +86,33 @@ extern std::mutex& g_switchConfigMutex;
 
 SwitchConfig GetSwitchConfig();
 void SetSwitchConfig(const SwitchConfig& config);
+
+// The keys of the chord for the N-th window: F1..F12 when its code is F1's, else 1..0 (49 is the
+// code of 1, and the range starts at 0's, the tenth window's key).
+struct KeyRange {
+    std::int32_t first;
+    std::int32_t last;
+};
+KeyRange NthWindowKeys(const KeyBinding& nthWindowBinding);
+
+namespace switch_config_detail {
+inline constexpr std::uint32_t kKeyCodes = 256;  // virtual-key codes are below
+inline constexpr std::uint32_t kBitsPerWord = 64;
+// One bit per virtual-key code: the keys that the last published record can switch on.
+extern std::atomic<std::uint64_t> g_switchingKeys[kKeyCodes / kBitsPerWord];
+}  // namespace switch_config_detail
+
+// Whether the last published record can switch on a release of this key (a virtual-key code): a key
+// of the key list or of the N-th window chord, whatever modifiers are down. A look without lock or
+// copy, inline for the keyboard hook, which passes every other key on without asking anything.
+inline bool IsSwitchingKey(std::uint32_t virtualKey) noexcept {
+    using namespace switch_config_detail;
+    if (virtualKey >= kKeyCodes) {
+        return true;  // no key of a list has such a code; the rules will tell
+    }
+    const std::uint64_t word = g_switchingKeys[virtualKey / kBitsPerWord].load(std::memory_order_relaxed);
+    return ((word >> (virtualKey % kBitsPerWord)) & 1) != 0;
+}
 
 // The last published record as one shared, never changed value: the same whole record that
 // GetSwitchConfig copies, for the hook procedures, which read it for every event they evaluate

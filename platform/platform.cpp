@@ -3,13 +3,8 @@
 #include <atomic>
 
 namespace platform {
-namespace {
-std::atomic<Platform*> g_installedPlatform{nullptr};
-}  // namespace
 
-Platform& Os() noexcept {
-    return *g_installedPlatform.load(std::memory_order_acquire);
-}
+std::atomic<Platform*> detail::g_installedPlatform{nullptr};
 
 bool Platform::RegisterRawInputDevices(RawInputProcedure) {
     return false;
@@ -53,7 +48,7 @@ bool Platform::GetPropA(WindowHandle, const char*) {
 }
 
 Platform* InstallPlatform(Platform* platform) noexcept {
-    return g_installedPlatform.exchange(platform, std::memory_order_acq_rel);
+    return detail::g_installedPlatform.exchange(platform, std::memory_order_acq_rel);
 }
 
 }  // namespace platform

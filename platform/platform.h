@@ -11,6 +11,7 @@
 // everything else may also be called from switch threads, concurrently. Implementations must be
 // safe for that.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -145,8 +146,10 @@ public:
     // Low-level hooks; the procedure runs on the installing thread while it pumps messages.
     virtual HookHandle SetWindowsHookExA(int hookType, HookProcedure procedure) = 0;
     virtual bool UnhookWindowsHookEx(HookHandle hook) = 0;
+    // noexcept: it is called from the procedures, which are noexcept themselves, and so may end them
+    // with a jump.
     virtual std::intptr_t CallNextHookEx(HookHandle hook, int code, std::uintptr_t messageKind,
-                                         std::intptr_t record) = 0;
+                                         std::intptr_t record) noexcept = 0;
     virtual int MessageBoxA(WindowHandle owner, const char* text, const char* caption,
                             std::uint32_t style) = 0;
 
@@ -220,9 +223,16 @@ public:
     virtual bool StartThread(std::function<void()> body) = 0;
 };
 
+namespace detail {
+extern std::atomic<Platform*> g_installedPlatform;
+}  // namespace detail
+
 // The platform that the engine calls. Installed once at start-up, before the hooks, and never
-// uninstalled by the program: switch threads may still be running when main returns.
-Platform& Os() noexcept;
+// uninstalled by the program: switch threads may still be running when main returns. Inline, as
+// every hook event calls it.
+inline Platform& Os() noexcept {
+    return *detail::g_installedPlatform.load(std::memory_order_acquire);
+}
 // Returns the platform installed before (null at first).
 Platform* InstallPlatform(Platform* platform) noexcept;
 

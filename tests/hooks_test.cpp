@@ -92,28 +92,49 @@ TEST_F(HooksTest, WindowInFrontHasItsClassReadOncePerTick) {
     desktop.SetForeground(0x99);
     FollowGamePrograms({});
     desktop.ClearCalls();
-    desktop.SendKey(wm::KeyDown, 0x41);
-    desktop.SendKey(wm::KeyUp, 0x41);
+    desktop.SendKey(wm::KeyDown, 0x20);
+    desktop.SendKey(wm::KeyUp, 0x20);
     EXPECT_THAT(desktop.Calls(),
                 ElementsAre("GetForegroundWindow()", "GetWindowProcessId(153)", "GetClassNameA(153)",
                             "CallNextHookEx(256, 0, 256)", "GetForegroundWindow()", "GetWindowProcessId(153)",
                             "CallNextHookEx(256, 0, 257)"));
     AgeGameProgramAnswers();  // the next tick
     desktop.ClearCalls();
-    desktop.SendKey(wm::KeyDown, 0x41);
+    desktop.SendKey(wm::KeyDown, 0x20);
     EXPECT_EQ(desktop.CountCalls("GetClassNameA"), 1u);
 }
 
-// A gaming mouse moves a thousand times a second, and a move never switches: it is passed on
-// without a question, whatever is in front, paused or not.
-TEST_F(HooksTest, MouseMovesArePassedOnWithoutAQuestion) {
+// A gaming mouse moves a thousand times a second, and nearly every key typed in the game is on no
+// list: neither can switch, so each is passed on without a question, whatever is in front. The
+// digits become switching keys with the N-th window chord, and the letter with the key list.
+TEST_F(HooksTest, EventsThatCannotSwitchArePassedOnWithoutAQuestion) {
     InstallHooks();
+    const auto askedNothing = [this](const char* what) {
+        EXPECT_EQ(desktop.Calls().size(), desktop.CountCalls("CallNextHookEx")) << what;
+    };
     for (const platform::WindowHandle front : {0x10, 0x99}) {
         desktop.SetForeground(front);
         desktop.ClearCalls();
         desktop.SendMouse(wm::MouseMove);
-        EXPECT_THAT(desktop.Calls(), ElementsAre("CallNextHookEx(257, 0, 512)")) << front;
+        askedNothing("mouse move");
+        for (const std::uint32_t key : {0x41u, 0x32u, 0x72u}) {
+            desktop.SendKey(wm::KeyDown, key);
+            desktop.SendKey(wm::KeyUp, key);
+            askedNothing("key of no list");
+        }
     }
+    desktop.SetForeground(0x10);
+    SwitchConfig config;
+    config.switchKeys = {Binding(0x41)};
+    config.switchToNthKey = Binding(vk::Digit1, {}, true);
+    SetSwitchConfig(config);
+    for (const std::uint32_t key : {0x41u, 0x32u}) {
+        desktop.SendKey(wm::KeyUp, key);
+    }
+    EXPECT_EQ(desktop.QueuedThreads(), 2u);
+    desktop.ClearCalls();
+    desktop.SendKey(wm::KeyUp, 0x72);  // F3: the chord is on the digits
+    askedNothing("F3 beside a digit chord");
 }
 
 TEST_F(HooksTest, NegativeCodeIsPassedOnWithoutLookingAtTheEvent) {

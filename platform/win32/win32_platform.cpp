@@ -312,7 +312,7 @@ bool Win32Platform::UnhookWindowsHookEx(HookHandle hook) {
 }
 
 std::intptr_t Win32Platform::CallNextHookEx(HookHandle hook, int code, std::uintptr_t messageKind,
-                                            std::intptr_t record) {
+                                            std::intptr_t record) noexcept {
     return ::CallNextHookEx(ToNative<HHOOK>(hook), code, messageKind, record);
 }
 

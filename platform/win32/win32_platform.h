@@ -48,7 +48,7 @@ public:
     platform::HookHandle SetWindowsHookExA(int hookType, platform::HookProcedure procedure) override;
     bool UnhookWindowsHookEx(platform::HookHandle hook) override;
     std::intptr_t CallNextHookEx(platform::HookHandle hook, int code, std::uintptr_t messageKind,
-                                 std::intptr_t record) override;
+                                 std::intptr_t record) noexcept override;
     int MessageBoxA(platform::WindowHandle owner, const char* text, const char* caption,
                     std::uint32_t style) override;
     bool RegisterRawInputDevices(platform::RawInputProcedure procedure) override;

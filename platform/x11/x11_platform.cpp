@@ -538,7 +538,7 @@ public:
         }
     }
 
-    std::intptr_t CallNextHookEx(HookHandle, int, std::uintptr_t, std::intptr_t) override { return 0; }
+    std::intptr_t CallNextHookEx(HookHandle, int, std::uintptr_t, std::intptr_t) noexcept override { return 0; }
 
     int MessageBoxA(WindowHandle, const char* text, const char* caption, std::uint32_t) override {
         return ShowMessageBox(DisplayString(requests_.display()), text, caption);

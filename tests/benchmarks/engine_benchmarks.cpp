@@ -175,7 +175,7 @@ void BM_Floor_ArrangementTick_FiveWindows(benchmark::State& state) {
 void BM_Floor_GameInFront(benchmark::State& state) {
     Floor(state, kGameWindow);
 }
-// A mouse move, which never switches, needs nothing but to be passed on.
+// A mouse move, which never switches, and a key of no list need nothing but to be passed on.
 void BM_Floor_MouseMove(benchmark::State& state) {
     HookedDesktop hooked(kGameWindow);
     platform::MouseRecord record;

@@ -43,7 +43,7 @@ def floor_of(name):
         return None
     if base.startswith("BM_GameInFront_MatchingKeyRelease"):
         return "BM_Floor_MatchingKeyRelease"
-    if base.endswith("_MouseMove"):
+    if base.endswith(("_MouseMove", "_NonMatchingKeyRelease")):
         return "BM_Floor_MouseMove"
     if base.startswith(("BM_GameInFront_", "BM_ProgramInFront_")):
         return "BM_Floor_GameInFront"

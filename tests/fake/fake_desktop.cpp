@@ -880,7 +880,7 @@ bool FakeDesktop::UnhookWindowsHookEx(HookHandle hook) {
 }
 
 std::intptr_t FakeDesktop::CallNextHookEx(HookHandle hook, int code, std::uintptr_t messageKind,
-                                          std::intptr_t record) {
+                                          std::intptr_t record) noexcept {
     HookHandle next = 0;
     platform::HookProcedure procedure = nullptr;
     std::function<void()> during;

@@ -248,7 +248,7 @@ public:
     HookHandle SetWindowsHookExA(int hookType, platform::HookProcedure procedure) override;
     bool UnhookWindowsHookEx(HookHandle hook) override;
     std::intptr_t CallNextHookEx(HookHandle hook, int code, std::uintptr_t messageKind,
-                                 std::intptr_t record) override;
+                                 std::intptr_t record) noexcept override;
     int MessageBoxA(WindowHandle owner, const char* text, const char* caption, std::uint32_t style) override;
     bool RegisterRawInputDevices(platform::RawInputProcedure procedure) override;
     bool WTSRegisterSessionNotification(platform::SystemNoticeProcedure procedure) override;

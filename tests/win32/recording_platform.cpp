@@ -59,7 +59,7 @@ void RecordingPlatform::RecordIfInjected(HookHandle hook, std::uintptr_t message
 }
 
 std::intptr_t RecordingPlatform::CallNextHookEx(HookHandle hook, int code, std::uintptr_t messageKind,
-                                                std::intptr_t record) {
+                                                std::intptr_t record) noexcept {
     if (code >= 0) {
         RecordIfInjected(hook, messageKind, record);
     }
