@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 
 #include "platform/os_codes.h"
 #include "switching/window_changes.h"
@@ -38,10 +36,12 @@ struct Arrangement {
     // The window of each place, the main place first; hand-moved windows hold none.
     GameWindowList holders;
     std::vector<Rect> places;
-    std::map<WindowHandle, Placement> placed;
-    std::set<WindowHandle> handMoved;
-    std::set<WindowHandle> refused;
-    std::set<WindowHandle> known;  // every window seen since the layout was applied
+    // A player has a handful of clients: plain lists, which keep their storage when the layout is
+    // applied afresh, where trees would allocate a node per window each time.
+    std::vector<std::pair<WindowHandle, Placement>> placed;
+    GameWindowList handMoved;
+    GameWindowList refused;
+    GameWindowList known;  // every window seen since the layout was applied
     platform::MonitorHandle monitor = 0;
     double aspect = 0;
     std::uint32_t changesSeen = 0;  // WindowChangeCount() when the windows were last looked at
@@ -74,6 +74,40 @@ void PublishNumbering(std::shared_ptr<const GameWindowList> numbering) {
 
 bool Contains(const GameWindowList& list, WindowHandle window) {
     return std::find(list.begin(), list.end(), window) != list.end();
+}
+
+// Adds the window unless the list has it; whether it was added.
+bool Add(GameWindowList& list, WindowHandle window) {
+    if (Contains(list, window)) {
+        return false;
+    }
+    list.push_back(window);
+    return true;
+}
+
+void Remove(GameWindowList& list, WindowHandle window) {
+    list.erase(std::remove(list.begin(), list.end(), window), list.end());
+}
+
+auto FindPlacement(Arrangement& state, WindowHandle window) {
+    return std::find_if(state.placed.begin(), state.placed.end(),
+                        [window](const auto& entry) { return entry.first == window; });
+}
+
+// The window's placement, made afresh if it had none; and whether it was.
+std::pair<Placement&, bool> PlacementOf(Arrangement& state, WindowHandle window) {
+    const auto at = FindPlacement(state, window);
+    if (at != state.placed.end()) {
+        return {at->second, false};
+    }
+    return {state.placed.emplace_back(window, Placement{}).second, true};
+}
+
+void ForgetPlacement(Arrangement& state, WindowHandle window) {
+    const auto at = FindPlacement(state, window);
+    if (at != state.placed.end()) {
+        state.placed.erase(at);
+    }
 }
 
 // Of a shown window: a minimised one's client area Windows reports empty and parks off screen.
@@ -129,6 +163,8 @@ void PlaceHolders(Arrangement& state) {
     // A minimised window is given the frame of the first shown one.
     std::vector<FrameSize> frames;
     std::vector<bool> minimised;
+    frames.reserve(state.holders.size());
+    minimised.reserve(state.holders.size());
     std::optional<FrameSize> shown;
     for (const WindowHandle window : state.holders) {
         minimised.push_back(Os().IsIconic(window));
@@ -146,12 +182,12 @@ void PlaceHolders(Arrangement& state) {
     const std::uint32_t now = Os().GetTickCount();
     for (std::size_t i = 0; i < state.places.size(); ++i) {
         const WindowHandle window = state.holders[i];
-        auto [entry, isNew] = state.placed.try_emplace(window);
+        auto [placement, isNew] = PlacementOf(state, window);
         if (isNew) {
-            entry->second.joinedAt = now;
+            placement.joinedAt = now;
         }
-        if (isNew || entry->second.asked != state.places[i]) {
-            Send(window, state.places[i], entry->second);
+        if (isNew || placement.asked != state.places[i]) {
+            Send(window, state.places[i], placement);
         }
     }
 }
@@ -165,7 +201,7 @@ void ApplyAfresh(Arrangement& state, const GameWindowList& windows) {
     state.placed.clear();
     state.handMoved.clear();
     state.refused.clear();
-    state.known = std::set<WindowHandle>(windows.begin(), windows.end());
+    state.known.assign(windows.begin(), windows.end());
     const WindowHandle front = Os().GetForegroundWindow();
     state.monitor = Os().MonitorFromWindow(Contains(windows, front) ? front : 0, os::MonitorDefaultToPrimary);
     state.aspect = state.numbering.empty() ? 0 : ReadAspect(state.numbering.front());
@@ -183,7 +219,7 @@ void CloseUp(Arrangement& state, const GameWindowList& windows) {
     state.numbering.erase(std::remove_if(state.numbering.begin(), state.numbering.end(), gone), state.numbering.end());
     GameWindowList newcomers;
     for (const WindowHandle window : windows) {
-        if (state.known.insert(window).second) {
+        if (Add(state.known, window)) {
             newcomers.push_back(window);
         }
     }
@@ -193,21 +229,19 @@ void CloseUp(Arrangement& state, const GameWindowList& windows) {
     } else {
         state.numbering = windows;
     }
-    for (auto it = state.placed.begin(); it != state.placed.end();) {
-        it = gone(it->first) ? state.placed.erase(it) : std::next(it);
-    }
-    for (auto* set : {&state.handMoved, &state.refused, &state.known}) {
-        for (auto it = set->begin(); it != set->end();) {
-            it = gone(*it) ? set->erase(it) : std::next(it);
-        }
+    state.placed.erase(std::remove_if(state.placed.begin(), state.placed.end(),
+                                      [&gone](const auto& entry) { return gone(entry.first); }),
+                       state.placed.end());
+    for (GameWindowList* list : {&state.handMoved, &state.refused, &state.known}) {
+        list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
     }
     const WindowHandle main = state.holders.empty() ? 0 : state.holders.front();
     GameWindowList holders;
-    if (main != 0 && Contains(windows, main) && state.handMoved.count(main) == 0) {
+    if (main != 0 && Contains(windows, main) && !Contains(state.handMoved, main)) {
         holders.push_back(main);
     }
     for (const WindowHandle window : state.numbering) {
-        if (window != main && state.handMoved.count(window) == 0) {
+        if (window != main && !Contains(state.handMoved, window)) {
             holders.push_back(window);
         }
     }
@@ -237,7 +271,7 @@ void Watch(Arrangement& state) {
     const std::uint32_t now = Os().GetTickCount();
     for (std::size_t i = 0; i < state.holders.size() && i < state.places.size(); ++i) {
         const WindowHandle window = state.holders[i];
-        Placement& placement = state.placed[window];
+        Placement& placement = PlacementOf(state, window).first;
         if (placement.pending) {
             if (!Os().IsIconic(window)) {
                 Send(window, placement.asked, placement);
@@ -255,9 +289,9 @@ void Watch(Arrangement& state) {
                 // A window that went elsewhere (a client with a smallest size of its own) moved;
                 // one that stayed where it was was refused.
                 if (rect == placement.before && rect != placement.asked) {
-                    state.refused.insert(window);
+                    Add(state.refused, window);
                 } else {
-                    state.refused.erase(window);
+                    Remove(state.refused, window);
                 }
             }
             continue;
@@ -269,7 +303,7 @@ void Watch(Arrangement& state) {
             ++placement.regrabs;
             Send(window, placement.asked, placement);
         } else {
-            state.handMoved.insert(window);
+            Add(state.handMoved, window);
         }
     }
     // Hand-moved windows keep their places empty until the layout is applied again.
@@ -278,14 +312,14 @@ void Watch(Arrangement& state) {
         if (at != state.holders.end()) {
             state.places.erase(state.places.begin() + (at - state.holders.begin()));
             state.holders.erase(at);
-            state.placed.erase(window);
+            ForgetPlacement(state, window);
         }
     }
 }
 
 bool SameWindows(const Arrangement& state, const GameWindowList& windows) {
     return windows.size() == state.known.size() &&
-           std::all_of(windows.begin(), windows.end(), [&state](WindowHandle w) { return state.known.count(w) != 0; });
+           std::all_of(windows.begin(), windows.end(), [&state](WindowHandle w) { return Contains(state.known, w); });
 }
 
 }  // namespace
@@ -334,8 +368,8 @@ bool SwapIntoMainPlace(WindowHandle target, Rect& mainPlace) {
     const std::size_t row = static_cast<std::size_t>(at - state.holders.begin());
     const WindowHandle main = state.holders.front();
     // The newcomer first: it grows behind the window in front, which then leaves the main place.
-    Send(target, state.places.front(), state.placed[target]);
-    Send(main, state.places[row], state.placed[main]);
+    Send(target, state.places.front(), PlacementOf(state, target).first);
+    Send(main, state.places[row], PlacementOf(state, main).first);
     std::swap(state.holders.front(), state.holders[row]);
     mainPlace = state.places.front();
     return true;

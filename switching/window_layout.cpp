@@ -48,6 +48,7 @@ Rect FitAspect(const Rect& cell, const FrameSize& frame, double aspect) {
 
 std::vector<Rect> MainAndRow(const Rect& work, const std::vector<FrameSize>& frames, double aspect) {
     std::vector<Rect> places;
+    places.reserve(frames.size());
     const std::int32_t split =
         work.top + static_cast<std::int32_t>(std::int64_t{Height(work)} * kMainPlaceHeightPercent / 100);
     places.push_back(FitAspect(Rect{work.left, work.top, work.right, split}, frames.front(), aspect));
@@ -62,6 +63,7 @@ std::vector<Rect> MainAndRow(const Rect& work, const std::vector<FrameSize>& fra
 std::vector<Rect> Grid(const Rect& work, std::size_t count) {
     const GridSize grid = GridFor(count);
     std::vector<Rect> places;
+    places.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const auto [left, right] = Share(work.left, work.right, i % grid.columns, grid.columns);
         const auto [top, bottom] = Share(work.top, work.bottom, i / grid.columns, grid.rows);
