@@ -147,6 +147,7 @@ void MainWindow::gameProgramsTextChanged() {
 void MainWindow::showTextVerdict(QWidget* field, const QString& problem) {
     SetTextColor(field, problem.isEmpty() ? Qt::black : Qt::red);
     field->setToolTip(problem);
+    fieldProblem = textProblem();
 }
 
 void MainWindow::commitSwitchKeys() {
@@ -270,16 +271,17 @@ void MainWindow::timerEvent(QTimerEvent*) {
     const WindowOrder order = shownConfig.windowOrder;
     CollectGameWindows(tickWindows, order);
     // Both follow the windows; neither asks where they are while the system tells nothing changed.
-    WatchWindowChanges(layout != Layout::Leave || ui->showNumbersCheckBox->isChecked());
+    const bool numbersShown = ui->showNumbersCheckBox->isChecked();
+    WatchWindowChanges(layout != Layout::Leave || numbersShown);
     FollowArrangement(tickWindows, layout, order);
-    if (ui->showNumbersCheckBox->isChecked()) {
+    if (numbersShown) {
         badges.follow(InPlayersNumbering(tickWindows, order), SwitchingPaused());
     } else {
         badges.clear();
     }
     showStatus({tickWindows.size(), desktopNotice ? desktopNotice() : QString(),
                 CountWindowsWithHigherRights(tickWindows), SwitchingPaused() ? acceptedPauseKeyText : QString(),
-                textProblem(), layout == Layout::Leave ? 0 : RefusedArrangements()});
+                fieldProblem, layout == Layout::Leave ? 0 : RefusedArrangements()});
 }
 
 void MainWindow::showStatus(const StatusFacts& facts) {

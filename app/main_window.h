@@ -101,6 +101,7 @@ private:
     KeyBinding acceptedNthKey;
     KeyBinding acceptedPauseKey;
     QString acceptedPauseKeyText;  // as the player wrote it, for the status line
+    QString fieldProblem;          // textProblem() as of the last verdict, for the status line
     std::vector<std::string> acceptedGamePrograms;
     std::function<QString()> desktopNotice;
     // How a guide link is opened; tests put a stand-in here.

@@ -51,18 +51,29 @@ QString NativeDesktopNotice() {
     if (g_x11 == nullptr) {
         return {};
     }
+    const bool refused = g_x11->ActivationRequestsRefused();
+    const bool cursorStuck = g_x11->CursorCannotBeMoved() && SharedSwitchConfig()->moveMouse;
+    // Asked at every tick of the status line (GUI thread): made again only when a fact changed.
+    static int shownFacts = 0;
+    static QString shown;
+    const int facts = 1 | (refused ? 2 : 0) | (cursorStuck ? 4 : 0);
+    if (facts == shownFacts) {
+        return shown;
+    }
+    shownFacts = facts;
     QStringList notices;
-    if (g_x11->ActivationRequestsRefused()) {
+    if (refused) {
         notices << QStringLiteral(
             "The desktop does not switch windows when asked (sway marks them \"urgent\" "
             "instead): see the Switching Guide.");
     }
-    if (g_x11->CursorCannotBeMoved() && GetSwitchConfig().moveMouse) {
+    if (cursorStuck) {
         notices << QStringLiteral(
             "The desktop does not let a program move the cursor: \"Move cursor to switched "
             "window\" has no effect here.");
     }
-    return notices.join(QLatin1Char(' '));
+    shown = notices.join(QLatin1Char(' '));
+    return shown;
 }
 
 const char* NativeInputFailure() {
