@@ -292,15 +292,28 @@ ORDER_HOLD_GOAL = 1.1
 IDLE_TICK_GOAL = 1.1
 
 
+def lower_quartile(values):
+    values = sorted(values)
+    return values[len(values) // 4] if values else None
+
+
 def order_rows(results):
-    """The hook's hold of a key release numbering by place against numbering by handle."""
+    """The hook's hold of a key release numbering by place against numbering by handle: lower
+    quartiles, and the medians beside them."""
     rows = []
     for count in (3, 20):
+        label = "X11 (openbox) | %d game windows" % count
         place = numbers(results / ("x11-order-place-%d.holds" % count))
         handle = numbers(results / ("x11-order-handle-%d.holds" % count))
-        rows.append(comparison_row("X11 (openbox) | %d game windows" % count, place, handle,
-                                   "≤ %.1f × System order" % ORDER_HOLD_GOAL,
-                                   lambda p, f, r: r <= ORDER_HOLD_GOAL))
+        if not place or not handle:
+            rows.append("| %s | not measured | | | | | |" % label)
+            continue
+        p, f = lower_quartile(place), lower_quartile(handle)
+        ratio = p / f
+        rows.append("| %s | %s (%d) | %s (%d) | %.2f | %s, %s: %.2f | ≤ %.1f × System order | %s |" % (
+            label, milliseconds(p), len(place), milliseconds(f), len(handle), ratio,
+            milliseconds(median(place)), milliseconds(median(handle)), median(place) / median(handle),
+            ORDER_HOLD_GOAL, verdict(ratio <= ORDER_HOLD_GOAL)))
     return rows
 
 
@@ -450,9 +463,13 @@ def main():
     print("\n### Screen order\n")
     print("The hook's hold of a SPACE release with the game windows numbered by place (\"Screen order\", which")
     print("reads every game window's place for each switch) against numbering by handle (\"System order\"), on")
-    print("X11 with 3 and with 20 game windows: medians [releases].\n")
-    print("| Platform | Windows | Screen order | System order | Ratio | Goal | |")
-    print("|---|---|---|---|---|---|---|")
+    print("X11 with 3 and with 20 game windows: lower quartiles [releases]. The holds fall in two groups,")
+    print("about 0.02 and 0.07 ms, in both orders alike (most likely as the core that takes the release was")
+    print("awake or not); how many fall in")
+    print("each differs from block to block, and the median swings with it (it is beside them). The lower")
+    print("quartile compares the releases that found the core awake.\n")
+    print("| Platform | Windows | Screen order | System order | Ratio | Medians: Screen, System: ratio | Goal | |")
+    print("|---|---|---|---|---|---|---|---|")
     print("\n".join(order_rows(results)))
     print("\n## Mouse motion\n")
     print("A game window in front and the pointer moved one pixel to and fro 1000 times a second (XTest), as")

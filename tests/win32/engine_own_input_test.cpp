@@ -43,6 +43,10 @@ TEST_P(OwnInputOnWin32Test, OwnInputRetriggersTheProgram) {
     config.switchMethod = SwitchMethod::Fast3;
     SetSwitchConfig(config);
     ASSERT_TRUE(BringToFront(cycle[0]));
+    // The focus that came with it brings the X server's key map, to which Wine sets its modifier
+    // keys back: an Alt pressed before that arrives is up again at its release, and "ALT LALT"
+    // then does not fit.
+    PumpMessagesUntil([] { return false; }, 300ms);
     InstallHooks();
     const int threadsBefore = os().switchThreadsStarted();
 
@@ -52,7 +56,10 @@ TEST_P(OwnInputOnWin32Test, OwnInputRetriggersTheProgram) {
     // back to back, the release's hook call (a sent message) can come before the press's posted one.
     const WORD alt = GetParam().tappedKey;
     const UINT pressed = InjectWhilePumping({KeyPress(alt)}).inserted;
-    PumpMessagesUntil([] { return (GetKeyState(VK_MENU) & 0x8000) != 0; }, 1s);
+    // Not an ASSERT: the release is sent whatever happened, so that no Alt stays down for the tests
+    // after this one.
+    EXPECT_TRUE(PumpMessagesUntil([] { return (GetKeyState(VK_MENU) & 0x8000) != 0; }, 1s))
+        << "the Alt press never reached this thread's key state";
     ASSERT_EQ(pressed + InjectWhilePumping({KeyRelease(alt)}).inserted, 2u);
     EXPECT_TRUE(WaitForForeground(cycle[1], 2s));
     ASSERT_TRUE(WaitForSwitchThreads());
