@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" python3 valgrind
+scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" python3 valgrind strace
 
 build=build-perf
 results=$build/performance

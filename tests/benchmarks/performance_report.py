@@ -292,6 +292,15 @@ ORDER_HOLD_GOAL = 1.1
 IDLE_TICK_GOAL = 1.1
 
 
+def round_trip_rows(results):
+    """The X server replies that each switch waits for after its delay."""
+    trips = numbers(results / "x11-round-trips.txt")
+    if not trips:
+        return ["| X11 (openbox) | off | not measured | | |"]
+    return ["| X11 (openbox) | off | %g | %g–%g [%d] | reported |" % (median(trips), min(trips), max(trips),
+                                                                    len(trips))]
+
+
 def lower_quartile(values):
     values = sorted(values)
     return values[len(values) // 4] if values else None
@@ -453,6 +462,14 @@ def main():
     print("| Desktop | Wine clients | Program | Floor | Ratio | Goal | |")
     print("|---|---|---|---|---|---|---|")
     print("\n".join(desktop_rows(results)))
+    print("\n### X server round trips per switch\n")
+    print("The replies from the X server that a switch waits for once its 50 ms are over, counted on the")
+    print("switch's own thread with strace (a read of a reply, not of an event), with \"Move cursor\" off:")
+    print("median and range [switches]. Before the X11 seam kept what does not change, a switch waited")
+    print("for about 15.\n")
+    print("| Platform | Move cursor | Replies per switch | Range | Goal |")
+    print("|---|---|---|---|---|")
+    print("\n".join(round_trip_rows(results)))
     print("\n## Hook hold time of a triggering event\n")
     print("How long the hook procedure keeps a trigger (the event reaches the game only after it), timed")
     print("inside each program around its procedure; medians. On the fake desktop: the benchmark of a")

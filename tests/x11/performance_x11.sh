@@ -4,6 +4,7 @@
 #  - switch latency: key release (or wheel notch) -> new active window, for the engine as the
 #    program runs it (the harness) and for a bare Xlib program doing the same, interleaved in
 #    blocks; the hook hold time that both print for each trigger;
+#  - the X server replies that each switch waits for after its delay, "Move cursor" off (strace);
 #  - mouse motion at 1000 Hz: wake-ups and CPU per move of the program and of the X server, against
 #    a bare XInput2 reader and a bare Qt program reading the same events; and the instructions per
 #    move of each (callgrind);
@@ -12,7 +13,7 @@
 #  - the hook's hold with "Screen order" against "System order", with 3 and 20 game windows;
 #  - the time to apply a layout to five game windows.
 #   tests/x11/performance_x11.sh RESULTS_DIR BUILD_DIR
-# Writes into RESULTS_DIR: x11-{program,bare}-{key,wheel}.{switches,holds},
+# Writes into RESULTS_DIR: x11-{program,bare}-{key,wheel}.{switches,holds}, x11-round-trips.txt,
 # x11-order-{place,handle}-{3,20}.{switches,holds}, idle-{program,program-badges,bare,bare-tick}.txt,
 # idle-{program,bare-tick}-8.txt, motion-{program,bare-xi2,bare-qt}.txt,
 # motion-instructions-{program,bare-xi2,bare-qt}.txt, x11-arrange.txt.
@@ -70,6 +71,25 @@ for trigger in key wheel; do
         measure_block "x11-bare-$trigger" "$wheel" "$build/tests/x11/tarnwhistle_bare_switcher" ${wheel:+--wheel}
     done
 done
+
+# The replies from the X server that each switch waits for after its delay, "Move cursor" off: the
+# harness under strace, one block of switches. strace stays when its program is asked to end, so the
+# harness itself is ended.
+measure_round_trips() {
+    strace -f -qq -e trace=clock_nanosleep,recvmsg -o "$work/round-trips.strace" \
+        "$build/tests/x11/tarnwhistle_x11_harness" --keys SPACE >"$work/switcher.out" 2>"$work/switcher.err" &
+    local pid=$!
+    started+=($pid)
+    wait_for 20 file_has_line "$work/switcher.out" ready || { cat "$work/switcher.err" >&2; fail "round trips: not ready"; }
+    point_into "${game[0]}" 50 50
+    activate "${game[0]}"
+    "$probe" "$per_block" >/dev/null 2>&1
+    pkill -TERM -P "$pid"
+    wait "$pid" 2>/dev/null
+    python3 "$(dirname "${BASH_SOURCE[0]}")/switch_round_trips.py" "$work/round-trips.strace" \
+        >"$results/x11-round-trips.txt"
+}
+measure_round_trips
 
 # Numbering by place ("Screen order") against by handle ("System order"): the hook's hold time of a
 # key release with 3 game windows, and with 20.
