@@ -35,17 +35,20 @@ start_program() {
     sleep 0.5  # the first status tick publishes the settings to the engine
 }
 
+# Waits up to 5 s for the program to end and sets $status to its exit status; a program that does
+# not end is failed, then killed, so that the test never waits on it for good.
+await_program_end() {
+    program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+    wait_for 5 program_ended || { fail "the program did not end within 5 s ($1)"; kill -KILL "$program_pid"; }
+    status=0
+    wait "$program_pid" || status=$?
+}
+
 # Closes the main window the way a user does, through the window manager, and checks the status.
 close_program() {
     activate "$(program_window)"
     xdotool key alt+F4
-    local waited=0
-    while kill -0 "$program_pid" 2>/dev/null && ((waited < 100)); do
-        sleep 0.05
-        waited=$((waited + 1))
-    done
-    wait "$program_pid"
-    local status=$?
+    await_program_end "closed by Alt+F4"
     ((status == 0)) || { cat "$work/program.out" >&2; fail "the program exited with status $status"; }
 }
 
@@ -235,16 +238,16 @@ sed -i 's/^pauseKey=.*/pauseKey=SCROLLLOCK/' "$store"
 # SIGINT. Each closes the window as the player would, and the change made just before is saved.
 for signal in TERM HUP INT; do
     # A program that a script starts in the background has SIGINT ignored, as a terminal's Ctrl+C
-    # does not concern it; started from a terminal it is not.
-    start_program env --default-signal=INT
+    # does not concern it; started from a terminal it is not. Under nohup SIGHUP is ignored too, and
+    # the program keeps a signal ignored that it was started with.
+    start_program env --default-signal=HUP,INT
     activate "$(program_window)"
     click_in_form 205 516  # into the pause key's field
     key ctrl+a
     xdotool type PAUSE  # typed, not yet taken with Enter: the close takes it
     sleep 0.3
     kill -"$signal" "$program_pid"
-    status=0
-    wait "$program_pid" || status=$?
+    await_program_end "SIG$signal"
     ((status == 0)) || fail "SIG$signal ended the program with status $status"
     expect_stored pauseKey PAUSE
     sed -i 's/^pauseKey=.*/pauseKey=SCROLLLOCK/' "$store"
