@@ -307,8 +307,8 @@ def lower_quartile(values):
 
 
 def order_rows(results):
-    """The hook's hold of a key release numbering by place against numbering by handle: lower
-    quartiles, and the medians beside them."""
+    """The hook's hold of a key release numbering by place against numbering by handle: medians, and
+    the lower quartiles beside them."""
     rows = []
     for count in (3, 20):
         label = "X11 (openbox) | %d game windows" % count
@@ -317,12 +317,12 @@ def order_rows(results):
         if not place or not handle:
             rows.append("| %s | not measured | | | | | |" % label)
             continue
-        p, f = lower_quartile(place), lower_quartile(handle)
+        p, f = median(place), median(handle)
         ratio = p / f
         rows.append("| %s | %s (%d) | %s (%d) | %.2f | %s, %s: %.2f | ≤ %.1f × System order | %s |" % (
             label, milliseconds(p), len(place), milliseconds(f), len(handle), ratio,
-            milliseconds(median(place)), milliseconds(median(handle)), median(place) / median(handle),
-            ORDER_HOLD_GOAL, verdict(ratio <= ORDER_HOLD_GOAL)))
+            milliseconds(lower_quartile(place)), milliseconds(lower_quartile(handle)),
+            lower_quartile(place) / lower_quartile(handle), ORDER_HOLD_GOAL, verdict(ratio <= ORDER_HOLD_GOAL)))
     return rows
 
 
@@ -480,11 +480,11 @@ def main():
     print("\n### Screen order\n")
     print("The hook's hold of a SPACE release with the game windows numbered by place (\"Screen order\", which")
     print("reads every game window's place for each switch) against numbering by handle (\"System order\"), on")
-    print("X11 with 3 and with 20 game windows: lower quartiles [releases]. The holds fall in two groups,")
-    print("about 0.02 and 0.07 ms, in both orders alike (most likely as the core that takes the release was")
-    print("awake or not); how many fall in each differs from block to block, and the median swings with it")
-    print("(it is beside them). The lower quartile compares the releases that found the core awake.\n")
-    print("| Platform | Windows | Screen order | System order | Ratio | Medians: Screen, System: ratio | Goal | |")
+    print("X11 with 3 and with 20 game windows: medians [releases]. The holds fall in two groups, about")
+    print("0.02 and 0.07 ms, in both orders alike (most likely as the core that takes the release was awake")
+    print("or not); how many fall in each differs from block to block, and the median swings with it. The")
+    print("lower quartiles, beside them, compare the releases of the quicker group.\n")
+    print("| Platform | Windows | Screen order | System order | Ratio | Lower quartiles: Screen, System: ratio | Goal | |")
     print("|---|---|---|---|---|---|---|---|")
     print("\n".join(order_rows(results)))
     print("\n## Mouse motion\n")
