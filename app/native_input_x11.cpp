@@ -54,9 +54,10 @@ QString NativeDesktopNotice() {
     const bool refused = g_x11->ActivationRequestsRefused();
     const bool cursorStuck = g_x11->CursorCannotBeMoved() && SharedSwitchConfig()->moveMouse;
     // Asked at every tick of the status line (GUI thread): made again only when a fact changed.
+    // Neither fact means no notice, the empty text it starts as.
     static int shownFacts = 0;
     static QString shown;
-    const int facts = 1 | (refused ? 2 : 0) | (cursorStuck ? 4 : 0);
+    const int facts = (refused ? 1 : 0) | (cursorStuck ? 2 : 0);
     if (facts == shownFacts) {
         return shown;
     }

@@ -44,7 +44,7 @@ void FollowPauseKey(const KeyBinding& pauseKey) {
 }
 
 bool HandlePauseKeyEvent(std::uintptr_t messageKind, std::uint32_t virtualKey) {
-    if (g_pauseKey.code == 0 || virtualKey != static_cast<std::uint32_t>(g_pauseKey.code)) {
+    if (!IsPauseKey(virtualKey)) {
         return false;
     }
     if (!IsKeyPress(messageKind)) {
