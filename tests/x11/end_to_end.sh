@@ -266,9 +266,9 @@ scenario_hidden_targets() {
         expect_switch_to "${game[0]}" "method $method, target on the second workspace"
         is_viewable "${game[0]}" || fail "method $method: the target on the second workspace is not shown"
         # After a workspace change the switch watches until the target has held the front for
-        # 300 ms (against Wine taking it back) and then asks for it once more; a window activated
-        # sooner, as no player's click is, would be undone.
-        sleep 0.7
+        # 300 ms (against Wine taking it back), a second at most, and then asks for it once more;
+        # a window activated sooner, as no player's click is, would be undone.
+        sleep 1.2
         xdotool set_desktop_for_window "${game[0]}" 0
         xdotool set_desktop 0
 
@@ -282,6 +282,9 @@ scenario_hidden_targets() {
         wait_for 5 file_has_line "$work/requests$method.out" watching || fail "the request watch did not start"
         key space
         expect_switch_to "${game[0]}" "method $method, target on every workspace"
+        # The window manager may act on the request before the watcher, a process of its own, has
+        # read its copy of it.
+        wait_for 2 grep -q '^request _NET_ACTIVE_WINDOW ' "$work/requests$method.out"
         kill "$watcher"
         stamp=$(stamped_after_last_press "${game[2]}" "$work/requests$method.out") ||
             fail "method $method: $stamp"
