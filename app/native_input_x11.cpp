@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QStringList>
+#include <csignal>
 #include <stdexcept>
 
 #include "app/native_input.h"
@@ -25,6 +26,10 @@ void EndForLostInput(QSocketNotifier* notifier) {
 }  // namespace
 
 void InstallNativePlatform() {
+    // A write to a connection whose X server has ended then fails with EPIPE, which Xlib and xcb
+    // report as the connection's loss with a message and status 1, instead of SIGPIPE ending the
+    // program without a word. Whichever connection writes first after the end decides.
+    std::signal(SIGPIPE, SIG_IGN);
     g_x11 = platform::x11::X11Platform::Open(nullptr);
     if (g_x11 == nullptr) {
         throw std::runtime_error("cannot open the X display");

@@ -256,6 +256,10 @@ done
 # The X server going away under the running program: it says so and ends with its error status,
 # neither hanging on deaf nor crashing. Last, as it takes the desktop with it.
 start_program
+# Which of its connections writes first after the end is a matter of timing; none may end it by
+# SIGPIPE, without a word.
+sigpipe_ignored() { (((0x$(awk '$1 == "SigIgn:" { print $2 }' "/proc/$program_pid/status") >> 12) & 1)); }
+sigpipe_ignored || fail "a write to the ended X server's connection would end the program by SIGPIPE"
 kill "${started[0]}"  # the X server
 waited=0
 while kill -0 "$program_pid" 2>/dev/null && ((waited < 200)); do
