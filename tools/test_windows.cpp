@@ -9,9 +9,11 @@
 // tested, without the game. Closing any window ends the program.
 //
 // Usage: tarnwhistle_test_windows [--count N] [--class NAME] [--size WxH] [--origin X,Y]
-//                                 [--fullscreen yes]
+//                                 [--fullscreen yes] [--take-focus yes]
 // With --fullscreen the windows ask the window manager to cover the monitor they are on, as a game
-// in full-screen windowed mode does.
+// in full-screen windowed mode does. With --take-focus they take the input focus themselves when
+// the window manager offers it (WM_TAKE_FOCUS), as Wine's windows do; after a SIGUSR1 the next
+// offer goes unanswered, as Wine under load now and then leaves one ("0x<id> focus offer missed").
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -19,6 +21,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,7 +38,14 @@ struct Options {
     int originX = 20;
     int originY = 40;
     bool fullscreen = false;
+    bool takeFocus = false;
 };
+
+volatile std::sig_atomic_t g_missNextFocusOffer = 0;
+
+void MissNextFocusOffer(int) {
+    g_missNextFocusOffer = 1;
+}
 
 struct TestWindow {
     Window id = 0;
@@ -50,7 +60,7 @@ const unsigned long kColours[] = {0x3465a4, 0x4e9a06, 0xc4a000, 0x75507b, 0xcc00
 [[noreturn]] void Usage() {
     std::fprintf(stderr,
                  "usage: tarnwhistle_test_windows [--count N] [--class NAME] [--size WxH] [--origin X,Y] "
-                 "[--fullscreen yes]\n");
+                 "[--fullscreen yes] [--take-focus yes]\n");
     std::exit(2);
 }
 
@@ -76,6 +86,8 @@ Options ParseOptions(int argc, char** argv) {
             }
         } else if (option == "--fullscreen") {
             options.fullscreen = std::strcmp(value, "yes") == 0;
+        } else if (option == "--take-focus") {
+            options.takeFocus = std::strcmp(value, "yes") == 0;
         } else {
             Usage();
         }
@@ -86,7 +98,13 @@ Options ParseOptions(int argc, char** argv) {
     return options;
 }
 
-Window CreateWindow(Display* display, const Options& options, int index, Atom deleteWindow) {
+struct Protocols {
+    Atom protocols;
+    Atom deleteWindow;
+    Atom takeFocus;
+};
+
+Window CreateWindow(Display* display, const Options& options, int index, const Protocols& protocols) {
     const int screen = DefaultScreen(display);
     const int x = options.originX + index * (static_cast<int>(options.width) + kGap);
     const Window window = XCreateSimpleWindow(
@@ -107,7 +125,7 @@ Window CreateWindow(Display* display, const Options& options, int index, Atom de
     XSetWMNormalHints(display, window, &size);
     XWMHints hints{};
     hints.flags = InputHint;
-    hints.input = True;
+    hints.input = options.takeFocus ? False : True;  // without the hint, the window manager gives the focus
     XSetWMHints(display, window, &hints);
     long pid = getpid();
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
@@ -117,8 +135,8 @@ Window CreateWindow(Display* display, const Options& options, int index, Atom de
         XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32,
                         PropModeReplace, reinterpret_cast<unsigned char*>(&fullscreen), 1);
     }
-    Atom protocols[] = {deleteWindow};
-    XSetWMProtocols(display, window, protocols, 1);
+    Atom supported[] = {protocols.deleteWindow, protocols.takeFocus};
+    XSetWMProtocols(display, window, supported, options.takeFocus ? 2 : 1);
     XSelectInput(display, window,
                  ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                      StructureNotifyMask);
@@ -188,10 +206,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open display\n");
         return 1;
     }
-    const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    const Protocols protocols{XInternAtom(display, "WM_PROTOCOLS", False),
+                              XInternAtom(display, "WM_DELETE_WINDOW", False),
+                              XInternAtom(display, "WM_TAKE_FOCUS", False)};
+    if (options.takeFocus) {
+        std::signal(SIGUSR1, MissNextFocusOffer);
+    }
     std::vector<TestWindow> windows;
     for (int i = 0; i < options.count; ++i) {
-        windows.push_back({CreateWindow(display, options, i, deleteWindow), i, 0, 0});
+        windows.push_back({CreateWindow(display, options, i, protocols), i, 0, 0});
     }
     WaitUntilMapped(display, windows, options);
     for (const TestWindow& window : windows) {
@@ -224,9 +247,20 @@ int main(int argc, char** argv) {
             case Expose:
                 Draw(display, *window, options);
                 break;
-            case ClientMessage:
-                running = static_cast<Atom>(event.xclient.data.l[0]) != deleteWindow;
+            case ClientMessage: {
+                if (event.xclient.message_type != protocols.protocols) {
+                    break;
+                }
+                const auto protocol = static_cast<Atom>(event.xclient.data.l[0]);
+                if (protocol == protocols.takeFocus && g_missNextFocusOffer != 0) {
+                    g_missNextFocusOffer = 0;
+                    std::printf("0x%lx focus offer missed\n", window->id);
+                } else if (protocol == protocols.takeFocus) {
+                    XSetInputFocus(display, window->id, RevertToParent, static_cast<Time>(event.xclient.data.l[1]));
+                }
+                running = protocol != protocols.deleteWindow;
                 break;
+            }
             default:
                 break;
         }

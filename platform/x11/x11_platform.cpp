@@ -24,7 +24,8 @@
 // | SwitchToThisWindow        | _NET_ACTIVE_WINDOW request                                           |
 // | (each activation)         | _NET_CURRENT_DESKTOP first when the window is on another workspace;  |
 // |                           | stamped with the server's time now (server_clock.h); the window      |
-// |                           | manager restores a minimised window. Without a window manager that   |
+// |                           | manager restores a minimised window. Made once more when nothing     |
+// |                           | changed in front 150 ms later. Without a window manager that         |
 // |                           | takes the request: XMapRaised + XSetInputFocus                       |
 // | BringWindowToTop          | _NET_RESTACK_WINDOW + XRaiseWindow, then the _NET_ACTIVE_WINDOW      |
 // |                           | request: Windows also activates a top-level window brought to top    |
@@ -180,11 +181,7 @@ public:
 
     bool ActivationRequestsRefused() noexcept override {
         constexpr std::uint32_t kJudgeAfterMs = 500;
-        ActivationRequest request;
-        {
-            std::lock_guard<std::mutex> lock(lastRequestMutex_);
-            request = lastRequest_;
-        }
+        const ActivationRequest request = LastRequest();
         if (request.sentAtMs == judgedRequestAtMs_ || GetTickCount() - request.sentAtMs < kJudgeAfterMs) {
             return requestsRefused_;
         }
@@ -327,33 +324,33 @@ public:
     bool AllowSetForegroundWindow(ProcessId) override { return true; }
 
     bool SetForegroundWindow(WindowHandle window) override {
-        bool workspaceChanged = false;
+        Activation activation = Activation::NotAsked;
         const bool shown = requests_.With([&](Display* d) {
             if (!IsShownOrMinimised(d, atoms_, ToWindow(window))) {
                 return false;
             }
-            workspaceChanged = Activate(d, window);
+            activation = Activate(d, window);
             return true;
         });
-        ConfirmIfWorkspaceChanged(window, workspaceChanged);
+        FollowUp(window, activation);
         return shown;
     }
 
     void SwitchToThisWindow(WindowHandle window, bool) override {
-        ConfirmIfWorkspaceChanged(window, requests_.With([&](Display* d) { return Activate(d, window); }));
+        FollowUp(window, requests_.With([&](Display* d) { return Activate(d, window); }));
     }
 
     bool BringWindowToTop(WindowHandle window) override {
-        bool workspaceChanged = false;
+        Activation activation = Activation::NotAsked;
         const bool exists = requests_.With([&](Display* d) {
             if (!Exists(d, ToWindow(window))) {
                 return false;
             }
             RequestRaise(d, atoms_, ToWindow(window));
-            workspaceChanged = Activate(d, window);
+            activation = Activate(d, window);
             return true;
         });
-        ConfirmIfWorkspaceChanged(window, workspaceChanged);
+        FollowUp(window, activation);
         return exists;
     }
 
@@ -361,14 +358,14 @@ public:
         if (command != os::ShowCommandShow) {
             return false;  // the program only ever shows
         }
-        bool workspaceChanged = false;
+        Activation activation = Activation::NotAsked;
         const bool wasVisible = requests_.With([&](Display* d) {
             const bool onScreen = IsOnScreen(d, ToWindow(window));
             XMapWindow(d, ToWindow(window));
-            workspaceChanged = Activate(d, window);
+            activation = Activate(d, window);
             return onScreen;
         });
-        ConfirmIfWorkspaceChanged(window, workspaceChanged);
+        FollowUp(window, activation);
         return wasVisible;
     }
 
@@ -616,17 +613,78 @@ public:
     bool StartThread(std::function<void()> body) override { return LaunchDetached(std::move(body)); }
 
 private:
+    struct ActivationRequest {
+        Window target = 0;
+        Window frontBefore = 0;
+        std::uint32_t sentAtMs = 0;
+        std::uint32_t serial = 0;        // one more for each request
+        std::uint32_t frontChanges = 0;  // the input connection's count as the request went
+    };
+
+    enum class Activation {
+        NotAsked,         // no request was made
+        FocusGiven,       // no window manager takes requests: the focus was set directly
+        Asked,            // the window manager was asked
+        WorkspaceChanged  // it was asked to show the window's workspace first
+    };
+
     // Called with the display held.
-    // True when the request had to show the window's workspace first.
-    bool Activate(Display* d, WindowHandle window) {
+    Activation Activate(Display* d, WindowHandle window) {
         bool fromWindowManager = false;
-        ActivationRequest request{ToWindow(window), ReadActiveWindow(d, atoms_, fromWindowManager), 0};
-        const bool workspaceChanged = RequestActivation(d, atoms_, request.target, clock_.Now(d),
-                                                        supported_.Supports(d, atoms_, atoms_.netActiveWindow));
+        ActivationRequest request{ToWindow(window), ReadActiveWindow(d, atoms_, fromWindowManager), 0, 0,
+                                  input_.FrontChanges()};
+        const bool managerActivates = supported_.Supports(d, atoms_, atoms_.netActiveWindow);
+        const bool workspaceChanged = RequestActivation(d, atoms_, request.target, clock_.Now(d), managerActivates);
         request.sentAtMs = GetTickCount();
         std::lock_guard<std::mutex> lock(lastRequestMutex_);
+        request.serial = lastRequest_.serial + 1;
         lastRequest_ = request;
-        return workspaceChanged;
+        return !managerActivates ? Activation::FocusGiven
+                                 : workspaceChanged ? Activation::WorkspaceChanged : Activation::Asked;
+    }
+
+    ActivationRequest LastRequest() {
+        std::lock_guard<std::mutex> lock(lastRequestMutex_);
+        return lastRequest_;
+    }
+
+    bool SupersededByALaterRequest(std::uint32_t serial) { return LastRequest().serial != serial; }
+
+    void FollowUp(WindowHandle window, Activation activation) {
+        if (activation == Activation::WorkspaceChanged) {
+            ConfirmAfterWorkspaceChange(window);
+        } else if (activation == Activation::Asked) {
+            AskAgainIfNothingChanges(window);
+        }
+    }
+
+    // Now and then a request that the window manager takes moves nothing: seen with openbox and
+    // Wine clients under load, where openbox reported focusing the target and no focus change came,
+    // the old client keeping the keys, and nothing told the program. So a moment after a request
+    // that changed nothing in front, it is made once more, with a new time stamp, unless a later
+    // one came meanwhile. On a thread of its own, not the switch's: a method's Alt is up again by
+    // then. When the window in front changed, as it nearly always does, the input connection has
+    // told of it and nothing is read from the server.
+    void AskAgainIfNothingChanges(WindowHandle window) {
+        constexpr std::uint32_t kAskAgainAfterMs = 150;
+        const ActivationRequest request = LastRequest();
+        if (request.target != ToWindow(window)) {
+            return;  // another switch's request came meanwhile
+        }
+        LaunchDetached([this, window, request] {
+            Sleep(kAskAgainAfterMs);
+            if (input_.FrontChanges() != request.frontChanges || SupersededByALaterRequest(request.serial)) {
+                return;
+            }
+            requests_.With([&](Display* d) {
+                bool fromWindowManager = false;
+                const Window front = ReadActiveWindow(d, atoms_, fromWindowManager);
+                if (front == request.frontBefore && front != request.target &&
+                    !SupersededByALaterRequest(request.serial)) {
+                    Activate(d, window);
+                }
+            });
+        });
     }
 
     // When a workspace comes back, a Wine client of it may take the front again after the switch's
@@ -641,25 +699,15 @@ private:
     // the program's own ends the watch, with no request. A window that the player brings in front
     // within that second of a switch to another workspace is taken back once: none of the player's
     // clicks is that quick in practice. On a switch thread; the connection is taken per read.
-    void ConfirmIfWorkspaceChanged(WindowHandle window, bool workspaceChanged) {
-        if (!workspaceChanged) {
-            return;
-        }
+    void ConfirmAfterWorkspaceChange(WindowHandle window) {
         constexpr std::uint32_t kBoundMs = 1000;
         constexpr std::uint32_t kHeldLongEnoughMs = 300;
         constexpr std::uint32_t kPollMs = 10;
         const Window target = ToWindow(window);
-        const std::uint32_t sentAtMs = [this] {
-            std::lock_guard<std::mutex> lock(lastRequestMutex_);
-            return lastRequest_.sentAtMs;
-        }();
-        const auto supersededByALaterRequest = [this, sentAtMs = sentAtMs] {
-            std::lock_guard<std::mutex> lock(lastRequestMutex_);
-            return lastRequest_.sentAtMs != sentAtMs;
-        };
+        const ActivationRequest request = LastRequest();
         std::uint32_t inFrontSince = 0;
         bool inFront = false;
-        while (GetTickCount() - sentAtMs < kBoundMs && !supersededByALaterRequest()) {
+        while (GetTickCount() - request.sentAtMs < kBoundMs && !SupersededByALaterRequest(request.serial)) {
             bool fromWindowManager = false;
             const Window front =
                 requests_.With([&](Display* d) { return ReadActiveWindow(d, atoms_, fromWindowManager); });
@@ -674,7 +722,7 @@ private:
             }
             Sleep(kPollMs);
         }
-        if (!supersededByALaterRequest()) {
+        if (!SupersededByALaterRequest(request.serial)) {
             requests_.With([&](Display* d) { Activate(d, window); });
         }
     }
@@ -704,11 +752,6 @@ private:
     InjectionMarker injectionMarker_;  // likewise
     ClientListCache clients_;          // likewise
     SupportedAtoms supported_;         // likewise
-    struct ActivationRequest {
-        Window target = 0;
-        Window frontBefore = 0;
-        std::uint32_t sentAtMs = 0;
-    };
     std::mutex lastRequestMutex_;  // taken inside an exchange of requests_, never around one
     ActivationRequest lastRequest_;
     std::uint32_t judgedRequestAtMs_ = 0;  // GUI thread only, as is the answer

@@ -6,7 +6,7 @@
 # Usage: end_to_end.sh SCENARIO FIRST_DISPLAY HARNESS TEST_WINDOWS
 #   SCENARIO: switching | cursor | method-fast1 | method-fast2 | method-fast3 | method-medium |
 #             method-slow | hidden-targets | no-window-manager | no-xtest | hook-failure | latency |
-#             layouts | own-input | cursor-monitors | screen-order
+#             layouts | own-input | cursor-monitors | screen-order | missed-focus-offer
 
 set -u
 
@@ -276,10 +276,8 @@ scenario_hidden_targets() {
         xdotool set_desktop_for_window "${game[0]}" 4294967295
         wait_for 2 on_every_workspace "${game[0]}" || fail "could not show ${game[0]} on every workspace"
         activate "${game[2]}"
-        "$probe" watch-requests >"$work/requests$method.out" 2>&1 &
-        local watcher=$!
-        started+=($watcher)
-        wait_for 5 file_has_line "$work/requests$method.out" watching || fail "the request watch did not start"
+        local watcher
+        watch_requests "requests$method"
         key space
         expect_switch_to "${game[0]}" "method $method, target on every workspace"
         # The window manager may act on the request before the watcher, a process of its own, has
@@ -294,6 +292,44 @@ scenario_hidden_targets() {
         xdotool set_desktop_for_window "${game[0]}" 0
         stop_harness
     done
+}
+
+# Starts the request watch of the probe, into $work/$1.out; sets $watcher.
+watch_requests() {
+    "$probe" watch-requests >"$work/$1.out" 2>&1 &
+    watcher=$!
+    started+=($watcher)
+    wait_for 5 file_has_line "$work/$1.out" watching || fail "the request watch did not start"
+}
+
+activation_requests_for() {
+    awk -v id="$(printf '0x%x' "$1")" '$2 == "_NET_ACTIVE_WINDOW" && $5 == id' "$work/$2.out" | wc -l
+}
+
+# A window manager that takes an activation request may still move nothing: the target that is to
+# take the focus itself may leave the offer unanswered, as Wine under load now and then does. With
+# nothing changed in front a moment later, the request is made once more; one that worked is not.
+scenario_missed_focus_offer() {
+    open_windows offering --count 2 --class GxWindowClass --size 300x200 --origin 20,40 --take-focus yes
+    local offering=("${window_ids[@]}") offering_pid=${started[-1]} watcher
+    start_harness --method 1  # "Fast 2": one request per switch
+    activate "${offering[0]}"
+    watch_requests requests
+    key space
+    expect_switch_to "${offering[1]}" "SPACE, the focus offer taken"
+    kill -USR1 "$offering_pid"
+    key space
+    expect_switch_to "${offering[0]}" "SPACE, the first focus offer missed"
+    wait_for 2 grep -q "^${offering[0]} focus offer missed" "$work/offering.out" ||
+        fail "the focus offer to ${offering[0]} was not missed"
+    sleep 0.5  # more than the moment after which a request is made again
+    kill "$watcher"
+    local asked
+    asked=$(activation_requests_for "${offering[1]}" requests)
+    ((asked == 1)) || fail "the switch whose offer was taken asked $asked times, not once"
+    asked=$(activation_requests_for "${offering[0]}" requests)
+    ((asked == 2)) || fail "the switch whose offer was missed asked $asked times, not twice"
+    stop_harness
 }
 
 # With no window manager the window in front is the one with the input focus, and the switch
@@ -399,7 +435,7 @@ case $scenario in
     no-window-manager) window_manager=none start_desktop ;;
     *) start_desktop ;;
 esac
-[[ $scenario == cursor-monitors ]] || open_game_and_foreign_windows
+[[ $scenario == cursor-monitors || $scenario == missed-focus-offer ]] || open_game_and_foreign_windows
 
 case $scenario in
     switching) scenario_switching ;;
@@ -418,6 +454,7 @@ case $scenario in
     own-input) scenario_own_input ;;
     cursor-monitors) scenario_cursor_monitors ;;
     screen-order) scenario_screen_order ;;
+    missed-focus-offer) scenario_missed_focus_offer ;;
     *) echo "unknown scenario $scenario" >&2; exit 2 ;;
 esac
 

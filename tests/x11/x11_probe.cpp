@@ -9,10 +9,10 @@
 //                                              releases a modifier key twice)
 //        tarnwhistle_x11_probe watch-requests      prints "watching" once it sees the requests
 //                                              that clients send to the window manager, then
-//                                              "request NAME VALUE TIME" for each (the
-//                                              message's type and its first two values: for an
-//                                              activation the source and the time stamp) until
-//                                              it is ended
+//                                              "request NAME VALUE TIME WINDOW" for each (the
+//                                              message's type, its first two values: for an
+//                                              activation the source and the time stamp, and
+//                                              the window it is about) until it is ended
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -73,8 +73,8 @@ int Tap(Display* display, const char* keysymName) {
         if (event.type == ClientMessage) {
             char* name = XGetAtomName(display, event.xclient.message_type);
             // A time stamp is an unsigned 32-bit value, which Xlib sign-extends into a long.
-            std::printf("request %s %ld %lu\n", name != nullptr ? name : "?", event.xclient.data.l[0],
-                        static_cast<unsigned long>(event.xclient.data.l[1]) & 0xFFFFFFFFUL);
+            std::printf("request %s %ld %lu 0x%lx\n", name != nullptr ? name : "?", event.xclient.data.l[0],
+                        static_cast<unsigned long>(event.xclient.data.l[1]) & 0xFFFFFFFFUL, event.xclient.window);
             std::fflush(stdout);
             XFree(name);
         }

@@ -208,6 +208,7 @@ void RawInputSource::ProcessPendingEvents() noexcept {
         if (event.type == PropertyNotify) {
             if (!injectionMarker_.Observe(event.xproperty) && event.xproperty.atom == activeWindowAtom_) {
                 frontWindow_.Forget();
+                frontChanges_.fetch_add(1, std::memory_order_relaxed);
                 windowsChanged = true;
             }
             if (event.xproperty.atom == supportedAtom_ && event.xproperty.window == root_) {

@@ -53,6 +53,8 @@ public:
     bool ConnectionLost() const noexcept { return lost_; }
     // Whether the caller is the thread that reads the events (and runs the hook procedures).
     bool OnEventThread() const noexcept { return eventThread_.load() == std::this_thread::get_id(); }
+    // How many changes of the window in front the events read so far told of; any thread.
+    std::uint32_t FrontChanges() const noexcept { return frontChanges_.load(std::memory_order_relaxed); }
 
 private:
     void SelectRawEvents();
@@ -80,6 +82,7 @@ private:
     Atom activeWindowAtom_;
     Atom supportedAtom_;
     std::atomic<std::thread::id> eventThread_{};
+    std::atomic<std::uint32_t> frontChanges_{0};
     KeyboardMap keyboardMap_;
     // Set by a change of the keyboard description; the map is read again before the next key.
     bool keyboardMapStale_ = false;
