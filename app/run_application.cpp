@@ -27,9 +27,22 @@ QIcon ProgramIcon() {
     return icon;
 }
 
+// The program draws its window and badges with plain raster painting. Left to itself, Qt's X11
+// plugin still loads the system's OpenGL driver for every window it creates, which costs start-up
+// time and memory and keeps driver state alive for the life of the process. A player who set the
+// variable keeps their choice.
+void LeaveOpenGlUnloaded() {
+#ifndef Q_OS_WIN
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) {
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    }
+#endif
+}
+
 }  // namespace
 
 void RunApplication(int& argc, char** argv) {
+    LeaveOpenGlUnloaded();
     PrepareDisplayScaling();
     QApplication application(argc, argv);
     UseFormFont();

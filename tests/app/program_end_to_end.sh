@@ -6,7 +6,7 @@
 # pauses and resumes every trigger; the screen order numbers the windows by place; a "/" in the key
 # list is the / key of a UK keyboard; a pause key typed slowly takes effect only when it is whole;
 # SIGTERM, SIGHUP and SIGINT close it as the player would, saving the settings;
-# the X server ending under it ends it with status 1 and a message.
+# the X server ending under it ends it with status 1 and a message; it loads no OpenGL driver.
 #
 # Usage: program_end_to_end.sh FIRST_DISPLAY PROGRAM TEST_WINDOWS [SCREENSHOT]
 
@@ -113,6 +113,11 @@ time.sleep(3600)' "Local\\Morvantile.Tarnwhistle/uid 0/display $DISPLAY" >"$work
 fi
 start_program
 [[ -z "$screenshot" ]] || import -window root "$screenshot"
+# It draws nothing with OpenGL, so it loads no GL driver (Qt's own libraries link the vendor-neutral
+# dispatch libraries, which are not one): the driver's start-up time, its memory, and the state that
+# some drivers keep for the life of the process stay out.
+gl_drivers=$(grep -oE '[^/ ]*(libGLX_|libEGL_|_dri\.so|libgallium)[^/ ]*$' "/proc/$program_pid/maps" | sort -u | tr '\n' ' ')
+[[ -z "$gl_drivers" ]] || fail "the program loaded an OpenGL driver: $gl_drivers"
 activate "${game[0]}"
 key space
 expect_switch_to "${game[1]}" "SPACE released in the first game window"
