@@ -11,13 +11,18 @@ using platform::WindowHandle;
 
 namespace {
 
-// What is known of one shown window: whether it is shaped as a main window of a listed program.
-// Its visibility is asked afresh each time, first, as a game may show a window that it made hidden,
-// and as most top-level windows of a desktop are hidden ones that need no answer kept.
+// What is known of one shown window: whether its process runs a listed program and whether it is
+// shaped as a main window. Its visibility is asked afresh each time, first, as a game may show a
+// window that it made hidden, and as most top-level windows of a desktop are hidden ones that need
+// no answer kept. A listed program's window without the main shape is asked for its shape again in
+// each generation: a client may show its window as a tool window or with an owner while it starts,
+// and make it a main window later.
 struct KnownWindow {
     WindowHandle window = 0;
     ProcessId process = 0;
-    bool listedProgramMainShape = false;
+    bool listedProgram = false;
+    bool mainShape = false;
+    std::uint32_t shapeGeneration = 0;
 };
 
 // Room for every window that players' desktops show at once, many times over; the oldest answer
@@ -103,8 +108,12 @@ bool IsGameProgramWindow(WindowHandle window) {
     if (known == memory.known.end()) {
         known = memory.known.begin() + static_cast<std::ptrdiff_t>(memory.nextSlot);
         memory.nextSlot = (memory.nextSlot + 1) % kKnownWindows;
-        *known = KnownWindow{window, process,
-                             RunsListedProgram(process, memory.programs) && HasMainWindowShape(window)};
+        *known = KnownWindow{window, process, RunsListedProgram(process, memory.programs), false,
+                             memory.generation - 1};
     }
-    return known->listedProgramMainShape;
+    if (known->listedProgram && !known->mainShape && known->shapeGeneration != memory.generation) {
+        known->mainShape = HasMainWindowShape(window);
+        known->shapeGeneration = memory.generation;
+    }
+    return known->listedProgram && known->mainShape;
 }

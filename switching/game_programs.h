@@ -8,10 +8,12 @@
 // windows and its dialogs are not main windows.
 //
 // Reading the program of a process costs a process open on Windows and a file read on Linux, and
-// the hook procedures ask about the window in front for every input event. So the answer is kept
+// the hook procedures ask about the window in front for every input event. So the program is kept
 // per window and process id, read on the first sight of a window; a handle that comes back for
-// another process is read again. A changed list takes effect when it is followed (at the next
-// status tick), and forgets every kept answer.
+// another process is read again. A main window keeps its answer; a listed program's window of
+// another shape is asked for its shape again once per generation, so that a client's window that
+// becomes a main window counts at the next status tick. A changed list takes effect when it is
+// followed (at the next status tick), and forgets every kept answer.
 //
 // Threading model: GUI thread only: the hook procedures, the status tick and the switch requests.
 
@@ -30,7 +32,7 @@ bool IsListedProgram(std::string_view path, const std::vector<std::string>& prog
 void FollowGamePrograms(const std::vector<std::string>& programs);
 
 // Ends the time for which the window in front keeps its answer (GameProgramsGeneration): called
-// at every status tick, so that a window that changed its shape or was shown is asked again.
+// at every status tick, so that a window that was shown, or took the main shape, is asked again.
 void AgeGameProgramAnswers() noexcept;
 
 // Moves on at every FollowGamePrograms and AgeGameProgramAnswers: an answer about the window in

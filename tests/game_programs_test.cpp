@@ -132,6 +132,34 @@ TEST_F(GameProgramsTest, ProgramWindowInFrontCostsAForegroundQueryAndAProcessIdP
     EXPECT_EQ(desktop.CountCalls("QueryFullProcessImageNameUtf8"), 0u);
 }
 
+// A client may show its window as a tool window or with an owner while it starts, and make it a
+// main window later: it counts from the next tick on, its program read once.
+TEST_F(GameProgramsTest, WindowThatTakesTheMainShapeLaterCountsAtTheNextTick) {
+    struct Start {
+        platform::WindowHandle owner;
+        std::intptr_t exStyle;
+    };
+    for (const Start start : {Start{kOwner, 0}, Start{0, os::ExStyleToolWindow}}) {
+        SCOPED_TRACE(start.owner != 0 ? "owned first" : "tool window first");
+        FollowGamePrograms({});
+        FollowGamePrograms(kWowPrograms);
+        desktop.ClearCalls();
+        fake::Window& window = desktop.AddWindow(0x10, "Other");
+        window.process = desktop.AddProcess("C:\\Games\\Wow.exe");
+        window.owner = start.owner;
+        window.exStyle = start.exStyle;
+        EXPECT_TRUE(CollectGameWindows().empty());
+        window.owner = 0;
+        window.exStyle = 0;
+        EXPECT_TRUE(CollectGameWindows().empty()) << "the shape is asked once a tick";
+        AgeGameProgramAnswers();
+        EXPECT_THAT(CollectGameWindows(), ElementsAre(0x10));
+        EXPECT_TRUE(ArmsTriggers(0x10));
+        EXPECT_EQ(desktop.CountCalls("QueryFullProcessImageNameUtf8"), 1u);
+        desktop.RemoveWindow(0x10);
+    }
+}
+
 TEST_F(GameProgramsTest, HelperWindowShownLaterCounts) {
     FollowGamePrograms(kWowPrograms);
     fake::Window& window = desktop.AddWindow(0x10, "Other");
