@@ -1,10 +1,11 @@
 #include "switching/game_windows.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
+#include <string_view>
 #include <tuple>
 
+#include "platform/game_window_classes.h"
 #include "platform/os_codes.h"
 #include "switching/game_programs.h"
 
@@ -28,9 +29,11 @@ struct ClassName {
 
     // The whole name, terminating zero included: a name that only begins with `expected`, or
     // differs in case, is another class.
-    bool Is(const char* expected) const { return std::strcmp(text, expected) == 0; }
-    bool IsGx() const { return Is("GxWindowClass") || Is("GxWindowClassD3d") || Is("waApplication Window"); }
-    bool IsTriui() const { return Is("triuiScreen"); }
+    bool Is(std::string_view expected) const { return std::string_view(text) == expected; }
+    bool IsGx() const {
+        return Is(game_class::GxWindow) || Is(game_class::GxWindowD3d) || Is(game_class::WaApplication);
+    }
+    bool IsTriui() const { return Is(game_class::TriuiScreen); }
 
     char text[os::ClassNameBufferSize];
 };

@@ -33,8 +33,9 @@ bool ArmsTriggers(platform::WindowHandle front);
 // from a maximised one's by the frame's invisible border at most; a window whose place cannot be
 // read (it closed meanwhile) goes last.
 GameWindowList CollectGameWindows(WindowOrder order = WindowOrder::ByHandle);
-// The same into `windows`, whose storage is reused: a caller that collects again and again (the
-// status tick) allocates nothing while the number of game windows stays the same.
+// The same into `windows`, whose storage is reused: by handle, a caller that collects again and
+// again (the status tick) allocates nothing while the number of game windows stays the same; by
+// place, the sort makes a list of the places each time.
 void CollectGameWindows(GameWindowList& windows, WindowOrder order);
 // The windows in that reading order, each window's place read once.
 void SortByPlace(GameWindowList& windows);

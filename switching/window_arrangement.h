@@ -27,8 +27,9 @@ inline constexpr int kNewClientRegrabs = 3;
 // A move that has not landed where it was sent after this many ticks has landed where it is.
 inline constexpr int kSettleTicks = 3;
 
-// `windows` are the game windows by handle, as the tick collected them. Layout::Leave forgets
-// the layout and moves nothing.
+// `windows` are the game windows as the tick collected them, in any order: by handle, a layout
+// numbers them in that order; by place, it reads their places itself. Layout::Leave forgets the
+// layout and moves nothing.
 void FollowArrangement(const GameWindowList& windows, Layout layout, WindowOrder order);
 // The next FollowArrangement applies the layout afresh: to every window, hand-moved or not, and
 // with "Screen order" numbered anew by place.
@@ -41,7 +42,8 @@ bool SwapIntoMainPlace(platform::WindowHandle target, platform::Rect& mainPlace)
 // keeps the numbers that its application gave (windows that came since go after them, by
 // handle), so that swaps and close-ups renumber nothing.
 GameWindowList NumberedGameWindows(WindowOrder order);
-// The same numbering of game windows already collected by handle.
+// The same numbering of game windows already collected: by handle, as they come; by place, the
+// windows that the layout numbered first, the others after them in the order they come.
 GameWindowList InPlayersNumbering(GameWindowList windows, WindowOrder order);
 // The windows of the layout in force that the system left where they were when asked to move.
 std::size_t RefusedArrangements();

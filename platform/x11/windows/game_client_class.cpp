@@ -28,7 +28,7 @@ bool NamesTriuiClient(std::string_view instance, std::string_view className,
 
 std::string_view ReportedClassName(std::string_view instance, std::string_view className,
                                    std::string_view processName, bool mainWindow) noexcept {
-    return mainWindow && NamesTriuiClient(instance, className, processName) ? kTriuiWindowClass : className;
+    return mainWindow && NamesTriuiClient(instance, className, processName) ? game_class::TriuiScreen : className;
 }
 
 }  // namespace platform::x11

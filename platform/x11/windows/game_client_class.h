@@ -22,16 +22,16 @@
 
 #include <string_view>
 
-namespace platform::x11 {
+#include "platform/game_window_classes.h"
 
-inline constexpr std::string_view kTriuiWindowClass = "triuiScreen";
+namespace platform::x11 {
 
 // Whether either part of WM_CLASS, or the name of the window's process (as /proc/<pid>/comm gives
 // it; empty when not known), is EVE's client executable, ignoring case.
 bool NamesTriuiClient(std::string_view instance, std::string_view className,
                       std::string_view processName) noexcept;
 
-// The class name that GetClassNameA answers for a window: kTriuiWindowClass for a main window of
+// The class name that GetClassNameA answers for a window: game_class::TriuiScreen for a main window of
 // EVE's client, otherwise the class part of WM_CLASS as it is.
 std::string_view ReportedClassName(std::string_view instance, std::string_view className,
                                    std::string_view processName, bool mainWindow) noexcept;
