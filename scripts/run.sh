@@ -11,8 +11,12 @@ packages=("${BUILD_PACKAGES[@]}" x11-utils)
 has_display || packages+=("${DESKTOP_PACKAGES[@]}" imagemagick)
 scripts/ensure-packages.sh "${packages[@]}"
 
+# Configuring says little worth reading unless it fails (its errors go to stderr); the build shows
+# its progress, as a first build takes a few minutes.
+echo "Building the program in build/ ..."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target tarnwhistle tarnwhistle_test_windows >/dev/null
+cmake --build build -j"$(nproc)" --target tarnwhistle tarnwhistle_test_windows
+echo "Built: build/app/tarnwhistle"
 
 if has_display; then
     exec build/app/tarnwhistle
