@@ -33,7 +33,8 @@ struct Arrangement {
     WindowOrder order = WindowOrder::ByHandle;
     bool requested = false;
     GameWindowList numbering;
-    // The window of each place, the main place first; hand-moved windows hold none.
+    // The window of each place, the main place first; 0 for the place of a hand-moved window,
+    // which stays empty until the windows change or the layout is applied again.
     GameWindowList holders;
     std::vector<Rect> places;
     // A player has a handful of clients: plain lists, which keep their storage when the layout is
@@ -271,6 +272,9 @@ void Watch(Arrangement& state) {
     const std::uint32_t now = Os().GetTickCount();
     for (std::size_t i = 0; i < state.holders.size() && i < state.places.size(); ++i) {
         const WindowHandle window = state.holders[i];
+        if (window == 0) {
+            continue;
+        }
         Placement& placement = PlacementOf(state, window).first;
         if (placement.pending) {
             if (!Os().IsIconic(window)) {
@@ -306,12 +310,11 @@ void Watch(Arrangement& state) {
             Add(state.handMoved, window);
         }
     }
-    // Hand-moved windows keep their places empty until the layout is applied again.
+    // Hand-moved windows leave their places empty, the main place too: a swap fills it again.
     for (const WindowHandle window : state.handMoved) {
         const auto at = std::find(state.holders.begin(), state.holders.end(), window);
         if (at != state.holders.end()) {
-            state.places.erase(state.places.begin() + (at - state.holders.begin()));
-            state.holders.erase(at);
+            *at = 0;
             ForgetPlacement(state, window);
         }
     }
@@ -358,19 +361,34 @@ void RequestArrangement() {
 bool SwapIntoMainPlace(WindowHandle target, Rect& mainPlace) {
     std::lock_guard<std::mutex> lock(ArrangementMutex());
     Arrangement& state = State();
-    if (state.layout != Layout::MainAndRow || state.holders.size() < 2 || state.places.size() != state.holders.size()) {
+    if (state.layout != Layout::MainAndRow || state.holders.size() < 2 || state.places.size() != state.holders.size() ||
+        target == 0 || std::find(state.holders.begin() + 1, state.holders.end(), target) == state.holders.end()) {
         return false;
     }
-    const auto at = std::find(state.holders.begin() + 1, state.holders.end(), target);
-    if (at == state.holders.end()) {
-        return false;
+    // The row's windows, the one leaving the main place among them, keep their number order.
+    GameWindowList row;
+    for (const WindowHandle window : state.numbering) {
+        if (window != target && Contains(state.holders, window)) {
+            row.push_back(window);
+        }
     }
-    const std::size_t row = static_cast<std::size_t>(at - state.holders.begin());
-    const WindowHandle main = state.holders.front();
+    state.holders.front() = target;
+    auto next = row.begin();
+    for (auto holder = state.holders.begin() + 1; holder != state.holders.end(); ++holder) {
+        if (*holder != 0) {
+            *holder = next != row.end() ? *next++ : 0;
+        }
+    }
     // The newcomer first: it grows behind the window in front, which then leaves the main place.
-    Send(target, state.places.front(), PlacementOf(state, target).first);
-    Send(main, state.places[row], PlacementOf(state, main).first);
-    std::swap(state.holders.front(), state.holders[row]);
+    for (std::size_t i = 0; i < state.holders.size(); ++i) {
+        if (state.holders[i] == 0) {
+            continue;
+        }
+        Placement& placement = PlacementOf(state, state.holders[i]).first;
+        if (i == 0 || placement.asked != state.places[i]) {
+            Send(state.holders[i], state.places[i], placement);
+        }
+    }
     mainPlace = state.places.front();
     return true;
 }

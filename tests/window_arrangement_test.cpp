@@ -1,5 +1,7 @@
 #include "switching/window_arrangement.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "engine_fixture.h"
@@ -227,6 +229,13 @@ TEST_F(WindowArrangementTest, SwapOnSwitchKeepsEveryWindowsNumberInBothNumbering
             EXPECT_EQ(NumberedGameWindows(order), numbering) << swap;
             Settle(Layout::MainAndRow, order);
             EXPECT_EQ(NumberedGameWindows(order), numbering) << swap;
+            // The row holds the others in their number order, from the left.
+            GameWindowList row;
+            std::copy_if(numbering.begin(), numbering.end(), std::back_inserter(row),
+                         [target](WindowHandle w) { return w != target; });
+            for (std::size_t i = 1; i < row.size(); ++i) {
+                EXPECT_LT(desktop.WindowRect(row[i - 1]).left, desktop.WindowRect(row[i]).left) << swap;
+            }
             if (swap % 4 == 3) {
                 EXPECT_EQ(target, 0x30u);  // the chord for 3 reaches number 3 wherever it is
             }
@@ -244,16 +253,19 @@ TEST_F(WindowArrangementTest, SwapMovesTheNewcomerFirstAndNothingWithoutSwapOrIn
     AddThreeClients();
     Settle(Layout::MainAndRow);
     const Rect mainPlace = desktop.WindowRect(0x10);
-    const Rect rowPlace = desktop.WindowRect(0x30);
+    const Rect firstRowPlace = desktop.WindowRect(0x20);
+    const Rect secondRowPlace = desktop.WindowRect(0x30);
     Rect sent;
     EXPECT_FALSE(SwapIntoMainPlace(0x10, sent));  // already there
     desktop.ClearCalls();
     ASSERT_TRUE(SwapIntoMainPlace(0x30, sent));
     EXPECT_TRUE(sent == mainPlace);
     const auto moves = desktop.CallsTo({"SetWindowPos"});
-    ASSERT_EQ(moves.size(), 2u);
+    ASSERT_EQ(moves.size(), 3u);
     EXPECT_EQ(moves[0].rfind("SetWindowPos(48,", 0), 0u) << moves[0];
-    EXPECT_TRUE(desktop.WindowRect(0x10) == rowPlace);
+    // The row reads in number order: 1, 2.
+    EXPECT_TRUE(desktop.WindowRect(0x10) == firstRowPlace);
+    EXPECT_TRUE(desktop.WindowRect(0x20) == secondRowPlace);
 
     SwitchConfig config = GetSwitchConfig();
     config.layout = Layout::MainAndRow;  // swapOnSwitch off
@@ -291,6 +303,29 @@ TEST_F(WindowArrangementTest, OthersCloseUpWhenAWindowGoesAndANewcomerIsNumbered
     GameWindowList byPlace = CollectGameWindows();
     SortByPlace(byPlace);
     EXPECT_EQ(NumberedGameWindows(WindowOrder::ByPlace), byPlace);
+}
+
+// The player dragged the main window away: its place stays the main one, empty, and the next
+// window switched to takes it.
+TEST_F(WindowArrangementTest, ASwapAfterTheMainWindowWasMovedByHandFillsTheMainPlace) {
+    AddThreeClients();
+    UseSwapOnSwitch(WindowOrder::ByHandle);
+    Settle(Layout::MainAndRow);
+    const Rect mainPlace = desktop.WindowRect(0x10);
+    const Rect byHand{900, 500, 1300, 800};
+    desktop.MoveByHand(0x10, byHand);
+    Settle(Layout::MainAndRow);
+    RequestSwitching(0x30, 0);
+    desktop.RunQueuedThreads();
+    ASSERT_EQ(desktop.Foreground(), 0x30u);
+    EXPECT_TRUE(desktop.WindowRect(0x30) == mainPlace) << Show(desktop.WindowRect(0x30));
+    Settle(Layout::MainAndRow);
+    EXPECT_TRUE(desktop.WindowRect(0x10) == byHand);
+    EXPECT_TRUE(desktop.WindowRect(0x30) == mainPlace);
+    RequestSwitching(0x20, 0);
+    desktop.RunQueuedThreads();
+    EXPECT_TRUE(desktop.WindowRect(0x20) == mainPlace);
+    EXPECT_FALSE(Overlap(desktop.WindowRect(0x30), mainPlace)) << Show(desktop.WindowRect(0x30));
 }
 
 TEST_F(WindowArrangementTest, AHandMovedWindowIsLeftAloneUntilArrangeNow) {
