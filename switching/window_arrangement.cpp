@@ -161,14 +161,14 @@ Rect WorkArea(platform::MonitorHandle monitor) {
 
 // Hands the places out to the holders and sends every window whose place changed.
 void PlaceHolders(Arrangement& state) {
-    // A minimised window is given the frame of the first shown one.
+    // A minimised window, and an empty place, is given the frame of the first shown window.
     std::vector<FrameSize> frames;
     std::vector<bool> minimised;
     frames.reserve(state.holders.size());
     minimised.reserve(state.holders.size());
     std::optional<FrameSize> shown;
     for (const WindowHandle window : state.holders) {
-        minimised.push_back(Os().IsIconic(window));
+        minimised.push_back(window == 0 || Os().IsIconic(window));
         frames.push_back(minimised.back() ? FrameSize{} : ReadFrame(window));
         if (!minimised.back() && !shown) {
             shown = frames.back();
@@ -183,6 +183,9 @@ void PlaceHolders(Arrangement& state) {
     const std::uint32_t now = Os().GetTickCount();
     for (std::size_t i = 0; i < state.places.size(); ++i) {
         const WindowHandle window = state.holders[i];
+        if (window == 0) {
+            continue;
+        }
         auto [placement, isNew] = PlacementOf(state, window);
         if (isNew) {
             placement.joinedAt = now;
@@ -249,6 +252,28 @@ void CloseUp(Arrangement& state, const GameWindowList& windows) {
     state.holders = std::move(holders);
     if (state.aspect == 0 && !state.holders.empty()) {
         state.aspect = ReadAspect(state.holders.front());
+    }
+    PlaceHolders(state);
+}
+
+// The player chose another numbering: the windows that hold places take them in the new order;
+// the hand-moved ones stay where the player put them.
+void Renumber(Arrangement& state, const GameWindowList& windows) {
+    state.numbering = windows;
+    if (state.order == WindowOrder::ByPlace) {
+        SortByPlace(state.numbering);
+    } else {
+        std::sort(state.numbering.begin(), state.numbering.end());
+    }
+    auto next = state.numbering.begin();
+    for (WindowHandle& holder : state.holders) {
+        if (holder == 0) {
+            continue;
+        }
+        while (next != state.numbering.end() && Contains(state.handMoved, *next)) {
+            ++next;
+        }
+        holder = next != state.numbering.end() ? *next++ : 0;
     }
     PlaceHolders(state);
 }
@@ -338,7 +363,8 @@ void FollowArrangement(const GameWindowList& windows, Layout layout, WindowOrder
         state.requested = false;
         return;
     }
-    const bool afresh = state.requested || layout != state.layout || order != state.order;
+    const bool afresh = state.requested || layout != state.layout;
+    const bool renumbered = order != state.order;
     state.requested = false;
     state.layout = layout;
     state.order = order;
@@ -346,9 +372,12 @@ void FollowArrangement(const GameWindowList& windows, Layout layout, WindowOrder
         ApplyAfresh(state, windows);
     } else if (!SameWindows(state, windows)) {
         CloseUp(state, windows);
-    } else {
+    } else if (!renumbered) {
         Watch(state);
         return;
+    }
+    if (!afresh && renumbered) {
+        Renumber(state, windows);
     }
     PublishNumbering(std::make_shared<const GameWindowList>(state.numbering));
 }

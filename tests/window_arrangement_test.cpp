@@ -349,6 +349,21 @@ TEST_F(WindowArrangementTest, AHandMovedWindowIsLeftAloneUntilArrangeNow) {
     EXPECT_TRUE(desktop.WindowRect(0x20) == place);
 }
 
+// Another numbering renumbers the windows that hold places; the one the player moved stays.
+TEST_F(WindowArrangementTest, AnotherNumberingLeavesAHandMovedWindowWhereItIs) {
+    AddThreeClients();
+    Settle(Layout::Grid);
+    const Rect byHand{900, 500, 1300, 800};
+    desktop.MoveByHand(0x20, byHand);
+    Settle(Layout::Grid);
+    desktop.ClearCalls();
+    Settle(Layout::Grid, WindowOrder::ByPlace);
+    EXPECT_TRUE(desktop.WindowRect(0x20) == byHand);
+    EXPECT_EQ(desktop.CountCallsStartingWith("SetWindowPos(32, "), 0u);
+    Settle(Layout::Grid);
+    EXPECT_TRUE(desktop.WindowRect(0x20) == byHand);
+}
+
 TEST_F(WindowArrangementTest, ANewClientThatResizesItselfWhileItLoadsIsPutBackAFewTimesOnly) {
     AddClient(0x10, kFrame100);
     desktop.SetForeground(0x10);
