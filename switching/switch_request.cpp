@@ -102,6 +102,17 @@ void WaitForPlace(WindowHandle window, const Rect& place) {
     }
 }
 
+// Brought to the front, a minimised window would stay minimised with every method but
+// SwitchToThisWindow's: it is restored first, as it was (maximised or not), so that a swap or the
+// cursor meets it where it comes back to. Whether it was minimised.
+bool RestoreIfMinimised(WindowHandle target) {
+    if (!Os().IsIconic(target)) {
+        return false;
+    }
+    Os().ShowWindow(target, os::ShowCommandRestore);
+    return true;
+}
+
 }  // namespace
 
 void SwitchToNextWindow() {
@@ -146,6 +157,7 @@ void PerformSwitch(WindowHandle target, std::uint32_t requestedAt, std::uint32_t
         };
         // Without "Move cursor" the switch reads nothing of where the cursor is or what it maps to.
         if (!config->moveMouse) {
+            RestoreIfMinimised(target);
             swapIntoMainPlace();
             ActivateWindow(target, method);
             return;
@@ -160,11 +172,11 @@ void PerformSwitch(WindowHandle target, std::uint32_t requestedAt, std::uint32_t
             ReadClientSize(front, frontSize);
         }
         const CursorPoint point = ToCursorPoint(cursor);
+        const bool targetMinimised = RestoreIfMinimised(target);
         const bool swapped = swapIntoMainPlace();
         // A minimised window has no place on the screen to map to (Windows parks it at -32000,
         // -32000), nor has a window on its way to the main place: either is mapped once the switch
         // has brought it there.
-        const bool targetMinimised = Os().IsIconic(target);
         const bool mapAfterwards = targetMinimised || swapped;
         std::optional<CursorPoint> destination;
         if (!mapAfterwards) {

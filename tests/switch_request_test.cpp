@@ -165,8 +165,37 @@ TEST_F(SwitchRequestTest, MoveMouseOffNeverMovesTheCursorNorReadsWhereItIs) {
     EXPECT_EQ(desktop.CountCalls("GetCursorPos"), 1u);
     EXPECT_EQ(desktop.CountCalls("ScreenToClient"), 0u);
     EXPECT_EQ(desktop.CountCalls("GetClientRect"), 0u);
-    EXPECT_EQ(desktop.CountCalls("IsIconic"), 0u);
+    EXPECT_EQ(desktop.CountCalls("IsIconic"), 1u);  // a minimised target is restored
     EXPECT_EQ(desktop.GetForegroundWindow(), 0x20u);
+}
+
+// Brought to the front, a minimised window stayed minimised with every method but "Fast 2".
+TEST_F(SwitchRequestTest, EveryMethodRestoresAMinimisedTargetFirst) {
+    AddGameWindows(2);
+    fake::Window& target = desktop.AddWindow(0x30, "GxWindowClass");
+    for (const bool moveMouse : {false, true}) {
+        for (const SwitchMethod method : {SwitchMethod::Fast1, SwitchMethod::Fast2, SwitchMethod::Fast3,
+                                          SwitchMethod::Medium, SwitchMethod::Slow}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(method)) + (moveMouse ? ", cursor moved" : ""));
+            target.minimised = true;
+            desktop.SetForeground(0x20);
+            Publish(moveMouse, method);
+            desktop.ClearCalls();
+            SwitchToNextWindow();
+            desktop.RunQueuedThreads();
+            EXPECT_FALSE(target.minimised);
+            EXPECT_EQ(desktop.GetForegroundWindow(), 0x30u);
+            const auto calls = desktop.CallsTo({"ShowWindow", "SetForegroundWindow", "SwitchToThisWindow",
+                                                "BringWindowToTop", "SendInput", "AllocConsole"});
+            ASSERT_FALSE(calls.empty());
+            EXPECT_EQ(calls.front(), "ShowWindow(48, 9)");
+            desktop.SetForeground(0x20);
+            desktop.ClearCalls();
+            SwitchToNextWindow();  // shown: nothing to restore
+            desktop.RunQueuedThreads();
+            EXPECT_EQ(desktop.CountCallsStartingWith("ShowWindow(48, 9)"), 0u);
+        }
+    }
 }
 
 TEST_F(SwitchRequestTest, CursorAndFrontWindowAreReadAfterTheDelay) {
@@ -340,10 +369,10 @@ TEST_F(CursorMoveTest, MinimisedTargetGetsTheCursorWhereItIsRestoredNotInTheCorn
 
     target.minimised = true;
     desktop.SetForeground(kOld);
-    Publish(true, SwitchMethod::Fast1);  // the switch leaves it minimised: nowhere to point to
+    Publish(true, SwitchMethod::Fast1);  // restored by the switch before it sets the foreground
     SwitchWithCursorAt({510, 430});
-    EXPECT_EQ(desktop.Cursor().x, 510);
-    EXPECT_EQ(desktop.Cursor().y, 430);
+    EXPECT_EQ(desktop.Cursor().x, 2250);
+    EXPECT_EQ(desktop.Cursor().y, 300);
 }
 
 TEST_F(CursorMoveTest, MethodOutsideTheFiveStillMovesTheCursor) {

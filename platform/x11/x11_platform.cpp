@@ -30,7 +30,9 @@
 // | BringWindowToTop          | _NET_RESTACK_WINDOW + XRaiseWindow, then the _NET_ACTIVE_WINDOW      |
 // |                           | request: Windows also activates a top-level window brought to top    |
 // | ShowWindow(SW_SHOW)       | XMapWindow + _NET_ACTIVE_WINDOW request (SW_SHOW activates); returns |
-// |                           | whether the window was viewable before; other commands fail          |
+// |                           | whether the window was viewable before                               |
+// | ShowWindow(SW_RESTORE)    | XMapWindow: the window manager brings a minimised window back as it  |
+// |                           | was (ICCCM 4.1.4); other commands fail                               |
 // | SetWindowPos              | the whole frame to the rectangle: _NET_MOVERESIZE_WINDOW (pager), or |
 // |                           | a configure request without it; XRaiseWindow for HWND_TOP. An        |
 // |                           | unmanaged (override-redirect) window is moved and stacked directly,  |
@@ -355,8 +357,17 @@ public:
     }
 
     bool ShowWindow(WindowHandle window, int command) override {
+        if (command == os::ShowCommandRestore) {
+            const bool wasVisible = requests_.With([&](Display* d) {
+                const bool onScreen = IsOnScreen(d, ToWindow(window));
+                XMapWindow(d, ToWindow(window));
+                XFlush(d);
+                return onScreen;
+            });
+            return wasVisible;
+        }
         if (command != os::ShowCommandShow) {
-            return false;  // the program only ever shows
+            return false;  // the program only ever shows and restores
         }
         Activation activation = Activation::NotAsked;
         const bool wasVisible = requests_.With([&](Display* d) {
