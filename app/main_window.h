@@ -79,9 +79,11 @@ private slots:
 
 private:
     void loadSettings();
-    StoredSettings settingsInWidgets() const;
-    // False when the store does not hold what the window leaves: the player's changes are lost.
-    // A store that cannot be written is left as it is.
+    // The settings in force: each text as last taken, never a red one.
+    StoredSettings settingsInForce() const;
+    // Takes each field's text, as when the player leaves it, and stores the settings in force.
+    // False when the store does not hold them afterwards: the player's changes are lost. A store
+    // that cannot be written is left as it is.
     bool saveSettings();
     void showUsageInfo(const QString& text);
     // Red with `problem` as the tooltip, or black when there is none.
@@ -97,12 +99,19 @@ private:
 
     std::unique_ptr<Ui::UI> ui;
     QSettings settings;
+    // Each text field's value in force and its text as the player wrote it, which the store gets
+    // at close: a red text at close must not replace the player's last good entry at the next
+    // start. Until a field takes a text, its text is the one it loaded, red or not, so that the
+    // store keeps what it held.
     std::vector<KeyBinding> acceptedSwitchKeys;
+    QString acceptedSwitchKeysText;
     KeyBinding acceptedNthKey;
+    QString acceptedNthKeyText;
     KeyBinding acceptedPauseKey;
-    QString acceptedPauseKeyText;  // as the player wrote it, for the status line
-    QString fieldProblem;          // textProblem() as of the last verdict, for the status line
+    QString acceptedPauseKeyText;  // trimmed, as the status line shows it
     std::vector<std::string> acceptedGamePrograms;
+    QString acceptedGameProgramsText;
+    QString fieldProblem;  // textProblem() as of the last verdict, for the status line
     std::function<QString()> desktopNotice;
     // How a guide link is opened; tests put a stand-in here.
     std::function<bool(const QUrl&)> guideOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
