@@ -6,11 +6,10 @@
 #include <iterator>
 
 #include "keys/key_names.h"
+#include "keys/nth_window_keys.h"
 
 namespace {
 
-constexpr std::int32_t kNthFunctionKeys = 112;  // F1: the chord family F1..F12
-constexpr std::int32_t kNthDigitKeys = 49;      // 1: the chord family 1..0
 // The mouse entries of the key language: the middle button, the side buttons, the wheel, moves.
 constexpr std::int32_t kMouseCodes[] = {4, 5, 6, 7, 11};
 
@@ -129,8 +128,7 @@ QString NthKeyProblem(const KeyListParseResult& result) {
                                        : QStringLiteral("One chord only: write F1 or 1 with modifiers");
     }
     const std::int32_t code = result.bindings.front().code;
-    return code == kNthFunctionKeys || code == kNthDigitKeys ? QString()
-                                                             : QStringLiteral("Write F1 or 1 with modifiers");
+    return IsNthWindowChordKey(code) ? QString() : QStringLiteral("Write F1 or 1 with modifiers");
 }
 
 QString PauseKeyProblem(const KeyListParseResult& result) {
