@@ -111,9 +111,12 @@ MainWindow::~MainWindow() {
     WatchWindowChanges(false);
 }
 
-// Every change of what the engine's record is made of marks the record for the next tick, so
-// that an idle tick reads no widget and compares nothing.
+// Every change of what the engine's record is made of marks the record for the next tick, and the
+// numbers' box, which is no part of it, is kept as it changes, so that an idle tick reads no widget
+// and compares nothing.
 void MainWindow::watchSettingChanges() {
+    connect(ui->showNumbersCheckBox, &QCheckBox::toggled, this,
+            [this](bool checked) { numbersShown = checked; });
     const auto changed = [this] { settingsChanged = true; };
     for (QCheckBox* box : {ui->switchByClickModCheckBox, ui->moveMouseCheckBox, ui->swapOnSwitchCheckBox}) {
         connect(box, &QCheckBox::toggled, this, changed);
@@ -277,7 +280,6 @@ void MainWindow::timerEvent(QTimerEvent*) {
     const WindowOrder order = shownConfig.windowOrder;
     CollectGameWindows(tickWindows, order);
     // Both follow the windows; neither asks where they are while the system tells nothing changed.
-    const bool numbersShown = ui->showNumbersCheckBox->isChecked();
     WatchWindowChanges(layout != Layout::Leave || numbersShown);
     FollowArrangement(tickWindows, layout, order);
     if (numbersShown) {

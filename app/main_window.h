@@ -90,7 +90,8 @@ private:
     void showTextVerdict(QWidget* field, const QString& problem);
     // The first red field's problem, named after the field; empty when none is red.
     QString textProblem() const;
-    // Marks the settings record stale at every change of a box or list that it is made of.
+    // Marks the settings record stale at every change of a box or list that it is made of, and
+    // keeps the state of the window numbers' box.
     void watchSettingChanges();
     // Publishes the settings as the window shows them, when they differ from the engine's.
     void applySwitchConfig();
@@ -121,9 +122,12 @@ private:
     // into the same record so that its storage is reused.
     SwitchConfig shownConfig;
     bool settingsChanged = true;  // since shownConfig was last filled
-    // Filled afresh at every tick; kept between ticks so that nothing is allocated while nothing
-    // changes.
+    // Filled afresh at every tick into the same storage: with "System order" and no window numbers
+    // shown, a tick allocates nothing while the number of game windows stays the same. "Screen
+    // order" sorts a list of the windows' places at every tick, and the numbers shown are put in
+    // the player's numbering on a copy of the list (sorted by place once more in "Screen order").
     GameWindowList tickWindows;
+    bool numbersShown = false;  // showNumbersCheckBox's state, kept so that the tick reads no widget
     StatusFacts shownStatus;
     bool statusShown = false;
 };
