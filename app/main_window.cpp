@@ -111,9 +111,12 @@ MainWindow::~MainWindow() {
     WatchWindowChanges(false);
 }
 
-// Every change of what the engine's record is made of marks the record for the next tick, so
-// that an idle tick reads no widget and compares nothing.
+// Every change of what the engine's record is made of marks the record for the next tick, and the
+// numbers' box, which is no part of it, is kept as it changes, so that an idle tick reads no widget
+// and compares nothing.
 void MainWindow::watchSettingChanges() {
+    connect(ui->showNumbersCheckBox, &QCheckBox::toggled, this,
+            [this](bool checked) { numbersShown = checked; });
     const auto changed = [this] { settingsChanged = true; };
     for (QCheckBox* box : {ui->switchByClickModCheckBox, ui->moveMouseCheckBox, ui->swapOnSwitchCheckBox}) {
         connect(box, &QCheckBox::toggled, this, changed);
@@ -151,17 +154,21 @@ void MainWindow::showTextVerdict(QWidget* field, const QString& problem) {
 }
 
 void MainWindow::commitSwitchKeys() {
-    const KeyListParseResult result = ParseKeyBindingList(ui->switchKeysTextEdit->toPlainText());
+    const QString text = ui->switchKeysTextEdit->toPlainText();
+    const KeyListParseResult result = ParseKeyBindingList(text);
     if (IsAcceptedKeyList(result)) {
         acceptedSwitchKeys = result.bindings;
+        acceptedSwitchKeysText = text;
         settingsChanged = true;
     }
 }
 
 void MainWindow::commitNthKey() {
-    const KeyListParseResult result = ParseKeyBindingList(ui->switchToNthLineEdit->text());
+    const QString text = ui->switchToNthLineEdit->text();
+    const KeyListParseResult result = ParseKeyBindingList(text);
     if (IsAcceptedNthKey(result)) {
         acceptedNthKey = result.bindings.front();
+        acceptedNthKeyText = text;
         settingsChanged = true;
     }
 }
@@ -177,9 +184,11 @@ void MainWindow::commitPauseKey() {
 }
 
 void MainWindow::commitGamePrograms() {
-    GameProgramListParseResult result = ParseGameProgramList(ui->gameProgramsLineEdit->text());
+    const QString text = ui->gameProgramsLineEdit->text();
+    GameProgramListParseResult result = ParseGameProgramList(text);
     if (result.error.isEmpty()) {
         acceptedGamePrograms = std::move(result.programs);
+        acceptedGameProgramsText = text;
         settingsChanged = true;
     }
 }
@@ -271,7 +280,6 @@ void MainWindow::timerEvent(QTimerEvent*) {
     const WindowOrder order = shownConfig.windowOrder;
     CollectGameWindows(tickWindows, order);
     // Both follow the windows; neither asks where they are while the system tells nothing changed.
-    const bool numbersShown = ui->showNumbersCheckBox->isChecked();
     WatchWindowChanges(layout != Layout::Leave || numbersShown);
     FollowArrangement(tickWindows, layout, order);
     if (numbersShown) {
@@ -337,6 +345,10 @@ void MainWindow::loadSettings() {
     ui->swapOnSwitchCheckBox->setChecked(stored.swapOnSwitch);
     ui->showNumbersCheckBox->setChecked(stored.showNumbers);
     ui->gameProgramsLineEdit->setCursorPosition(0);  // the list's first programs in view
+    acceptedSwitchKeysText = ui->switchKeysTextEdit->toPlainText();
+    acceptedNthKeyText = ui->switchToNthLineEdit->text();
+    acceptedPauseKeyText = ui->pauseKeyLineEdit->text().trimmed();
+    acceptedGameProgramsText = ui->gameProgramsLineEdit->text();
     switchKeysTextChanged();
     switchToNthKeyTextChanged();
     pauseKeyTextChanged();
@@ -347,16 +359,16 @@ void MainWindow::loadSettings() {
     commitGamePrograms();
 }
 
-StoredSettings MainWindow::settingsInWidgets() const {
+StoredSettings MainWindow::settingsInForce() const {
     StoredSettings values;
     values.switchClickWithMod = ui->switchByClickModCheckBox->isChecked();
     values.moveMouse = ui->moveMouseCheckBox->isChecked();
-    values.switchKeys = ui->switchKeysTextEdit->toPlainText();
+    values.switchKeys = acceptedSwitchKeysText;
     values.switchMethod = ui->switchMethodComboBox->currentIndex();
-    values.switchToNthKey = ui->switchToNthLineEdit->text();
-    values.pauseKey = ui->pauseKeyLineEdit->text();
+    values.switchToNthKey = acceptedNthKeyText;
+    values.pauseKey = acceptedPauseKeyText;
     values.windowOrder = ui->windowOrderComboBox->currentIndex();
-    values.gamePrograms = ui->gameProgramsLineEdit->text();
+    values.gamePrograms = acceptedGameProgramsText;
     values.layout = ui->layoutComboBox->currentIndex();
     values.swapOnSwitch = ui->swapOnSwitchCheckBox->isChecked();
     values.showNumbers = ui->showNumbersCheckBox->isChecked();
@@ -364,7 +376,13 @@ StoredSettings MainWindow::settingsInWidgets() const {
 }
 
 bool MainWindow::saveSettings() {
-    const StoredSettings leaving = settingsInWidgets();
+    // A valid text that the player has not left yet (the window closed from the keyboard, or by
+    // the session's end) is the player's last entry too.
+    commitSwitchKeys();
+    commitNthKey();
+    commitPauseKey();
+    commitGamePrograms();
+    const StoredSettings leaving = settingsInForce();
     if (!IsReadOnlyFile(settings.fileName())) {
         WriteStoredSettings(settings, leaving);
         settings.sync();

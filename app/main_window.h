@@ -79,16 +79,19 @@ private slots:
 
 private:
     void loadSettings();
-    StoredSettings settingsInWidgets() const;
-    // False when the store does not hold what the window leaves: the player's changes are lost.
-    // A store that cannot be written is left as it is.
+    // The settings in force: each text as last taken, never a red one.
+    StoredSettings settingsInForce() const;
+    // Takes each field's text, as when the player leaves it, and stores the settings in force.
+    // False when the store does not hold them afterwards: the player's changes are lost. A store
+    // that cannot be written is left as it is.
     bool saveSettings();
     void showUsageInfo(const QString& text);
     // Red with `problem` as the tooltip, or black when there is none.
     void showTextVerdict(QWidget* field, const QString& problem);
     // The first red field's problem, named after the field; empty when none is red.
     QString textProblem() const;
-    // Marks the settings record stale at every change of a box or list that it is made of.
+    // Marks the settings record stale at every change of a box or list that it is made of, and
+    // keeps the state of the window numbers' box.
     void watchSettingChanges();
     // Publishes the settings as the window shows them, when they differ from the engine's.
     void applySwitchConfig();
@@ -97,12 +100,19 @@ private:
 
     std::unique_ptr<Ui::UI> ui;
     QSettings settings;
+    // Each text field's value in force and its text as the player wrote it, which the store gets
+    // at close: a red text at close must not replace the player's last good entry at the next
+    // start. Until a field takes a text, its text is the one it loaded, red or not, so that the
+    // store keeps what it held.
     std::vector<KeyBinding> acceptedSwitchKeys;
+    QString acceptedSwitchKeysText;
     KeyBinding acceptedNthKey;
+    QString acceptedNthKeyText;
     KeyBinding acceptedPauseKey;
-    QString acceptedPauseKeyText;  // as the player wrote it, for the status line
-    QString fieldProblem;          // textProblem() as of the last verdict, for the status line
+    QString acceptedPauseKeyText;  // trimmed, as the status line shows it
     std::vector<std::string> acceptedGamePrograms;
+    QString acceptedGameProgramsText;
+    QString fieldProblem;  // textProblem() as of the last verdict, for the status line
     std::function<QString()> desktopNotice;
     // How a guide link is opened; tests put a stand-in here.
     std::function<bool(const QUrl&)> guideOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
@@ -112,9 +122,12 @@ private:
     // into the same record so that its storage is reused.
     SwitchConfig shownConfig;
     bool settingsChanged = true;  // since shownConfig was last filled
-    // Filled afresh at every tick; kept between ticks so that nothing is allocated while nothing
-    // changes.
+    // Filled afresh at every tick into the same storage: with "System order" and no window numbers
+    // shown, a tick allocates nothing while the number of game windows stays the same. "Screen
+    // order" sorts a list of the windows' places at every tick, and the numbers shown are put in
+    // the player's numbering on a copy of the list (sorted by place once more in "Screen order").
     GameWindowList tickWindows;
+    bool numbersShown = false;  // showNumbersCheckBox's state, kept so that the tick reads no widget
     StatusFacts shownStatus;
     bool statusShown = false;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
 // The switching settings as the per-user settings store holds them: read with each key's
-// default and Qt's conversions, written as the window leaves them, and read afresh to learn what
-// the next start will find.
+// default and Qt's conversions, written as the window has them in force, and read afresh to learn
+// what the next start will find.
 //
 // Threading model: GUI thread only, as the store itself.
 

@@ -1,5 +1,6 @@
 #include "input/keyboard_rules.h"
 
+#include "keys/nth_window_keys.h"
 #include "platform/os_codes.h"
 #include "switching/switch_request.h"
 
@@ -35,7 +36,7 @@ bool IsNthWindowChord(std::uint32_t virtualKey, const KeyBinding& nthWindowBindi
     if (nthWindowBinding.code == 0) {
         return false;  // no chord accepted (yet): the bare digits are the game's own keys
     }
-    const KeyRange keys = NthWindowKeys(nthWindowBinding);
+    const KeyRange keys = NthWindowKeys(nthWindowBinding.code);
     return virtualKey >= static_cast<std::uint32_t>(keys.first) &&
            virtualKey <= static_cast<std::uint32_t>(keys.last) &&
            (nthWindowBinding.whatever || ModifiersMatch(nthWindowBinding));

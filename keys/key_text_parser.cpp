@@ -6,19 +6,29 @@
 #include <iterator>
 
 #include "keys/key_names.h"
+#include "keys/nth_window_keys.h"
 
 namespace {
 
-constexpr std::int32_t kNthFunctionKeys = 112;  // F1: the chord family F1..F12
-constexpr std::int32_t kNthDigitKeys = 49;      // 1: the chord family 1..0
 // The mouse entries of the key language: the middle button, the side buttons, the wheel, moves.
 constexpr std::int32_t kMouseCodes[] = {4, 5, 6, 7, 11};
 
+bool StartsAsHexadecimal(const QString& word) {
+    return word.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
+}
+
 // The entry's words as written. Only the space and '+' separate words: a tab stays inside its
-// word and makes it name no key. A '+' that follows a word's "0x" is the number's sign.
+// word and makes it name no key. A '+' that follows a word's "0x" is the number's sign. Between
+// spaces, a word that begins with "0x" is one word, '+' and all: the number is read up to its
+// last digit, and what follows it was always ignored, so that "0x20+shift" is SPACE, as it was
+// before '+' separated words.
 QStringList Words(const QString& entry) {
     QStringList words;
     for (const QString& spaced : entry.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (StartsAsHexadecimal(spaced)) {
+            words << spaced;
+            continue;
+        }
         QString word;
         for (const QChar c : spaced) {
             if (c == QLatin1Char('+') && word.compare(QLatin1String("0x"), Qt::CaseInsensitive) != 0) {
@@ -118,8 +128,7 @@ QString NthKeyProblem(const KeyListParseResult& result) {
                                        : QStringLiteral("One chord only: write F1 or 1 with modifiers");
     }
     const std::int32_t code = result.bindings.front().code;
-    return code == kNthFunctionKeys || code == kNthDigitKeys ? QString()
-                                                             : QStringLiteral("Write F1 or 1 with modifiers");
+    return IsNthWindowChordKey(code) ? QString() : QStringLiteral("Write F1 or 1 with modifiers");
 }
 
 QString PauseKeyProblem(const KeyListParseResult& result) {

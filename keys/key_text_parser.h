@@ -3,9 +3,12 @@
 // Reads the key texts that the player types: entries separated by line feeds or commas, each
 // made of modifier words (ALT, CONTROL, SHIFT, WHATEVER) and exactly one key word. Words are
 // separated by spaces or by '+', as players write chords ("Shift+Ctrl+F1"); letter case does not
-// matter. CTRL is another spelling of CONTROL and ESC of ESCAPE. None of these spellings was a
-// word of the language before, so every text that it accepted keeps its meaning: a '+' right after
-// a number's "0x" is still that number's sign ("0x+20" is 32).
+// matter. CTRL is another spelling of CONTROL and ESC of ESCAPE. Every text that the language
+// accepted before these spellings keeps its meaning, as a stored key list must across an update:
+// neither CTRL nor ESC was a word before, and no word held a '+' but a number written with "0x",
+// which is read up to its last digit and ignores what follows. So between spaces a word that
+// begins with "0x" is one word, '+' and all ("0x20+shift" is SPACE and "0x20+0" too; the chord is
+// "shift+0x20"), and a '+' right after a number's "0x" is still its sign ("0x+20" is 32).
 
 #include <QString>
 #include <vector>

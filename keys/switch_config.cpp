@@ -5,7 +5,7 @@
 #include <iterator>
 #include <thread>
 
-#include "platform/os_codes.h"
+#include "keys/nth_window_keys.h"
 
 // Deliberately leaked: see the header.
 SwitchConfig& g_switchConfig = *new SwitchConfig();
@@ -33,7 +33,7 @@ void PublishSwitchingKeys(const SwitchConfig& config) {
         mark(binding.code);
     }
     if (config.switchToNthKey.code != 0) {
-        const KeyRange keys = NthWindowKeys(config.switchToNthKey);
+        const KeyRange keys = NthWindowKeys(config.switchToNthKey.code);
         for (std::int32_t code = keys.first; code <= keys.last; ++code) {
             mark(code);
         }
@@ -45,10 +45,6 @@ void PublishSwitchingKeys(const SwitchConfig& config) {
 }  // namespace
 
 std::atomic<std::uint64_t> switch_config_detail::g_switchingKeys[kKeyCodes / kBitsPerWord] = {};
-
-KeyRange NthWindowKeys(const KeyBinding& nthWindowBinding) {
-    return nthWindowBinding.code == vk::F1 ? KeyRange{vk::F1, vk::F12} : KeyRange{vk::Digit0, vk::Digit9};
-}
 
 SwitchConfig GetSwitchConfig() {
     std::lock_guard<std::mutex> lock(g_switchConfigMutex);

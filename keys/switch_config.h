@@ -60,7 +60,7 @@ struct SwitchConfig {
     bool switchClickWithMod = false;
     bool moveMouse = false;
     SwitchMethod switchMethod = SwitchMethod::Fast1;
-    KeyBinding switchToNthKey;  // code 112 (F1..F12) or 49 (1..0); 0 until a chord is accepted
+    KeyBinding switchToNthKey;  // F1 or 1 (keys/nth_window_keys.h); code 0 until a chord is accepted
     KeyBinding pauseKey;        // toggles switching off and on; 0 = no pause key
     WindowOrder windowOrder = WindowOrder::ByHandle;
     // Program file names ("Wow.exe"): a main window of a process that runs one is a game window.
@@ -86,14 +86,6 @@ extern std::mutex& g_switchConfigMutex;
 
 SwitchConfig GetSwitchConfig();
 void SetSwitchConfig(const SwitchConfig& config);
-
-// The keys of the chord for the N-th window: F1..F12 when its code is F1's, else 1..0 (49 is the
-// code of 1, and the range starts at 0's, the tenth window's key).
-struct KeyRange {
-    std::int32_t first;
-    std::int32_t last;
-};
-KeyRange NthWindowKeys(const KeyBinding& nthWindowBinding);
 
 namespace switch_config_detail {
 inline constexpr std::uint32_t kKeyCodes = 256;  // virtual-key codes are below

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/os_codes.h"
+#include "keys/nth_window_keys.h"
 #include "switching/game_windows.h"
 #include "switching/switch_methods.h"
 #include "switching/window_arrangement.h"
@@ -21,20 +21,6 @@ constexpr std::uint32_t kPlaceRetryMs = 10;
 
 CursorPoint ToCursorPoint(Point point) {
     return {static_cast<std::int16_t>(point.x), static_cast<std::int16_t>(point.y)};
-}
-
-// The zero-based position in the game window list that an N-th-window key selects, or -1.
-int NthWindowIndex(std::uint32_t virtualKey) {
-    if (virtualKey >= vk::F1 && virtualKey <= vk::F12) {
-        return static_cast<int>(virtualKey) - vk::F1;
-    }
-    if (virtualKey >= vk::Digit1 && virtualKey <= vk::Digit9) {
-        return static_cast<int>(virtualKey) - vk::Digit1;
-    }
-    if (virtualKey == vk::Digit0) {
-        return 9;
-    }
-    return -1;
 }
 
 // Truncates toward zero. For real window sizes the product fits 32 bits; 64 bits keep a bogus

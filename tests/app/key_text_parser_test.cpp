@@ -62,6 +62,7 @@ const TextCase kTexts[] = {
     {"esc, shift+esc", {B(27), B(27, {kShift})}, false, true, false},
     {"0x+20", {B(32)}, false, true, false},  // still the number's sign
     {"alt+0x+20", {B(32, {kAlt})}, false, true, false},
+    {"shift+0x20+alt", {B(32, {kAlt, kShift})}, false, true, false},
     {"+", {}, true, false, false},
     {"shift+", {}, true, false, false},
     {"ctrl", {}, true, false, false},
@@ -102,6 +103,33 @@ TEST(ParseKeyBindingList, ParsesEachTextAndGivesBothFieldsVerdicts) {
         EXPECT_EQ(result.hasInvalid, c.hasInvalid);
         EXPECT_EQ(IsAcceptedKeyList(result), c.keyListAccepted);
         EXPECT_EQ(IsAcceptedNthKey(result), c.nthAccepted);
+    }
+}
+
+// A stored key list keeps its meaning across an update. Before '+' separated words, a number written
+// with "0x" was read up to its last digit and the rest of its word ignored: these texts were
+// accepted, and mean what they meant then.
+TEST(ParseKeyBindingList, TextsAcceptedBeforePlusSeparatedWordsKeepTheirMeaning) {
+    const struct {
+        const char* text;
+        std::vector<KeyBinding> bindings;
+    } cases[] = {
+        {"0x20+shift", {B(32)}},
+        {"0x20+0", {B(32)}},
+        {"alt 0x20+shift", {B(32, {kAlt})}},
+        {"0x41+alt+whatever, Q", {B(65), B(81)}},
+        {"0X2a+", {B(42)}},
+        {"0x+20+ctrl", {B(32)}},
+        {"0x+0x20+F1", {B(32)}},
+        {"0x-20+1", {B(-32)}},
+        {"shift 0x70+alt", {B(112, {kShift})}},
+        {"0x20zz", {B(32)}},
+    };
+    for (const auto& c : cases) {
+        const KeyListParseResult result = ParseKeyBindingList(QString::fromUtf8(c.text));
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(result.bindings, c.bindings);
+        EXPECT_TRUE(IsAcceptedKeyList(result));
     }
 }
 

@@ -13,6 +13,9 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/stored_settings.h"
 #include "keys/key_text_parser.h"
@@ -214,7 +217,9 @@ TEST_F(MainWindowSettingsTest, ValuesOfTheWrongTypeConvertAsQtConvertsThem) {
     EXPECT_EQ(Find<QTextEdit>("switchKeysTextEdit")->toPlainText(), QStringLiteral("42"));
 }
 
-TEST_F(MainWindowSettingsTest, RejectedTextsAreRedStoredAsTypedAndRedAgainAtTheNextStart) {
+// A red text in the store (a hand edit, or an earlier version's close) is the player's entry: it is
+// shown, red, and kept in the store until the player enters a valid one.
+TEST_F(MainWindowSettingsTest, RedStoredTextsAreShownRedAndKeptUntilAValidOneIsTaken) {
     {
         QSettings store = Store();
         store.setValue("switchKeys", "Q, nosuchkey");
@@ -231,6 +236,90 @@ TEST_F(MainWindowSettingsTest, RejectedTextsAreRedStoredAsTypedAndRedAgainAtTheN
     EXPECT_EQ(Store().value("switchToNthKey").toString(), QString());
 }
 
+QString FieldText(const QWidget* field) {
+    if (const auto* edit = qobject_cast<const QTextEdit*>(field)) {
+        return edit->toPlainText();
+    }
+    return qobject_cast<const QLineEdit*>(field)->text();
+}
+
+// Replaces a field's text as the player does: from the keyboard, in the field.
+void Retype(QWidget* field, const char* text) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QLatin1String(text));
+}
+
+// The store used to get the texts as they stood at close: a red game program list came back as the
+// default list, the player's own programs dropped, and a red key list came back red, switching
+// nothing. Each field keeps what was last in force, whether the player left the red text or closed
+// the window from within it.
+TEST_F(MainWindowSettingsTest, RedTextAtCloseKeepsTheLastGoodEntryForTheNextStart) {
+    const struct {
+        const char* field;
+        const char* good;
+        const char* red;
+        std::function<bool(const SwitchConfig&)> inForce;
+    } cases[] = {
+        {"switchKeysTextEdit", "Q, alt W", "Q, nosuchkey",
+         [](const SwitchConfig& c) {
+             return c.switchKeys ==
+                    std::vector<KeyBinding>{{0x51, {}, false}, {0x57, {Modifier::Alt}, false}};
+         }},
+        {"switchToNthLineEdit", "shift 1", "F2",
+         [](const SwitchConfig& c) {
+             return c.switchToNthKey == KeyBinding{49, {Modifier::Shift}, false};
+         }},
+        {"pauseKeyLineEdit", "control F12", "MOUSEWHEEL",
+         [](const SwitchConfig& c) {
+             return c.pauseKey == KeyBinding{0x7B, {Modifier::Control}, false};
+         }},
+        {"gameProgramsLineEdit", "Wow.exe, MyGame.exe", "Wow.exe, C:\\EVE\\exefile.exe",
+         [](const SwitchConfig& c) {
+             return c.gamePrograms == std::vector<std::string>{"Wow.exe", "MyGame.exe"};
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const bool leftRed : {true, false}) {
+            SCOPED_TRACE(std::string(c.field) + (leftRed ? ", left red" : ", closed from within"));
+            Store().clear();
+            Open();
+            window->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+            auto* field = Find<QWidget>(c.field);
+            auto* elsewhere = Find<QWidget>("moveMouseCheckBox");
+            Retype(field, c.good);
+            elsewhere->setFocus();
+            WaitForTick([&c] { return c.inForce(GetSwitchConfig()); });
+            Retype(field, c.red);
+            ASSERT_EQ(TextColor(field), QColor(Qt::red));
+            if (leftRed) {
+                elsewhere->setFocus();
+            }
+            window->close();
+            window.reset();
+            SetSwitchConfig(SwitchConfig{});
+
+            Open();
+            EXPECT_EQ(FieldText(Find<QWidget>(c.field)).toStdString(), c.good);
+            EXPECT_EQ(TextColor(Find<QWidget>(c.field)), QColor(Qt::black));
+            WaitForTick([&c] { return c.inForce(GetSwitchConfig()); });
+            window.reset();
+        }
+    }
+}
+
+// Closing the window from the keyboard leaves no field first: a valid text there is the player's
+// last entry all the same.
+TEST_F(MainWindowSettingsTest, ValidTextNotYetLeftIsStoredAtClose) {
+    Open();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    Retype(Find<QWidget>("gameProgramsLineEdit"), "MyGame.exe");
+    window->close();
+    EXPECT_EQ(ReadStoredSettings(Store()).gamePrograms.toStdString(), "MyGame.exe");
+}
+
 // Typing "ctrl SPACE" passes through "c", which names the C key: published at a tick, C would
 // switch windows (and "c" as the pause key would pause them) while the player is still typing.
 TEST_F(MainWindowSettingsTest, HalfTypedKeyTextNeverTakesEffect) {
@@ -239,11 +328,6 @@ TEST_F(MainWindowSettingsTest, HalfTypedKeyTextNeverTakesEffect) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     auto* keys = Find<QTextEdit>("switchKeysTextEdit");
     auto* pause = Find<QLineEdit>("pauseKeyLineEdit");
-    const auto retype = [](QWidget* field, const char* text) {
-        field->setFocus();
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field, QLatin1String(text));
-    };
     const std::vector<std::int32_t> defaultKeys{7, 32};
     const auto keyCodes = [] {
         std::vector<std::int32_t> codes;
@@ -253,7 +337,7 @@ TEST_F(MainWindowSettingsTest, HalfTypedKeyTextNeverTakesEffect) {
         return codes;
     };
 
-    retype(keys, "c");
+    Retype(keys, "c");
     QTest::qWait(250);  // a tick
     EXPECT_EQ(keyCodes(), defaultKeys) << "the C of a half-typed entry";
     QTest::keyClicks(keys, "trl SPACE");
@@ -263,7 +347,7 @@ TEST_F(MainWindowSettingsTest, HalfTypedKeyTextNeverTakesEffect) {
     WaitForTick([] { return GetSwitchConfig().switchKeys.size() == 1; });
     EXPECT_EQ(GetSwitchConfig().switchKeys[0], (KeyBinding{32, {Modifier::Control}, false}));
 
-    retype(pause, "c");
+    Retype(pause, "c");
     QTest::qWait(250);
     EXPECT_EQ(GetSwitchConfig().pauseKey.code, 0x91) << "C as the pause key";
     QTest::keyClicks(pause, "trl F12");
@@ -286,8 +370,9 @@ TEST_F(MainWindowSettingsTest, RedTextNamesItsProblemAndKeepsTheLastValidValue) 
     EXPECT_EQ(nth->toolTip(), QStringLiteral("Unknown key name \"ctlr\""));
     QTest::keyClick(nth, Qt::Key_Return);
     WaitForTick([this] {
-        return Find<QLabel>("statusBar")->text().contains(
-            QStringLiteral("Switch to window number N: Unknown key name &quot;ctlr&quot;"));
+        return Find<QLabel>("statusBar")
+            ->text()
+            .contains(QStringLiteral("Switch to window number N: Unknown key name &quot;ctlr&quot;"));
     });
     EXPECT_EQ(GetSwitchConfig().switchToNthKey, ParseKeyBindingList(kFirstRunNthKey).bindings.front());
 
@@ -297,7 +382,8 @@ TEST_F(MainWindowSettingsTest, RedTextNamesItsProblemAndKeepsTheLastValidValue) 
     EXPECT_TRUE(nth->toolTip().isEmpty());
     QTest::keyClick(nth, Qt::Key_Return);
     WaitForTick([this] { return !Find<QLabel>("statusBar")->text().contains(QStringLiteral("Unknown")); });
-    EXPECT_EQ(GetSwitchConfig().switchToNthKey, (KeyBinding{112, {Modifier::Shift, Modifier::Control}, false}));
+    EXPECT_EQ(GetSwitchConfig().switchToNthKey,
+              (KeyBinding{112, {Modifier::Shift, Modifier::Control}, false}));
 }
 
 TEST_F(MainWindowSettingsTest, TypedNthChordIsAcceptedOnlyForF1OrOne) {
@@ -496,13 +582,13 @@ TEST_F(SettingsNotSavedTest, AWrittenStoreShowsNoBox) {
     EXPECT_EQ(Store().allKeys().size(), 12);
 }
 
-// The store holds a red pause key as typed, and only the next start replaces it: comparing the
-// store with the window must not take that replacement for a lost write.
-TEST_F(SettingsNotSavedTest, RedPauseKeyIsStoredAsTypedWithoutABox) {
+// The store gets the pause key in force, not the red text in the field: comparing the store with
+// the field's text would take that for a lost write.
+TEST_F(SettingsNotSavedTest, RedPauseKeyAtCloseShowsNoBox) {
     Open();
     Find<QLineEdit>("pauseKeyLineEdit")->setText("nosuchkey");
     EXPECT_TRUE(CloseAndAnswer().isEmpty());
-    EXPECT_EQ(Store().value("pauseKey").toString(), QStringLiteral("nosuchkey"));
+    EXPECT_EQ(Store().value("pauseKey").toString(), QStringLiteral("SCROLLLOCK"));
 }
 
 }  // namespace

@@ -2,12 +2,17 @@
 // as UTF-8 (what the settings store gives back, invalid sequences included) and as raw UTF-16
 // (what a paste can put in a field, lone surrogates included).
 
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "fuzz_check.h"
+#include "keys/key_names.h"
 #include "keys/key_text_parser.h"
 
 namespace {
@@ -62,6 +67,40 @@ QString WithAsciiCaseSwapped(QString text) {
     return text;
 }
 
+// What a text meant in the language before '+', CTRL and ESC were words: entries of words between
+// spaces, each ALT, CONTROL, SHIFT, WHATEVER or the name of the entry's one key. Nothing when the
+// language refused the text. A stored key list must keep that meaning.
+std::optional<std::vector<KeyBinding>> EarlierMeaning(const QString& text) {
+    static const QRegularExpression kSeparators(QStringLiteral("\n|,"));
+    static const std::map<QString, Modifier> kModifierWords = {
+        {QStringLiteral("ALT"), Modifier::Alt},
+        {QStringLiteral("CONTROL"), Modifier::Control},
+        {QStringLiteral("SHIFT"), Modifier::Shift},
+    };
+    std::vector<KeyBinding> bindings;
+    for (const QString& entry : text.toUpper().split(kSeparators, Qt::SkipEmptyParts)) {
+        KeyBinding binding;
+        for (const QString& word : entry.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const auto modifier = kModifierWords.find(word);
+            const QByteArray bytes = word.toUtf8();
+            if (modifier != kModifierWords.end()) {
+                binding.modifiers.insert(modifier->second);
+            } else if (word == QLatin1String("WHATEVER")) {
+                binding.whatever = true;
+            } else if (binding.code != 0 ||
+                       (binding.code = KeyCodeFromName(std::string_view(
+                            bytes.constData(), static_cast<std::size_t>(bytes.size())))) == 0) {
+                return std::nullopt;  // a second key, or a word that names none
+            }
+        }
+        if (binding.code == 0) {
+            return std::nullopt;
+        }
+        bindings.push_back(std::move(binding));
+    }
+    return bindings;
+}
+
 void CheckNthKeyRule(const KeyListParseResult& result) {
     const bool oneChord = !result.hasInvalid && result.bindings.size() == 1 &&
                           (result.bindings[0].code == kF1 || result.bindings[0].code == kDigit1);
@@ -82,6 +121,9 @@ void CheckText(const QString& text) {
     Require(IsAcceptedKeyList(result) == (!result.hasInvalid && !result.bindings.empty()),
             "the key list accepts a text with only valid entries and at least one");
     CheckNthKeyRule(result);
+    const std::optional<std::vector<KeyBinding>> earlier = EarlierMeaning(text);
+    Require(!earlier || (!result.hasInvalid && result.bindings == *earlier),
+            "a text that the language accepted before '+' separated words keeps its meaning");
 
     QString commasAsLines = text;
     commasAsLines.replace(QLatin1Char(','), QLatin1Char('\n'));
