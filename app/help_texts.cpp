@@ -101,7 +101,8 @@ const char kLayoutHelpText[] =
     "Grid: all windows the same size, in rows and columns.\n\n"
     "Stacked: every window on the whole screen, one on top of the other.\n\n"
     "The windows are arranged when you pick a layout, and again when a WoW window opens or closes. A "
-    "window you move or resize yourself stays where you put it until you press \"Arrange now\".\n\n"
+    "window you move, resize or maximise yourself stays as you left it until you press \"Arrange "
+    "now\".\n\n"
     "Show window numbers: each WoW window shows its number (the N of \"Switch to window number "
     "N\") in its top left corner. Clicks go through the number to the game.";
 
@@ -118,8 +119,7 @@ QString MainWindowTitle() {
     return QStringLiteral("Tarnwhistle %1").arg(QLatin1String(kProgramVersion));
 }
 
-QString StatusText(std::size_t gameWindowCount, const QString& desktopNotice, std::size_t higherRightsCount,
-                   const QString& pauseKeyText, const QString& textProblem, std::size_t refusedArrangements) {
+QString StatusText(const StatusFacts& facts) {
     // The program's folder does not change while it runs.
     static const QString startingGuide = GuideAddress(kStartingGuideAddress);
     static const QString switchingGuide = GuideAddress(kSwitchingGuideAddress);
@@ -127,23 +127,30 @@ QString StatusText(std::size_t gameWindowCount, const QString& desktopNotice, st
                        "<a href='%1'>Starting Guide</a>, <a href='%2'>Switching Guide</a><BR>"
                        "<font color=black>WoW instances found: %3.</font>")
                        .arg(startingGuide, switchingGuide)
-                       .arg(static_cast<qulonglong>(gameWindowCount));
-    if (!pauseKeyText.isEmpty()) {
+                       .arg(static_cast<qulonglong>(facts.gameWindowCount));
+    if (!facts.pauseKeyText.isEmpty()) {
         text += QStringLiteral(" <font color=#0050c0><b>Switching paused (press %1 to resume).</b></font>")
-                    .arg(pauseKeyText.toHtmlEscaped());
+                    .arg(facts.pauseKeyText.toHtmlEscaped());
     }
-    if (refusedArrangements > 0) {
+    if (facts.maximisedLeftAlone > 0) {
+        text += facts.maximisedLeftAlone == 1
+                    ? QStringLiteral(" 1 maximised window left as it is.")
+                    : QStringLiteral(" %1 maximised windows left as they are.")
+                          .arg(static_cast<qulonglong>(facts.maximisedLeftAlone));
+    }
+    if (facts.refusedArrangements > 0) {
         text += QStringLiteral(" <font color=red>%1 of them could not be arranged%2.</font>")
-                    .arg(static_cast<qulonglong>(refusedArrangements))
-                    .arg(higherRightsCount > 0 ? QStringLiteral("") : QStringLiteral(": the desktop keeps them in place"));
+                    .arg(static_cast<qulonglong>(facts.refusedArrangements))
+                    .arg(facts.higherRightsCount > 0 ? QStringLiteral("")
+                                                     : QStringLiteral(": the desktop keeps them in place"));
     }
-    if (higherRightsCount > 0) {
+    if (facts.higherRightsCount > 0) {
         text += QStringLiteral(
                     " <font color=red>%1 %2 as administrator: start Tarnwhistle as administrator too.</font>")
-                    .arg(static_cast<qulonglong>(higherRightsCount))
-                    .arg(higherRightsCount == 1 ? QStringLiteral("runs") : QStringLiteral("run"));
+                    .arg(static_cast<qulonglong>(facts.higherRightsCount))
+                    .arg(facts.higherRightsCount == 1 ? QStringLiteral("runs") : QStringLiteral("run"));
     }
-    for (const QString& line : {textProblem, desktopNotice}) {
+    for (const QString& line : {facts.textProblem, facts.desktopNotice}) {
         if (!line.isEmpty()) {
             text += QStringLiteral("<BR><font color=red>%1</font>").arg(line.toHtmlEscaped());
         }

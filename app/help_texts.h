@@ -33,14 +33,12 @@ extern const char kGuideNotOpenedText[];
 // Shown once at close when the settings store cannot be written; %1 is where it lives.
 extern const char kSettingsNotSavedText[];
 
-// The rich text under the settings: the two guide links (to the guides installed with the program
-// when it has them, see guide_address.h) and the number of game windows, then, while switching is
-// paused, how to resume with `pauseKeyText` (the pause key as written; empty while not paused), a
-// warning when some game windows run with higher rights than the program (which then cannot see
-// the input for them nor bring them forward), a notice about the desktop when there is one, and
-// what is wrong with a text field shown red (`textProblem`), when one is. `refusedArrangements`
-// counts the windows that the layout could not move.
-// The same facts in one record, which the window compares to decide whether to write the line again.
+// The facts of the rich text under the settings, which the window also compares to decide whether
+// to write the line again: the number of game windows; while switching is paused, the pause key as
+// written (`pauseKeyText`, empty while not paused); how many game windows run with higher rights
+// than the program (which then cannot see the input for them nor bring them forward); a notice
+// about the desktop; what is wrong with a text field shown red (`textProblem`); the windows that
+// the layout could not move (`refusedArrangements`) and the maximised ones it leaves as they are.
 struct StatusFacts {
     std::size_t gameWindowCount = 0;
     QString desktopNotice;
@@ -48,14 +46,16 @@ struct StatusFacts {
     QString pauseKeyText;
     QString textProblem;
     std::size_t refusedArrangements = 0;
+    std::size_t maximisedLeftAlone = 0;
 
     friend bool operator==(const StatusFacts& a, const StatusFacts& b) {
         return a.gameWindowCount == b.gameWindowCount && a.desktopNotice == b.desktopNotice &&
                a.higherRightsCount == b.higherRightsCount && a.pauseKeyText == b.pauseKeyText &&
-               a.textProblem == b.textProblem && a.refusedArrangements == b.refusedArrangements;
+               a.textProblem == b.textProblem && a.refusedArrangements == b.refusedArrangements &&
+               a.maximisedLeftAlone == b.maximisedLeftAlone;
     }
 };
 
-QString StatusText(std::size_t gameWindowCount, const QString& desktopNotice = QString(),
-                   std::size_t higherRightsCount = 0, const QString& pauseKeyText = QString(),
-                   const QString& textProblem = QString(), std::size_t refusedArrangements = 0);
+// The line itself: the two guide links (to the guides installed with the program when it has
+// them, see guide_address.h), then the facts.
+QString StatusText(const StatusFacts& facts);

@@ -289,7 +289,8 @@ void MainWindow::timerEvent(QTimerEvent*) {
     }
     showStatus({tickWindows.size(), desktopNotice ? desktopNotice() : QString(),
                 CountWindowsWithHigherRights(tickWindows), SwitchingPaused() ? acceptedPauseKeyText : QString(),
-                fieldProblem, layout == Layout::Leave ? 0 : RefusedArrangements()});
+                fieldProblem, layout == Layout::Leave ? 0 : RefusedArrangements(),
+                layout == Layout::Leave ? 0 : MaximisedWindowsLeftAlone()});
 }
 
 void MainWindow::showStatus(const StatusFacts& facts) {
@@ -298,8 +299,7 @@ void MainWindow::showStatus(const StatusFacts& facts) {
     }
     shownStatus = facts;
     statusShown = true;
-    ui->statusBar->setText(StatusText(facts.gameWindowCount, facts.desktopNotice, facts.higherRightsCount,
-                                      facts.pauseKeyText, facts.textProblem, facts.refusedArrangements));
+    ui->statusBar->setText(StatusText(facts));
 }
 
 void MainWindow::applySwitchConfig() {

@@ -74,6 +74,8 @@ inline constexpr std::uint32_t SwpNoActivate = 0x10;         // SWP_NOACTIVATE
 inline constexpr std::uint32_t SwpAsyncWindowPos = 0x4000;
 inline constexpr int ShowCommandShow = 5;                    // SW_SHOW
 inline constexpr int ShowCommandRestore = 9;                 // SW_RESTORE
+// SW_SHOWNOACTIVATE: back to its size before it was maximised or minimised, without the focus.
+inline constexpr int ShowCommandShowNoActivate = 4;
 inline constexpr std::uint64_t WindowTop = 0;                // HWND_TOP
 inline constexpr std::uint32_t MonitorDefaultToPrimary = 1;  // MONITOR_DEFAULTTOPRIMARY
 inline constexpr std::uint32_t KeyboardInjected = 0x10;      // LLKHF_INJECTED in a hook record

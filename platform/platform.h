@@ -108,6 +108,8 @@ public:
     virtual bool IsWindow(WindowHandle window) = 0;
     // Whether the window is minimised.
     virtual bool IsIconic(WindowHandle window) = 0;
+    // Whether the window is maximised.
+    virtual bool IsZoomed(WindowHandle window) = 0;
     // True for a shown window, minimised or not; false for a hidden one.
     virtual bool IsWindowVisible(WindowHandle window) = 0;
     // GetWindow; the engine asks only for the owner (os::GetWindowOwner). 0 when there is none.
@@ -119,6 +121,8 @@ public:
     virtual bool SetForegroundWindow(WindowHandle window) = 0;
     virtual void SwitchToThisWindow(WindowHandle window, bool altTab) = 0;
     virtual bool BringWindowToTop(WindowHandle window) = 0;
+    // The engine shows (os::ShowCommandShow), restores a minimised window as it was
+    // (os::ShowCommandRestore) and a maximised one to its size before (os::ShowCommandShowNoActivate).
     virtual bool ShowWindow(WindowHandle window, int command) = 0;
     virtual bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width,
                               int height, std::uint32_t flags) = 0;

@@ -41,6 +41,7 @@ struct Arrangement {
     // applied afresh, where trees would allocate a node per window each time.
     std::vector<std::pair<WindowHandle, Placement>> placed;
     GameWindowList handMoved;
+    GameWindowList maximised;  // among the hand-moved: maximised by the player, left as they are
     GameWindowList refused;
     GameWindowList known;  // every window seen since the layout was applied
     platform::MonitorHandle monitor = 0;
@@ -137,12 +138,34 @@ std::atomic<std::uint32_t>& MovesSent() {
     return moves;
 }
 
-void Send(WindowHandle window, const Rect& place, Placement& placement) {
+// A window that the player maximised: applying the layout afresh, which the player asks for,
+// restores and places it (a move alone would leave it maximised on Windows, to come back filling
+// the screen after a minimise, and a window manager moves no maximised window); keeping the layout
+// leaves it as it is, as a window the player moved.
+enum class Maximised { Restore, Leave };
+
+void LeaveMaximised(Arrangement& state, WindowHandle window) {
+    Add(state.handMoved, window);
+    Add(state.maximised, window);
+}
+
+void Send(Arrangement& state, WindowHandle window, const Rect& place, Placement& placement,
+          Maximised maximised = Maximised::Leave) {
     placement.asked = place;
     placement.settled = false;
     placement.waitingTicks = 0;
     placement.pending = Os().IsIconic(window);
-    if (placement.pending || !Os().GetWindowPlace(window, placement.before)) {
+    if (placement.pending) {
+        return;
+    }
+    if (Os().IsZoomed(window)) {
+        if (maximised == Maximised::Leave) {
+            LeaveMaximised(state, window);
+            return;
+        }
+        Os().ShowWindow(window, os::ShowCommandShowNoActivate);
+    }
+    if (!Os().GetWindowPlace(window, placement.before)) {
         return;
     }
     Os().SetWindowPos(window, os::WindowTop, place.left, place.top, place.right - place.left,
@@ -159,8 +182,19 @@ Rect WorkArea(platform::MonitorHandle monitor) {
     return info.work;
 }
 
+// Hand-moved windows leave their places empty, the main place too: a swap fills it again.
+void EmptyHandMovedPlaces(Arrangement& state) {
+    for (const WindowHandle window : state.handMoved) {
+        const auto at = std::find(state.holders.begin(), state.holders.end(), window);
+        if (at != state.holders.end()) {
+            *at = 0;
+            ForgetPlacement(state, window);
+        }
+    }
+}
+
 // Hands the places out to the holders and sends every window whose place changed.
-void PlaceHolders(Arrangement& state) {
+void PlaceHolders(Arrangement& state, Maximised maximised = Maximised::Leave) {
     // A minimised window, and an empty place, is given the frame of the first shown window.
     std::vector<FrameSize> frames;
     std::vector<bool> minimised;
@@ -191,9 +225,10 @@ void PlaceHolders(Arrangement& state) {
             placement.joinedAt = now;
         }
         if (isNew || placement.asked != state.places[i]) {
-            Send(window, state.places[i], placement);
+            Send(state, window, state.places[i], placement, maximised);
         }
     }
+    EmptyHandMovedPlaces(state);
 }
 
 void ApplyAfresh(Arrangement& state, const GameWindowList& windows) {
@@ -204,12 +239,13 @@ void ApplyAfresh(Arrangement& state, const GameWindowList& windows) {
     state.holders = state.numbering;
     state.placed.clear();
     state.handMoved.clear();
+    state.maximised.clear();
     state.refused.clear();
     state.known.assign(windows.begin(), windows.end());
     const WindowHandle front = Os().GetForegroundWindow();
     state.monitor = Os().MonitorFromWindow(Contains(windows, front) ? front : 0, os::MonitorDefaultToPrimary);
     state.aspect = state.numbering.empty() ? 0 : ReadAspect(state.numbering.front());
-    PlaceHolders(state);
+    PlaceHolders(state, Maximised::Restore);
     // Only a client that appears later is given back its place while it loads.
     for (auto& entry : state.placed) {
         entry.second.regrabs = kNewClientRegrabs;
@@ -236,7 +272,7 @@ void CloseUp(Arrangement& state, const GameWindowList& windows) {
     state.placed.erase(std::remove_if(state.placed.begin(), state.placed.end(),
                                       [&gone](const auto& entry) { return gone(entry.first); }),
                        state.placed.end());
-    for (GameWindowList* list : {&state.handMoved, &state.refused, &state.known}) {
+    for (GameWindowList* list : {&state.handMoved, &state.maximised, &state.refused, &state.known}) {
         list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
     }
     const WindowHandle main = state.holders.empty() ? 0 : state.holders.front();
@@ -303,12 +339,16 @@ void Watch(Arrangement& state) {
         Placement& placement = PlacementOf(state, window).first;
         if (placement.pending) {
             if (!Os().IsIconic(window)) {
-                Send(window, placement.asked, placement);
+                Send(state, window, placement.asked, placement);
             }
             continue;
         }
         Rect rect;
         if (!Os().GetWindowPlace(window, rect)) {
+            continue;
+        }
+        if (!placement.settled && rect != placement.asked && Os().IsZoomed(window)) {
+            LeaveMaximised(state, window);  // by the player, before the move landed
             continue;
         }
         if (!placement.settled) {
@@ -330,19 +370,18 @@ void Watch(Arrangement& state) {
         }
         if (now - placement.joinedAt < kNewClientGraceMs && placement.regrabs < kNewClientRegrabs) {
             ++placement.regrabs;
-            Send(window, placement.asked, placement);
+            Send(state, window, placement.asked, placement);
+        } else if (Os().IsZoomed(window)) {
+            LeaveMaximised(state, window);
         } else {
             Add(state.handMoved, window);
         }
     }
-    // Hand-moved windows leave their places empty, the main place too: a swap fills it again.
-    for (const WindowHandle window : state.handMoved) {
-        const auto at = std::find(state.holders.begin(), state.holders.end(), window);
-        if (at != state.holders.end()) {
-            *at = 0;
-            ForgetPlacement(state, window);
-        }
-    }
+    // A window the player maximised and then restored stays where the player has it.
+    state.maximised.erase(std::remove_if(state.maximised.begin(), state.maximised.end(),
+                                         [](WindowHandle window) { return !Os().IsZoomed(window); }),
+                          state.maximised.end());
+    EmptyHandMovedPlaces(state);
 }
 
 bool SameWindows(const Arrangement& state, const GameWindowList& windows) {
@@ -394,6 +433,12 @@ bool SwapIntoMainPlace(WindowHandle target, Rect& mainPlace) {
         target == 0 || std::find(state.holders.begin() + 1, state.holders.end(), target) == state.holders.end()) {
         return false;
     }
+    // Switched to, a window the player maximised stays so: the row keeps its places.
+    if (Os().IsZoomed(target)) {
+        LeaveMaximised(state, target);
+        EmptyHandMovedPlaces(state);
+        return false;
+    }
     // The row's windows, the one leaving the main place among them, keep their number order.
     GameWindowList row;
     for (const WindowHandle window : state.numbering) {
@@ -415,9 +460,10 @@ bool SwapIntoMainPlace(WindowHandle target, Rect& mainPlace) {
         }
         Placement& placement = PlacementOf(state, state.holders[i]).first;
         if (i == 0 || placement.asked != state.places[i]) {
-            Send(state.holders[i], state.places[i], placement);
+            Send(state, state.holders[i], state.places[i], placement);
         }
     }
+    EmptyHandMovedPlaces(state);
     mainPlace = state.places.front();
     return true;
 }
@@ -450,6 +496,11 @@ GameWindowList InPlayersNumbering(GameWindowList windows, WindowOrder order) {
 std::size_t RefusedArrangements() {
     std::lock_guard<std::mutex> lock(ArrangementMutex());
     return State().refused.size();
+}
+
+std::size_t MaximisedWindowsLeftAlone() {
+    std::lock_guard<std::mutex> lock(ArrangementMutex());
+    return State().maximised.size();
 }
 
 std::uint32_t ArrangementMoves() {

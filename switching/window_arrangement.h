@@ -47,6 +47,9 @@ GameWindowList NumberedGameWindows(WindowOrder order);
 GameWindowList InPlayersNumbering(GameWindowList windows, WindowOrder order);
 // The windows of the layout in force that the system left where they were when asked to move.
 std::size_t RefusedArrangements();
+// The windows of the layout in force that the player maximised: kept out of it, as the player's
+// own, until the layout is applied afresh ("Arrange now", or picking a layout).
+std::size_t MaximisedWindowsLeftAlone();
 // Counts the moves sent so far, by the layout and by swaps: what follows the windows looks again
 // when it changed.
 std::uint32_t ArrangementMoves();

@@ -349,6 +349,66 @@ TEST_F(WindowArrangementTest, AHandMovedWindowIsLeftAloneUntilArrangeNow) {
     EXPECT_TRUE(desktop.WindowRect(0x20) == place);
 }
 
+// Arrange now and picking a layout are the player's own acts: a maximised client is restored and
+// placed like the others, and stays in its place through a minimise and restore; a move alone
+// would leave it maximised, to come back filling the screen.
+TEST_F(WindowArrangementTest, ArrangingAfreshRestoresAMaximisedClientAndPlacesIt) {
+    for (const bool arrangeNow : {false, true}) {
+        SCOPED_TRACE(arrangeNow ? "Arrange now" : "a layout picked");
+        StartAfresh();
+        AddThreeClients();
+        if (arrangeNow) {
+            Settle(Layout::Grid);
+        }
+        desktop.MaximiseByHand(0x20);
+        desktop.Elapse(kNewClientGraceMs);
+        if (arrangeNow) {
+            RequestArrangement();
+        }
+        Settle(Layout::Grid);
+        const Rect place = desktop.WindowRect(0x20);
+        EXPECT_FALSE(desktop.IsZoomed(0x20));
+        EXPECT_FALSE(Overlap(place, desktop.WindowRect(0x10)));
+        EXPECT_EQ(MaximisedWindowsLeftAlone(), 0u);
+        EXPECT_EQ(RefusedArrangements(), 0u);
+        desktop.MinimiseByHand(0x20);
+        desktop.ShowWindow(0x20, os::ShowCommandRestore);
+        Settle(Layout::Grid);
+        EXPECT_TRUE(desktop.WindowRect(0x20) == place) << Show(desktop.WindowRect(0x20));
+    }
+}
+
+// Keeping the layout is not the player's act: a client the player maximised stays so, through
+// ticks, a newcomer and a swap, and the status line can count it.
+TEST_F(WindowArrangementTest, KeepingTheLayoutLeavesAClientThePlayerMaximised) {
+    AddThreeClients();
+    UseSwapOnSwitch(WindowOrder::ByHandle);
+    Settle(Layout::MainAndRow);
+    desktop.Elapse(kNewClientGraceMs);
+    desktop.MaximiseByHand(0x30);
+    const Rect maximised = desktop.WindowRect(0x30);
+    desktop.ClearCalls();
+    Settle(Layout::MainAndRow);
+    EXPECT_EQ(MaximisedWindowsLeftAlone(), 1u);
+    AddClient(0x40, kFrame100);
+    Settle(Layout::MainAndRow);
+    RequestSwitching(0x30, 0);
+    desktop.RunQueuedThreads();
+    Settle(Layout::MainAndRow);
+    EXPECT_TRUE(desktop.IsZoomed(0x30));
+    EXPECT_TRUE(desktop.WindowRect(0x30) == maximised);
+    EXPECT_EQ(desktop.CountCallsStartingWith("SetWindowPos(48, "), 0u);
+    EXPECT_EQ(desktop.CountCallsStartingWith("ShowWindow(48, "), 0u);
+    EXPECT_EQ(MaximisedWindowsLeftAlone(), 1u);
+    EXPECT_EQ(RefusedArrangements(), 0u);
+    // Restored by the player, it is the player's window still, no longer counted as maximised.
+    desktop.ShowWindow(0x30, os::ShowCommandRestore);
+    desktop.ClearCalls();
+    Settle(Layout::MainAndRow);
+    EXPECT_EQ(MaximisedWindowsLeftAlone(), 0u);
+    EXPECT_EQ(desktop.CountCallsStartingWith("SetWindowPos(48, "), 0u);
+}
+
 // Another numbering renumbers the windows that hold places; the one the player moved stays.
 TEST_F(WindowArrangementTest, AnotherNumberingLeavesAHandMovedWindowWhereItIs) {
     AddThreeClients();

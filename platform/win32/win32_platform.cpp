@@ -49,6 +49,8 @@ static_assert(offsetof(MSLLHOOKSTRUCT, dwExtraInfo) == offsetof(platform::MouseR
 static_assert(os::IconError == MB_ICONERROR && os::IconInformation == MB_ICONINFORMATION);
 static_assert(os::GetWindowOwner == GW_OWNER && os::WindowLongExStyle == GWL_EXSTYLE);
 static_assert(os::ExStyleToolWindow == WS_EX_TOOLWINDOW && os::ExStyleAppWindow == WS_EX_APPWINDOW);
+static_assert(os::ShowCommandShow == SW_SHOW && os::ShowCommandRestore == SW_RESTORE &&
+              os::ShowCommandShowNoActivate == SW_SHOWNOACTIVATE);
 static_assert(vk::Capital == VK_CAPITAL && vk::NumLock == VK_NUMLOCK && vk::Scroll == VK_SCROLL);
 #ifdef _WIN64
 // A wrong cbSize makes SendInput insert nothing, silently.
@@ -118,6 +120,10 @@ bool Win32Platform::IsWindow(WindowHandle window) {
 
 bool Win32Platform::IsIconic(WindowHandle window) {
     return ::IsIconic(ToNative<HWND>(window)) != FALSE;
+}
+
+bool Win32Platform::IsZoomed(WindowHandle window) {
+    return ::IsZoomed(ToNative<HWND>(window)) != FALSE;
 }
 
 bool Win32Platform::IsWindowVisible(WindowHandle window) {

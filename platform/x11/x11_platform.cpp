@@ -9,6 +9,7 @@
 // |                           | window of EVE's client under Wine or Proton (game_client_class.h)    |
 // | IsWindow                  | XGetWindowAttributes succeeds                                        |
 // | IsIconic                  | WM_STATE Iconic                                                      |
+// | IsZoomed                  | _NET_WM_STATE maximised either way                                   |
 // | IsWindowVisible           | listed by the window manager, or WM_STATE Normal or Iconic           |
 // | GetWindow(GW_OWNER)       | WM_TRANSIENT_FOR                                                     |
 // | GetWindow(GW_HWNDPREV)    | the root's child above the window's frame (XQueryTree)               |
@@ -31,8 +32,9 @@
 // |                           | request: Windows also activates a top-level window brought to top    |
 // | ShowWindow(SW_SHOW)       | XMapWindow + _NET_ACTIVE_WINDOW request (SW_SHOW activates); returns |
 // |                           | whether the window was viewable before                               |
-// | ShowWindow(SW_RESTORE)    | XMapWindow: the window manager brings a minimised window back as it  |
-// |                           | was (ICCCM 4.1.4); other commands fail                               |
+// | ShowWindow(SW_RESTORE,    | minimised: XMapWindow, which the window manager takes for a restore  |
+// |   SW_SHOWNOACTIVATE)      | to the window's state before (ICCCM 4.1.4); maximised: a request to  |
+// |                           | remove both maximised states; neither activates; other commands fail |
 // | SetWindowPos              | the whole frame to the rectangle: _NET_MOVERESIZE_WINDOW (pager), or |
 // |                           | a configure request without it; XRaiseWindow for HWND_TOP. An        |
 // |                           | unmanaged (override-redirect) window is moved and stacked directly,  |
@@ -258,6 +260,10 @@ public:
         return window != 0 && requests_.With([&](Display* d) { return Exists(d, ToWindow(window)); });
     }
 
+    bool IsZoomed(WindowHandle window) override {
+        return window != 0 && requests_.With([&](Display* d) { return IsMaximised(d, atoms_, ToWindow(window)); });
+    }
+
     bool IsIconic(WindowHandle window) override {
         return window != 0 && requests_.With([&](Display* d) { return IsMinimised(d, atoms_, ToWindow(window)); });
     }
@@ -357,14 +363,17 @@ public:
     }
 
     bool ShowWindow(WindowHandle window, int command) override {
-        if (command == os::ShowCommandRestore) {
-            const bool wasVisible = requests_.With([&](Display* d) {
+        if (command == os::ShowCommandRestore || command == os::ShowCommandShowNoActivate) {
+            return requests_.With([&](Display* d) {
                 const bool onScreen = IsOnScreen(d, ToWindow(window));
-                XMapWindow(d, ToWindow(window));
+                if (IsMinimised(d, atoms_, ToWindow(window))) {
+                    XMapWindow(d, ToWindow(window));
+                } else {
+                    RequestUnmaximise(d, atoms_, ToWindow(window));
+                }
                 XFlush(d);
                 return onScreen;
             });
-            return wasVisible;
         }
         if (command != os::ShowCommandShow) {
             return false;  // the program only ever shows and restores

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimerEvent>
 #include <algorithm>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "input/hooks.h"
 #include "main_window_fixture.h"
 #include "platform/os_codes.h"
+#include "switching/window_arrangement.h"
 
 namespace {
 
@@ -125,6 +127,28 @@ TEST_F(MainWindowTickTest, StatusTextWarnsAfterTheCountAboutWindowsWithHigherRig
     desktop.RemoveWindow(0x20);
     desktop.RemoveWindow(0x30);
     WaitForTick([&] { return status->text().endsWith("found: 1.</font>"); });
+}
+
+// A client the player maximised is left as it is, and the line says so rather than blaming the
+// desktop; Arrange now restores it into the layout.
+TEST_F(MainWindowTickTest, StatusTextNamesAMaximisedWindowThatTheLayoutLeavesAsItIs) {
+    for (const platform::WindowHandle client : {0x10, 0x20, 0x30}) {
+        desktop.AddWindow(client, "GxWindowClass");
+    }
+    desktop.SetForeground(0x10);
+    Store().setValue("layout", 2);  // Grid
+    Open();
+    auto* status = Find<QLabel>("statusBar");
+    WaitForTick([&] { return status->text().contains("found: 3."); });
+    desktop.Elapse(kNewClientGraceMs);
+    desktop.MaximiseByHand(0x20);
+    desktop.SendWindowChange();
+    WaitForTick([&] { return status->text().contains("1 maximised window left as it is."); });
+    EXPECT_FALSE(status->text().contains("could not be arranged")) << status->text().toStdString();
+    EXPECT_TRUE(desktop.IsZoomed(0x20));
+    Find<QPushButton>("arrangeNowButton")->click();
+    WaitForTick([&] { return !status->text().contains("maximised"); });
+    EXPECT_FALSE(desktop.IsZoomed(0x20));
 }
 
 // The pause key as the player wrote it, from any window, and back to exactly the written text.

@@ -129,6 +129,43 @@ void FakeDesktop::MoveByHand(WindowHandle handle, Rect rect) {
     }
 }
 
+void FakeDesktop::MaximiseByHand(WindowHandle handle) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (const auto found = windows_.find(handle); found != windows_.end() && !found->second.maximised) {
+        found->second.restored = found->second.rect;
+        found->second.maximised = true;
+        FillWorkArea(found->second);
+    }
+}
+
+void FakeDesktop::MinimiseByHand(WindowHandle handle) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (const auto found = windows_.find(handle); found != windows_.end()) {
+        found->second.minimised = true;
+    }
+}
+
+void FakeDesktop::FillWorkArea(Window& window) const {
+    const auto monitor = monitors_.find(window.monitor);
+    if (monitor != monitors_.end()) {
+        const Rect& work = monitor->second.work;
+        Place(window, work.left, work.top, work.right - work.left, work.bottom - work.top, 0);
+    }
+}
+
+void FakeDesktop::Unminimise(Window& window) const {
+    window.minimised = false;
+    if (window.maximised) {
+        FillWorkArea(window);
+    }
+}
+
+void FakeDesktop::Unmaximise(Window& window) {
+    window.maximised = false;
+    const Rect& back = window.restored;
+    Place(window, back.left, back.top, back.right - back.left, back.bottom - back.top, 0);
+}
+
 void FakeDesktop::Activate(WindowHandle handle) {
     foreground_ = handle;
     if (const auto found = windows_.find(handle); found != windows_.end()) {
@@ -612,6 +649,13 @@ bool FakeDesktop::IsIconic(WindowHandle window) {
     return found != nullptr && found->minimised;
 }
 
+bool FakeDesktop::IsZoomed(WindowHandle window) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("IsZoomed", {Arg(window)});
+    const Window* found = Find(window);
+    return found != nullptr && found->maximised;
+}
+
 bool FakeDesktop::IsWindowVisible(WindowHandle window) {
     std::lock_guard<std::mutex> lock(mutex_);
     Record("IsWindowVisible", {Arg(window)});
@@ -683,7 +727,9 @@ void FakeDesktop::SwitchToThisWindow(WindowHandle window, bool altTab) {
     std::lock_guard<std::mutex> lock(mutex_);
     Record("SwitchToThisWindow", {Arg(window), altTab});
     if (const auto found = windows_.find(window); found != windows_.end()) {
-        found->second.minimised = false;
+        if (found->second.minimised) {
+            Unminimise(found->second);
+        }
         Activate(window);
     }
 }
@@ -705,8 +751,20 @@ bool FakeDesktop::ShowWindow(WindowHandle window, int command) {
     if (found == windows_.end()) {
         return false;
     }
+    Window& shown = found->second;
     if (command == os::ShowCommandRestore) {
-        found->second.minimised = false;
+        // A minimised window comes back as it was, a maximised one to its size before.
+        if (shown.minimised) {
+            Unminimise(shown);
+        } else if (shown.maximised) {
+            Unmaximise(shown);
+        }
+    } else if (command == os::ShowCommandShowNoActivate) {
+        // Back to its size before, minimised or maximised.
+        shown.minimised = false;
+        if (shown.maximised) {
+            Unmaximise(shown);
+        }
     }
     return true;
 }

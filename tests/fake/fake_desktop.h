@@ -57,6 +57,11 @@ struct Window {
     // GetClientRect an empty client area, and `rect` is where it comes back to. SwitchToThisWindow
     // and ShowWindow(SW_RESTORE) restore it, as on Windows.
     bool minimised = false;
+    // Maximised: `rect` fills its monitor's work area, and ShowWindow(SW_RESTORE) puts it back at
+    // `restored`. As on Windows, a move by SetWindowPos keeps it maximised: restored from minimised
+    // it then comes back filling the work area again.
+    bool maximised = false;
+    Rect restored;
     // Its process runs with a higher integrity level than the program: the system then keeps
     // input from the hooks while it is in front.
     bool higherIntegrity = false;
@@ -122,6 +127,9 @@ public:
     Rect WindowRect(WindowHandle handle) const;
     // The player drags the window: it moves as the system moves it, without a call of the engine.
     void MoveByHand(WindowHandle handle, Rect rect);
+    // The player maximises or minimises the window.
+    void MaximiseByHand(WindowHandle handle);
+    void MinimiseByHand(WindowHandle handle);
     void SetForeground(WindowHandle window);
     WindowHandle Foreground() const;
     void SetKeyDown(int virtualKey, bool down = true);
@@ -223,6 +231,7 @@ public:
     int GetClassNameA(WindowHandle window, char* buffer, int bufferSize) override;
     bool IsWindow(WindowHandle window) override;
     bool IsIconic(WindowHandle window) override;
+    bool IsZoomed(WindowHandle window) override;
     bool IsWindowVisible(WindowHandle window) override;
     WindowHandle GetWindow(WindowHandle window, std::uint32_t command) override;
     std::intptr_t GetWindowLongPtrA(WindowHandle window, int index) override;
@@ -288,6 +297,10 @@ private:
     void Activate(WindowHandle handle);
     // Moves and resizes as SetWindowPos does, the frame kept; the caller holds mutex_.
     static void Place(Window& window, int x, int y, int width, int height, std::uint32_t flags);
+    void FillWorkArea(Window& window) const;
+    // Back from minimised, maximised again if it was.
+    void Unminimise(Window& window) const;
+    static void Unmaximise(Window& window);
     struct RawReport {
         std::uint32_t deviceType;
         std::uintptr_t device;

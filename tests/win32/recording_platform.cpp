@@ -234,6 +234,10 @@ bool RecordingPlatform::IsIconic(WindowHandle window) {
     return real_.IsIconic(window);
 }
 
+bool RecordingPlatform::IsZoomed(WindowHandle window) {
+    return real_.IsZoomed(window);
+}
+
 bool RecordingPlatform::IsWindowVisible(WindowHandle window) {
     return real_.IsWindowVisible(window);
 }

@@ -57,6 +57,7 @@ public:
     int GetClassNameA(platform::WindowHandle window, char* buffer, int bufferSize) override;
     bool IsWindow(platform::WindowHandle window) override;
     bool IsIconic(platform::WindowHandle window) override;
+    bool IsZoomed(platform::WindowHandle window) override;
     bool IsWindowVisible(platform::WindowHandle window) override;
     platform::WindowHandle GetWindow(platform::WindowHandle window, std::uint32_t command) override;
     std::intptr_t GetWindowLongPtrA(platform::WindowHandle window, int index) override;

@@ -158,7 +158,7 @@ bool IsMainWindow(Display* display, const Atoms& atoms, Window window) {
 }
 
 void SendToWindowManager(Display* display, Window window, Atom messageType, long first, long second,
-                         long third = 0) {
+                         long third = 0, long fourth = 0) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -167,9 +167,13 @@ void SendToWindowManager(Display* display, Window window, Atom messageType, long
     event.xclient.data.l[0] = first;
     event.xclient.data.l[1] = second;
     event.xclient.data.l[2] = third;
+    event.xclient.data.l[3] = fourth;
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &event);
 }
+
+// The most states a window carries that are looked at.
+constexpr long kMaxStates = 64;
 
 }  // namespace
 
@@ -197,14 +201,16 @@ Atoms InternAtoms(Display* display) {
                            "_NET_WM_PID",
                            "_NET_WM_STATE",
                            "_NET_WM_STATE_DEMANDS_ATTENTION",
+                           "_NET_WM_STATE_MAXIMIZED_HORZ",
+                           "_NET_WM_STATE_MAXIMIZED_VERT",
                            "_NET_WM_WINDOW_TYPE",
                            "_NET_WM_WINDOW_TYPE_NORMAL",
                            "_NET_WORKAREA",
                            "WM_STATE"};
     Atom atoms[std::size(names)] = {};
     XInternAtoms(display, const_cast<char**>(names), static_cast<int>(std::size(names)), False, atoms);
-    return {atoms[0], atoms[1],  atoms[2],  atoms[3],  atoms[4],  atoms[5],  atoms[6], atoms[7],
-            atoms[8], atoms[9], atoms[10], atoms[11], atoms[12], atoms[13], atoms[14]};
+    return {atoms[0],  atoms[1],  atoms[2],  atoms[3],  atoms[4],  atoms[5],  atoms[6],  atoms[7], atoms[8],
+            atoms[9],  atoms[10], atoms[11], atoms[12], atoms[13], atoms[14], atoms[15], atoms[16]};
 }
 
 bool ReadClientList(Display* display, const Atoms& atoms, std::vector<Window>& clients) {
@@ -300,8 +306,19 @@ FrameExtents ReadFrameExtents(Display* display, const Atoms& atoms, Window windo
     return {extents.Item32(0), extents.Item32(1), extents.Item32(2), extents.Item32(3)};
 }
 
+bool IsMaximised(Display* display, const Atoms& atoms, Window window) {
+    const Property state = ReadProperty(display, window, atoms.netWmState, XA_ATOM, kMaxStates);
+    return state.Contains32(static_cast<std::uint32_t>(atoms.netWmStateMaximizedHorz)) ||
+           state.Contains32(static_cast<std::uint32_t>(atoms.netWmStateMaximizedVert));
+}
+
+void RequestUnmaximise(Display* display, const Atoms& atoms, Window window) {
+    constexpr long kRemove = 0;
+    SendToWindowManager(display, window, atoms.netWmState, kRemove, static_cast<long>(atoms.netWmStateMaximizedHorz),
+                        static_cast<long>(atoms.netWmStateMaximizedVert), kPagerSource);
+}
+
 bool IsDemandingAttention(Display* display, const Atoms& atoms, Window window) {
-    constexpr long kMaxStates = 64;
     const Property state = ReadProperty(display, window, atoms.netWmState, XA_ATOM, kMaxStates);
     if (state.Contains32(static_cast<std::uint32_t>(atoms.netWmStateDemandsAttention))) {
         return true;

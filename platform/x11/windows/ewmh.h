@@ -29,6 +29,8 @@ struct Atoms {
     Atom netWmPid;
     Atom netWmState;
     Atom netWmStateDemandsAttention;
+    Atom netWmStateMaximizedHorz;
+    Atom netWmStateMaximizedVert;
     Atom netWmWindowType;
     Atom netWmWindowTypeNormal;
     Atom netWorkarea;
@@ -64,6 +66,12 @@ bool IsTypedNormal(Display* display, const Atoms& atoms, Window window);
 
 // ICCCM WM_STATE Iconic: the window manager shows the window minimised.
 bool IsMinimised(Display* display, const Atoms& atoms, Window window);
+// _NET_WM_STATE maximised either way: the window manager keeps it filling the work area in that
+// direction, and moves none of it at a program's request.
+bool IsMaximised(Display* display, const Atoms& atoms, Window window);
+// Asks, as a pager would, for both maximised states to be removed: the window goes back to its
+// size before.
+void RequestUnmaximise(Display* display, const Atoms& atoms, Window window);
 
 // Whether the window can be brought in front: it is on screen, minimised, or on another workspace
 // (ICCCM WM_STATE Normal or Iconic); without a window manager, whether it is mapped.
