@@ -115,11 +115,14 @@ TEST_F(LayoutsOnWin32Test, TheSwitchedToClientTakesTheMainPlaceAndKeepsItsNumber
     SetSwitchConfig(config);
     Ticks(Layout::MainAndRow);
     const RECT mainPlace = RectOf(windows[0]);
-    const RECT rowPlace = RectOf(windows[2]);
+    const RECT firstRowPlace = RectOf(windows[1]);
+    const RECT secondRowPlace = RectOf(windows[2]);
     PerformSwitch(windows[2], os().GetTickCount(), 0, SwitchMethod::Fast1);
     PumpFor(std::chrono::milliseconds(300));
     EXPECT_TRUE(Same(RectOf(windows[2]), mainPlace));
-    EXPECT_TRUE(Same(RectOf(windows[0]), rowPlace));
+    // The row holds the others in their number order.
+    EXPECT_TRUE(Same(RectOf(windows[0]), firstRowPlace));
+    EXPECT_TRUE(Same(RectOf(windows[1]), secondRowPlace));
     EXPECT_EQ(NumberedGameWindows(WindowOrder::ByHandle), windows);
     SetSwitchConfig(SwitchConfig{});
 }

@@ -67,11 +67,20 @@ protected:
         return os().switchThreadsStarted() > before;
     }
 
-    static std::vector<INPUT> Tap(WORD key) { return {KeyPress(key), KeyRelease(key)}; }
-    static std::vector<INPUT> Chord(WORD key) {
-        return {KeyPress(VK_SHIFT), KeyPress(VK_CONTROL), KeyPress(key),
-                KeyRelease(key),    KeyRelease(VK_CONTROL), KeyRelease(VK_SHIFT)};
+    // Shift+Ctrl+`key` as a player types it: the key comes once the window in front has taken the
+    // modifiers' presses. The hooks run on the thread of the test's windows, whose key state moves
+    // on only as it takes their messages; a chord sent in one burst could reach the hook of the
+    // key's release before the thread took the presses.
+    bool SwitchedByChord(WORD key) {
+        const auto keysTaken = [this] { return first.Received(WM_KEYDOWN) + second.Received(WM_KEYDOWN); };
+        const int taken = keysTaken();
+        const std::vector<INPUT> modifiers{KeyPress(VK_SHIFT), KeyPress(VK_CONTROL)};
+        EXPECT_EQ(InjectWhilePumping(modifiers).inserted, modifiers.size());
+        EXPECT_TRUE(PumpMessagesUntil([&] { return keysTaken() >= taken + 2; }, 2s));
+        return Switched({KeyPress(key), KeyRelease(key), KeyRelease(VK_CONTROL), KeyRelease(VK_SHIFT)});
     }
+
+    static std::vector<INPUT> Tap(WORD key) { return {KeyPress(key), KeyRelease(key)}; }
 
     WatchedWindow first{"GxWindowClass", Slot(0)};
     WatchedWindow second{"GxWindowClass", Slot(1)};
@@ -97,7 +106,7 @@ TEST_F(PauseAndOrderOnWin32Test, ScrollLockPausesEveryTriggerAndFollowsItsLight)
     EXPECT_TRUE(ScrollLockLightOn()) << "the light is on while paused";
     EXPECT_FALSE(Switched(Tap(VK_SPACE))) << "SPACE while paused";
     EXPECT_FALSE(Switched({MouseAction(MOUSEEVENTF_WHEEL, WHEEL_DELTA)})) << "the wheel while paused";
-    EXPECT_FALSE(Switched(Chord(VK_F2))) << "the N-th chord while paused";
+    EXPECT_FALSE(SwitchedByChord(VK_F2)) << "the N-th chord while paused";
     EXPECT_EQ(GetForegroundWindow(), reinterpret_cast<HWND>(lowHandle));
     EXPECT_TRUE(PumpMessagesUntil([&] { return first.Received(WM_KEYUP) + second.Received(WM_KEYUP) >= 5; }, 2s))
         << "every key, Scroll Lock's own too, still reaches the window in front";
@@ -117,7 +126,7 @@ TEST_F(PauseAndOrderOnWin32Test, ByPlaceTheTopLeftWindowIsTheFirstForTheChordAnd
     ASSERT_TRUE(PutCursorInto(lowHandle));
     InstallHooks();
 
-    EXPECT_TRUE(Switched(Chord(VK_F1)));
+    EXPECT_TRUE(SwitchedByChord(VK_F1));
     EXPECT_TRUE(WaitForForeground(highHandle, 2s)) << "window 1 is the top-left one";
     EXPECT_TRUE(Switched(Tap(VK_SPACE)));
     EXPECT_TRUE(WaitForForeground(lowHandle, 2s)) << "then the one to its right";
@@ -136,8 +145,8 @@ TEST_F(PauseAndOrderOnWin32Test, ByPlaceAMinimisedWindowKeepsItsNumberForTheChor
     ASSERT_TRUE(PutCursorInto(highHandle));
     InstallHooks();
 
-    EXPECT_TRUE(Switched(Chord(VK_F2)));
+    EXPECT_TRUE(SwitchedByChord(VK_F2));
     EXPECT_TRUE(WaitForForeground(lowHandle, 2s)) << "window 2 is still the one to the right";
-    EXPECT_TRUE(Switched(Chord(VK_F1)));
+    EXPECT_TRUE(SwitchedByChord(VK_F1));
     EXPECT_TRUE(WaitForForeground(highHandle, 2s));
 }
