@@ -88,11 +88,12 @@ const char kGameProgramsHelpText[] =
 const char* const kSwitchMethodNames[5] = {"Fast 1", "Fast 2", "Fast 3", "Medium", "Slow"};
 
 const char* const kWindowOrderNames[2] = {"System order", "Screen order"};
-const char* const kLayoutNames[4] = {"Leave them", "Main and row", "Grid", "Stacked"};
+const char* const kLayoutNames[5] = {"Leave them", "Main and row", "Grid", "Stacked",
+                                     "Main and others on two screens"};
 
 const char kLayoutHelpText[] =
-    "Where Tarnwhistle puts the WoW windows, on the screen of the WoW window in front (else the "
-    "main screen), leaving the task bar free.\n\n"
+    "Where Tarnwhistle puts the WoW windows, on the screen of the WoW window that was in front last "
+    "(at the start, the screen that holds most of them), leaving the task bar free.\n\n"
     "Leave them: Tarnwhistle never moves a window.\n\n"
     "Main and row: window number 1 large at the top, the others side by side in a row below it, in "
     "their numbers' order. With \"Switched-to window takes the main place\", the window you switch "
@@ -100,6 +101,8 @@ const char kLayoutHelpText[] =
     "play in the large window; every window keeps its number.\n\n"
     "Grid: all windows the same size, in rows and columns.\n\n"
     "Stacked: every window on the whole screen, one on top of the other.\n\n"
+    "Main and others on two screens: window number 1 on the whole screen, the others in rows and "
+    "columns on the next screen; with one screen, as Main and row.\n\n"
     "The windows are arranged when you pick a layout, and again when a WoW window opens or closes. A "
     "window you move, resize or maximise yourself stays as you left it until you press \"Arrange "
     "now\".\n\n"

@@ -27,7 +27,7 @@ extern const char* const kSwitchMethodNames[5];
 // The window-order combo box's items, by stored index.
 extern const char* const kWindowOrderNames[2];
 // The arrangement combo box's items, by stored index.
-extern const char* const kLayoutNames[4];
+extern const char* const kLayoutNames[5];
 // Shown when no program opens a guide; %1 is where the guide is, %2 its web address.
 extern const char kGuideNotOpenedText[];
 // Shown once at close when the settings store cannot be written; %1 is where it lives.

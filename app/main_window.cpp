@@ -263,10 +263,10 @@ void MainWindow::arrangeAfresh() {
 }
 
 void MainWindow::showLayoutOptions() {
-    // Swapping needs a main place, which only "Main and row" has.
+    // Swapping needs a main place.
     const auto layout = static_cast<Layout>(ui->layoutComboBox->currentIndex());
-    ui->swapOnSwitchCheckBox->setEnabled(layout == Layout::MainAndRow);
-    ui->swapOnSwitchLabel->setEnabled(layout == Layout::MainAndRow);
+    ui->swapOnSwitchCheckBox->setEnabled(HasMainPlace(layout));
+    ui->swapOnSwitchLabel->setEnabled(HasMainPlace(layout));
     ui->arrangeNowButton->setEnabled(layout != Layout::Leave);
 }
 

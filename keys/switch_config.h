@@ -43,7 +43,15 @@ enum class Layout : std::int32_t {
     MainAndRow = 1,  // the first window large at the top, the others in a row below it
     Grid = 2,        // all the same size, in the fewest rows and columns
     Stacked = 3,     // all on the whole work area, one on top of the other
+    // The first window on the whole work area of its monitor, the others in a grid on the next
+    // monitor; with one monitor, MainAndRow.
+    MainAndOthersOnTwoScreens = 4,
 };
+
+// The layouts with a main place, which swap on switch gives to the window switched to.
+constexpr bool HasMainPlace(Layout layout) {
+    return layout == Layout::MainAndRow || layout == Layout::MainAndOthersOnTwoScreens;
+}
 
 struct KeyBinding {
     std::int32_t code = 0;         // virtual-key or mouse pseudo-key code; 0 = no key

@@ -82,6 +82,7 @@ using HookProcedure = std::intptr_t (*)(int code, std::uintptr_t messageKind, st
 
 // Called once per top-level window; returning false ends the enumeration.
 using EnumWindowsProc = bool (*)(WindowHandle window, std::intptr_t context) noexcept;
+using EnumMonitorsProc = bool (*)(MonitorHandle monitor, std::intptr_t context) noexcept;
 
 // Called for every WM_INPUT of the registered devices, with the RAWINPUTHEADER's dwType
 // (RIM_TYPEMOUSE 0, RIM_TYPEKEYBOARD 1) and hDevice (0 for input that a program injected with
@@ -138,6 +139,9 @@ public:
     virtual bool ScreenToClient(WindowHandle window, Point& point) = 0;
     virtual bool ClientToScreen(WindowHandle window, Point& point) = 0;
     virtual MonitorHandle MonitorFromWindow(WindowHandle window, std::uint32_t flags) = 0;
+    // EnumDisplayMonitors of the whole desktop: every monitor in the system's order, until the
+    // callback answers false.
+    virtual bool EnumDisplayMonitors(EnumMonitorsProc callback, std::intptr_t context) = 0;
     virtual bool GetMonitorInfoA(MonitorHandle monitor, MonitorInfo& info) = 0;
     virtual bool GetCursorPos(Point& point) = 0;
     virtual bool SetCursorPos(int x, int y) = 0;

@@ -139,7 +139,7 @@ void PerformSwitch(WindowHandle target, std::uint32_t requestedAt, std::uint32_t
         const std::shared_ptr<const SwitchConfig> config = SharedSwitchConfig();
         Rect mainPlace;
         const auto swapIntoMainPlace = [&] {
-            return config->swapOnSwitch && config->layout == Layout::MainAndRow && SwapIntoMainPlace(target, mainPlace);
+            return config->swapOnSwitch && HasMainPlace(config->layout) && SwapIntoMainPlace(target, mainPlace);
         };
         // Without "Move cursor" the switch reads nothing of where the cursor is or what it maps to.
         if (!config->moveMouse) {

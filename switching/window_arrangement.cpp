@@ -182,6 +182,61 @@ Rect WorkArea(platform::MonitorHandle monitor) {
     return info.work;
 }
 
+// The monitor after `monitor` in the system's order, round to the first; 0 when it is the only one.
+platform::MonitorHandle NextMonitor(platform::MonitorHandle monitor) {
+    struct Search {
+        platform::MonitorHandle after;
+        platform::MonitorHandle first = 0;
+        platform::MonitorHandle next = 0;
+        bool passed = false;
+    } search{monitor};
+    Os().EnumDisplayMonitors(
+        [](platform::MonitorHandle each, std::intptr_t context) noexcept {
+            auto& found = *reinterpret_cast<Search*>(context);
+            if (found.first == 0) {
+                found.first = each;
+            }
+            if (found.passed) {
+                found.next = each;
+                return false;
+            }
+            found.passed = each == found.after;
+            return true;
+        },
+        reinterpret_cast<std::intptr_t>(&search));
+    const platform::MonitorHandle next = search.next != 0 ? search.next : search.first;
+    return next == monitor ? 0 : next;
+}
+
+// The game window that was last in front while a game window was: the monitor of the layout is
+// its monitor, also when the player has put the program's own window in front to arrange them.
+WindowHandle& LastFrontGameWindow() {
+    static WindowHandle window = 0;  // under the arrangement's lock
+    return window;
+}
+
+// The monitor of the game window last in front; before any was, the one that holds most of them
+// (the first of the windows' monitors on a tie), so that a start does not pull them elsewhere.
+platform::MonitorHandle LayoutMonitor(const GameWindowList& windows) {
+    const WindowHandle anchor = LastFrontGameWindow();
+    if (Contains(windows, anchor)) {
+        return Os().MonitorFromWindow(anchor, os::MonitorDefaultToPrimary);
+    }
+    std::vector<std::pair<platform::MonitorHandle, std::size_t>> counts;
+    for (const WindowHandle window : windows) {
+        const platform::MonitorHandle monitor = Os().MonitorFromWindow(window, os::MonitorDefaultToPrimary);
+        const auto at = std::find_if(counts.begin(), counts.end(), [monitor](const auto& c) { return c.first == monitor; });
+        if (at == counts.end()) {
+            counts.emplace_back(monitor, 1);
+        } else {
+            ++at->second;
+        }
+    }
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most != counts.end() ? most->first : Os().MonitorFromWindow(0, os::MonitorDefaultToPrimary);
+}
+
 // Hand-moved windows leave their places empty, the main place too: a swap fills it again.
 void EmptyHandMovedPlaces(Arrangement& state) {
     for (const WindowHandle window : state.handMoved) {
@@ -213,7 +268,10 @@ void PlaceHolders(Arrangement& state, Maximised maximised = Maximised::Leave) {
             frames[i] = shown.value_or(FrameSize{});
         }
     }
-    state.places = LayoutPlaces(state.layout, WorkArea(state.monitor), frames, state.aspect);
+    const Rect otherWork = state.layout == Layout::MainAndOthersOnTwoScreens && NextMonitor(state.monitor) != 0
+                               ? WorkArea(NextMonitor(state.monitor))
+                               : Rect{};
+    state.places = LayoutPlaces(state.layout, WorkArea(state.monitor), frames, state.aspect, otherWork);
     const std::uint32_t now = Os().GetTickCount();
     for (std::size_t i = 0; i < state.places.size(); ++i) {
         const WindowHandle window = state.holders[i];
@@ -242,8 +300,7 @@ void ApplyAfresh(Arrangement& state, const GameWindowList& windows) {
     state.maximised.clear();
     state.refused.clear();
     state.known.assign(windows.begin(), windows.end());
-    const WindowHandle front = Os().GetForegroundWindow();
-    state.monitor = Os().MonitorFromWindow(Contains(windows, front) ? front : 0, os::MonitorDefaultToPrimary);
+    state.monitor = LayoutMonitor(windows);
     state.aspect = state.numbering.empty() ? 0 : ReadAspect(state.numbering.front());
     PlaceHolders(state, Maximised::Restore);
     // Only a client that appears later is given back its place while it loads.
@@ -394,6 +451,13 @@ bool SameWindows(const Arrangement& state, const GameWindowList& windows) {
 void FollowArrangement(const GameWindowList& windows, Layout layout, WindowOrder order) {
     std::lock_guard<std::mutex> lock(ArrangementMutex());
     Arrangement& state = State();
+    WindowHandle& lastFront = LastFrontGameWindow();
+    const WindowHandle front = Os().GetForegroundWindow();
+    if (Contains(windows, front)) {
+        lastFront = front;
+    } else if (!Contains(windows, lastFront)) {
+        lastFront = 0;  // gone: its handle may come back for another window
+    }
     if (layout == Layout::Leave) {
         if (state.layout != Layout::Leave) {
             state = Arrangement{};
@@ -429,7 +493,7 @@ void RequestArrangement() {
 bool SwapIntoMainPlace(WindowHandle target, Rect& mainPlace) {
     std::lock_guard<std::mutex> lock(ArrangementMutex());
     Arrangement& state = State();
-    if (state.layout != Layout::MainAndRow || state.holders.size() < 2 || state.places.size() != state.holders.size() ||
+    if (!HasMainPlace(state.layout) || state.holders.size() < 2 || state.places.size() != state.holders.size() ||
         target == 0 || std::find(state.holders.begin() + 1, state.holders.end(), target) == state.holders.end()) {
         return false;
     }

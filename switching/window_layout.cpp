@@ -60,15 +60,28 @@ std::vector<Rect> MainAndRow(const Rect& work, const std::vector<FrameSize>& fra
     return places;
 }
 
-std::vector<Rect> Grid(const Rect& work, std::size_t count) {
+void AddGrid(const Rect& work, std::size_t count, std::vector<Rect>& places) {
     const GridSize grid = GridFor(count);
-    std::vector<Rect> places;
-    places.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const auto [left, right] = Share(work.left, work.right, i % grid.columns, grid.columns);
         const auto [top, bottom] = Share(work.top, work.bottom, i / grid.columns, grid.rows);
         places.push_back(Rect{left, top, right, bottom});
     }
+}
+
+std::vector<Rect> Grid(const Rect& work, std::size_t count) {
+    std::vector<Rect> places;
+    places.reserve(count);
+    AddGrid(work, count, places);
+    return places;
+}
+
+std::vector<Rect> MainAndOthersOnTwoScreens(const Rect& work, const Rect& otherWork,
+                                            const std::vector<FrameSize>& frames, double aspect) {
+    std::vector<Rect> places;
+    places.reserve(frames.size());
+    places.push_back(FitAspect(work, frames.front(), aspect));
+    AddGrid(otherWork, frames.size() - 1, places);
     return places;
 }
 
@@ -86,7 +99,7 @@ GridSize GridFor(std::size_t count) {
 }
 
 std::vector<Rect> LayoutPlaces(Layout layout, const Rect& work, const std::vector<FrameSize>& frames,
-                               double aspect) {
+                               double aspect, const Rect& otherWork) {
     if (frames.empty() || Width(work) <= 0 || Height(work) <= 0) {
         return {};
     }
@@ -97,6 +110,11 @@ std::vector<Rect> LayoutPlaces(Layout layout, const Rect& work, const std::vecto
         return Grid(work, frames.size());
     case Layout::Stacked:
         return std::vector<Rect>(frames.size(), work);
+    case Layout::MainAndOthersOnTwoScreens:
+        if (Width(otherWork) <= 0 || Height(otherWork) <= 0) {
+            return MainAndRow(work, frames, aspect);
+        }
+        return MainAndOthersOnTwoScreens(work, otherWork, frames, aspect);
     case Layout::Leave:
         break;
     }

@@ -28,9 +28,12 @@ inline constexpr int kMainPlaceHeightPercent = 75;
 // Layout::Leave or an empty work area. With MainAndRow and an `aspect` (the client area's width
 // over its height; 0 keeps none), each window's client area keeps that aspect within its share,
 // which it then no longer fills: the main window keeps the top edge and is centred across, each
-// row window likewise within its share of the row.
+// row window likewise within its share of the row. MainAndOthersOnTwoScreens gives the main
+// window the whole of `work`, with the aspect kept, and the others a grid on `otherWork`, the work
+// area of the next monitor; without one (empty) it is MainAndRow.
 std::vector<platform::Rect> LayoutPlaces(Layout layout, const platform::Rect& work,
-                                         const std::vector<FrameSize>& frames, double aspect);
+                                         const std::vector<FrameSize>& frames, double aspect,
+                                         const platform::Rect& otherWork = {});
 
 // The fewest columns, and then rows, whose cells hold `count` windows: a square grid or one
 // column wider.

@@ -154,6 +154,79 @@ TEST_F(WindowArrangementTest, EveryLayoutKeepsEveryWindowInsideTheWorkAreaAndInT
     }
 }
 
+// "Arrange now" puts the program's own window in front: the layout goes to the monitor of the game
+// window that was in front before; at a start, before any was, to the monitor of most of them.
+TEST_F(WindowArrangementTest, TheLayoutGoesToTheMonitorOfTheGameWindowLastInFront) {
+    desktop.AddMonitor(2, kSecond, kSecondWork);
+    AddClient(0x10, kFrame100);
+    AddClient(0x20, kFrame100, 2000, 200).monitor = 2;
+    AddClient(0x30, kFrame100, 2400, 200).monitor = 2;
+    desktop.AddWindow(0x99, "QWidget");  // the program's own window
+    desktop.SetForeground(0x99);
+    Settle(Layout::Grid);
+    for (const WindowHandle window : {0x10, 0x20, 0x30}) {
+        EXPECT_TRUE(Inside(desktop.WindowRect(window), kSecondWork)) << window << ": " << Show(desktop.WindowRect(window));
+    }
+    desktop.SetForeground(0x10);
+    Follow(Layout::Grid);
+    desktop.SetForeground(0x99);
+    Follow(Layout::Grid);
+    // The fake keeps a window's monitor where the test put it: 0x10 stays on the primary one.
+    RequestArrangement();
+    Settle(Layout::Grid);
+    for (const WindowHandle window : {0x10, 0x20, 0x30}) {
+        EXPECT_TRUE(Inside(desktop.WindowRect(window), kPrimary)) << window << ": " << Show(desktop.WindowRect(window));
+    }
+}
+
+// The main window fills the work area of its monitor, the others share the next monitor in a
+// grid; with one monitor the layout is "Main and row".
+TEST_F(WindowArrangementTest, MainAndOthersOnTwoScreensFillsOneMonitorAndGridsTheNext) {
+    for (const bool twoMonitors : {false, true}) {
+        SCOPED_TRACE(twoMonitors ? "two monitors" : "one monitor");
+        StartAfresh();
+        if (twoMonitors) {
+            desktop.AddMonitor(2, kSecond, kSecondWork);
+        }
+        for (WindowHandle handle : {0x10, 0x20, 0x30, 0x40}) {
+            AddClient(handle, kFrame100);
+        }
+        desktop.SetForeground(0x10);
+        Settle(Layout::MainAndOthersOnTwoScreens);
+        const Rect main = desktop.WindowRect(0x10);
+        if (!twoMonitors) {
+            std::vector<Rect> placed;
+            for (const WindowHandle window : {0x10, 0x20, 0x30, 0x40}) {
+                placed.push_back(desktop.WindowRect(window));
+            }
+            StartAfresh();
+            for (WindowHandle handle : {0x10, 0x20, 0x30, 0x40}) {
+                AddClient(handle, kFrame100);
+            }
+            desktop.SetForeground(0x10);
+            Settle(Layout::MainAndRow);
+            std::size_t i = 0;
+            for (const WindowHandle window : {0x10, 0x20, 0x30, 0x40}) {
+                EXPECT_TRUE(desktop.WindowRect(window) == placed[i++]) << window;
+            }
+            continue;
+        }
+        EXPECT_TRUE(Inside(main, kPrimary)) << Show(main);
+        EXPECT_EQ(main.top, kPrimary.top);
+        EXPECT_GE(main.bottom - main.top, kPrimary.bottom - kPrimary.top - 1);
+        EXPECT_NEAR(ClientAspect(0x10), 4.0 / 3.0, 0.01);
+        for (const WindowHandle window : {0x20, 0x30, 0x40}) {
+            EXPECT_TRUE(Inside(desktop.WindowRect(window), kSecondWork)) << window << ": " << Show(desktop.WindowRect(window));
+            for (const WindowHandle other : {0x20, 0x30, 0x40}) {
+                EXPECT_TRUE(other == window || !Overlap(desktop.WindowRect(window), desktop.WindowRect(other)));
+            }
+        }
+        Rect sent;
+        ASSERT_TRUE(SwapIntoMainPlace(0x30, sent)) << "its main place is a main place for swaps";
+        EXPECT_TRUE(desktop.WindowRect(0x30) == main);
+    }
+}
+
 TEST_F(WindowArrangementTest, GridUsesTheFewestRowsAndColumns) {
     const std::pair<std::size_t, GridSize> cases[] = {
         {1, {1, 1}}, {2, {2, 1}}, {3, {2, 2}}, {4, {2, 2}}, {5, {3, 2}}, {7, {3, 3}}, {10, {4, 3}},

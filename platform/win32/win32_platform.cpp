@@ -256,6 +256,25 @@ MonitorHandle Win32Platform::MonitorFromWindow(WindowHandle window, std::uint32_
     return ToPortable(::MonitorFromWindow(ToNative<HWND>(window), flags));
 }
 
+namespace {
+
+struct EnumMonitorsRequest {
+    platform::EnumMonitorsProc callback;
+    std::intptr_t context;
+};
+
+BOOL CALLBACK ForwardEnumMonitors(HMONITOR monitor, HDC, LPRECT, LPARAM request) {
+    const auto& forwarded = *reinterpret_cast<const EnumMonitorsRequest*>(request);
+    return forwarded.callback(ToPortable(monitor), forwarded.context) ? TRUE : FALSE;
+}
+
+}  // namespace
+
+bool Win32Platform::EnumDisplayMonitors(platform::EnumMonitorsProc callback, std::intptr_t context) {
+    EnumMonitorsRequest request{callback, context};
+    return ::EnumDisplayMonitors(nullptr, nullptr, ForwardEnumMonitors, reinterpret_cast<LPARAM>(&request)) != FALSE;
+}
+
 bool Win32Platform::GetMonitorInfoA(MonitorHandle monitor, platform::MonitorInfo& info) {
     // The system writes as much as cbSize announces; the extended record has room for either size
     // it accepts, so a caller's wrong size fails the call instead of overrunning the buffer.

@@ -46,6 +46,7 @@
 // | ScreenToClient/ClientToScreen | offset by the client area's origin on the root                   |
 // | MonitorFromWindow         | XRandR monitor with the largest overlap, else by the flags; the     |
 // |                           | handle is the monitor's index + 1                                    |
+// | EnumDisplayMonitors       | the XRandR monitors in their order (handles 1, 2, ...)               |
 // | GetMonitorInfoA           | XRandR monitor rectangle; the work area is its part of _NET_WORKAREA |
 // |                           | (the whole monitor without one)                                      |
 // | GetCursorPos/SetCursorPos | XQueryPointer / XWarpPointer on the root; no warp on Xwayland, which  |
@@ -460,6 +461,16 @@ public:
             const std::size_t index = ChooseMonitor(ReadMonitors(d), rect, flags);
             return index == kNoMonitor ? 0 : index + 1;
         });
+    }
+
+    bool EnumDisplayMonitors(EnumMonitorsProc callback, std::intptr_t context) override {
+        const std::size_t count = requests_.With([](Display* d) { return ReadMonitors(d).size(); });
+        for (std::size_t index = 0; index < count; ++index) {
+            if (!callback(index + 1, context)) {
+                break;
+            }
+        }
+        return true;
     }
 
     bool GetMonitorInfoA(MonitorHandle monitor, MonitorInfo& info) override {

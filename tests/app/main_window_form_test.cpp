@@ -57,9 +57,9 @@ const FormObject kForm[] = {
     {"gameProgramsLineEdit", "QLineEdit", "groupBox_3", {20, 472, 261, 22}, nullptr},
     {"helpGameProgramsButton", "QPushButton", "groupBox_3", {250, 445, 21, 21}, "?"},
     {"layoutLabel", "QLabel", "groupBox_3", {20, 510, 111, 21}, "Arrange windows:"},
-    {"layoutComboBox", "QComboBox", "groupBox_3", {130, 510, 111, 22}, nullptr},
+    {"layoutComboBox", "QComboBox", "groupBox_3", {20, 541, 261, 22}, nullptr},
     {"helpLayoutButton", "QPushButton", "groupBox_3", {250, 510, 21, 21}, "?"},
-    {"arrangeNowButton", "QPushButton", "groupBox_3", {130, 540, 111, 24}, "Arrange now"},
+    {"arrangeNowButton", "QPushButton", "groupBox_3", {130, 508, 111, 24}, "Arrange now"},
     {"swapOnSwitchLabel", "QLabel", "groupBox_3", {20, 575, 232, 21}, "Switched-to window takes the main place"},
     {"swapOnSwitchCheckBox", "QCheckBox", "groupBox_3", {254, 575, 21, 21}, ""},
     {"showNumbersLabel", "QLabel", "groupBox_3", {20, 605, 232, 21}, "Show window numbers"},
@@ -122,7 +122,8 @@ TEST_F(MainWindowFormTest, WindowHasItsTitleSizeLimitsAndMethods) {
     };
     EXPECT_EQ(items("switchMethodComboBox"), (QStringList{"Fast 1", "Fast 2", "Fast 3", "Medium", "Slow"}));
     EXPECT_EQ(items("windowOrderComboBox"), (QStringList{"System order", "Screen order"}));
-    EXPECT_EQ(items("layoutComboBox"), (QStringList{"Leave them", "Main and row", "Grid", "Stacked"}));
+    EXPECT_EQ(items("layoutComboBox"),
+              (QStringList{"Leave them", "Main and row", "Grid", "Stacked", "Main and others on two screens"}));
 }
 
 TEST_F(MainWindowFormTest, SmallButtonsAreFixedAndBoldAtEightPoints) {

@@ -869,6 +869,23 @@ MonitorHandle FakeDesktop::MonitorFromWindow(WindowHandle window, std::uint32_t 
     return flags == os::MonitorDefaultToPrimary ? Window::kPrimaryMonitor : 0;
 }
 
+bool FakeDesktop::EnumDisplayMonitors(platform::EnumMonitorsProc callback, std::intptr_t context) {
+    std::vector<MonitorHandle> monitors;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Record("EnumDisplayMonitors");
+        for (const auto& entry : monitors_) {
+            monitors.push_back(entry.first);
+        }
+    }
+    for (const MonitorHandle monitor : monitors) {
+        if (!callback(monitor, context)) {
+            break;
+        }
+    }
+    return true;
+}
+
 bool FakeDesktop::GetMonitorInfoA(MonitorHandle monitor, platform::MonitorInfo& info) {
     std::lock_guard<std::mutex> lock(mutex_);
     Record("GetMonitorInfoA", {Arg(monitor), info.size});

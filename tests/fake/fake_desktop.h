@@ -249,6 +249,7 @@ public:
     bool ScreenToClient(WindowHandle window, Point& point) override;
     bool ClientToScreen(WindowHandle window, Point& point) override;
     MonitorHandle MonitorFromWindow(WindowHandle window, std::uint32_t flags) override;
+    bool EnumDisplayMonitors(platform::EnumMonitorsProc callback, std::intptr_t context) override;
     bool GetMonitorInfoA(MonitorHandle monitor, platform::MonitorInfo& info) override;
     bool GetCursorPos(Point& point) override;
     bool SetCursorPos(int x, int y) override;

@@ -178,6 +178,10 @@ platform::MonitorHandle RecordingPlatform::MonitorFromWindow(WindowHandle window
     return real_.MonitorFromWindow(window, flags);
 }
 
+bool RecordingPlatform::EnumDisplayMonitors(platform::EnumMonitorsProc callback, std::intptr_t context) {
+    return real_.EnumDisplayMonitors(callback, context);
+}
+
 bool RecordingPlatform::GetMonitorInfoA(platform::MonitorHandle monitor, platform::MonitorInfo& info) {
     return real_.GetMonitorInfoA(monitor, info);
 }

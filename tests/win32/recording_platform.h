@@ -76,6 +76,7 @@ public:
     bool ScreenToClient(platform::WindowHandle window, platform::Point& point) override;
     bool ClientToScreen(platform::WindowHandle window, platform::Point& point) override;
     platform::MonitorHandle MonitorFromWindow(platform::WindowHandle window, std::uint32_t flags) override;
+    bool EnumDisplayMonitors(platform::EnumMonitorsProc callback, std::intptr_t context) override;
     bool GetMonitorInfoA(platform::MonitorHandle monitor, platform::MonitorInfo& info) override;
     bool GetCursorPos(platform::Point& point) override;
     bool SetCursorPos(int x, int y) override;
