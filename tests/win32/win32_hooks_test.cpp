@@ -56,7 +56,8 @@ TEST_P(Win32LowLevelHookTest, InstallsWithAHandleAndUnhooksOnce) {
 INSTANTIATE_TEST_SUITE_P(KeyboardAndMouse, Win32LowLevelHookTest,
                          testing::Values(os::HookKeyboardLowLevel, os::HookMouseLowLevel),
                          [](const testing::TestParamInfo<int>& tested) {
-                             return std::string(tested.param == os::HookKeyboardLowLevel ? "Keyboard" : "Mouse");
+                             return std::string(tested.param == os::HookKeyboardLowLevel ? "Keyboard"
+                                                                                         : "Mouse");
                          });
 
 TEST(Win32HookTest, RefusesHookTypesWithoutATrampolineAndAMissingProcedure) {

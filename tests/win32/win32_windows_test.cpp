@@ -182,4 +182,6 @@ INSTANTIATE_TEST_SUITE_P(RecordSizes, Win32MonitorInfoTest,
                                          RecordSizeCase{"MonitorInfoExA", sizeof(MONITORINFOEXA), true},
                                          RecordSizeCase{"Zero", 0, false},
                                          RecordSizeCase{"Unknown", 1000, false}),
-                         [](const testing::TestParamInfo<RecordSizeCase>& tested) { return tested.param.name; });
+                         [](const testing::TestParamInfo<RecordSizeCase>& tested) {
+                             return tested.param.name;
+                         });
