@@ -25,6 +25,7 @@ cmake --build "$build" --parallel "$(nproc)" \
 rm -rf "$work"
 mkdir -p "$work/prefix"
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export XDG_CACHE_HOME=$work/cache  # the window manager's, not the user's
 
 display=""
 for number in 70 71 72 73 74 75 76 77 78 79; do
