@@ -20,7 +20,7 @@ wine_server_folders() {
 end_wine_prefixes() {
     local prefix folder status=0
     for prefix in "$@"; do
-        [[ -d $prefix ]] || continue
+        prefix=$(cd "$prefix" 2>/dev/null && pwd) || continue  # Wine takes none but a full path
         WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1
         WINEPREFIX=$prefix wineserver -w >/dev/null 2>&1
         while read -r folder; do
