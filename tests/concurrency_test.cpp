@@ -83,8 +83,13 @@ TEST_F(EngineTest, SwitchThreadsFinishAfterTheirRequesterHasReturned) {
     desktop.WaitForThreads();
     RemoveHooks();
     EXPECT_EQ(desktop.CountCalls("StartThread"), 50u);
-    // Every thread ran: each reads the cursor once to warm up, and once more after its delay when
-    // the record it found there moves the cursor.
+    // Every thread ran to its end: each activates its target once, whichever method it was given
+    // (the fake grants every activation at the first attempt).
+    EXPECT_EQ(desktop.CountCalls("SetForegroundWindow") + desktop.CountCalls("SwitchToThisWindow") +
+                  desktop.CountCalls("BringWindowToTop"),
+              50u);
+    // Each reads the cursor once to warm up, and once more after its delay when the record it
+    // found there moves the cursor.
     EXPECT_GE(desktop.CountCalls("GetCursorPos"), 50u);
     EXPECT_LE(desktop.CountCalls("GetCursorPos"), 100u);
 }

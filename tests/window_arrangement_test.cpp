@@ -1,6 +1,7 @@
 #include "switching/window_arrangement.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 
@@ -81,6 +82,21 @@ protected:
         ResetEngine();
     }
 
+    // `count` clients of the screens' frame, afresh, settled in the layout; returns the work area
+    // that holds them.
+    Rect ArrangeOn(const Screens& screens, Layout layout, std::size_t count) {
+        StartAfresh();
+        desktop.AddMonitor(fake::Window::kPrimaryMonitor, kPrimary, screens.primaryWork);
+        desktop.AddMonitor(2, kSecond, kSecondWork);
+        for (std::size_t i = 0; i < count; ++i) {
+            AddClient(0x100 + i * 0x10, screens.frame, 50 + static_cast<int>(i) * 37, 60).monitor =
+                screens.onSecond ? 2 : fake::Window::kPrimaryMonitor;
+        }
+        desktop.SetForeground(0x100 + (count - 1) * 0x10);
+        Settle(layout);
+        return screens.onSecond ? kSecondWork : screens.primaryWork;
+    }
+
     void Follow(Layout layout, WindowOrder order = WindowOrder::ByHandle) {
         FollowArrangement(CollectGameWindows(), layout, order);
     }
@@ -112,17 +128,7 @@ TEST_F(WindowArrangementTest, EveryLayoutKeepsEveryWindowInsideTheWorkAreaAndInT
     for (const Screens& screens : kScreens) {
         for (const Layout layout : {Layout::MainAndRow, Layout::Grid, Layout::Stacked}) {
             for (std::size_t count = 1; count <= 10; ++count) {
-                StartAfresh();
-                desktop.AddMonitor(fake::Window::kPrimaryMonitor, kPrimary, screens.primaryWork);
-                desktop.AddMonitor(2, kSecond, kSecondWork);
-                const Rect work = screens.onSecond ? kSecondWork : screens.primaryWork;
-                for (std::size_t i = 0; i < count; ++i) {
-                    AddClient(0x100 + i * 0x10, screens.frame, 50 + static_cast<int>(i) * 37, 60).monitor =
-                        screens.onSecond ? 2 : fake::Window::kPrimaryMonitor;
-                }
-                desktop.SetForeground(0x100 + (count - 1) * 0x10);
-                Settle(layout);
-
+                const Rect work = ArrangeOn(screens, layout, count);
                 const GameWindowList numbered = NumberedGameWindows(WindowOrder::ByHandle);
                 const std::string where = std::string(screens.name) + ", layout " +
                                           std::to_string(static_cast<int>(layout)) + ", " +
@@ -224,6 +230,31 @@ TEST_F(WindowArrangementTest, MainAndOthersOnTwoScreensFillsOneMonitorAndGridsTh
         Rect sent;
         ASSERT_TRUE(SwapIntoMainPlace(0x30, sent)) << "its main place is a main place for swaps";
         EXPECT_TRUE(desktop.WindowRect(0x30) == main);
+    }
+}
+
+// An aspect-fitted window that no longer fills its share across stands in the middle of it: the
+// main window in the work area's width, each row window in its equal part of the row.
+TEST_F(WindowArrangementTest, MainAndRowCentresEachFittedWindowAcrossItsShare) {
+    for (const Screens& screens : kScreens) {
+        for (std::size_t count = 1; count <= 6; ++count) {
+            const Rect work = ArrangeOn(screens, Layout::MainAndRow, count);
+            const GameWindowList numbered = NumberedGameWindows(WindowOrder::ByHandle);
+            // Row window i has part i of the row's equal parts, which tile its width.
+            const auto rowEdge = [&](std::size_t i) {
+                return work.left + (work.right - work.left) * static_cast<std::int32_t>(i) /
+                                       static_cast<std::int32_t>(numbered.size() - 1);
+            };
+            for (std::size_t i = 0; i < numbered.size(); ++i) {
+                const Rect rect = desktop.WindowRect(numbered[i]);
+                const std::int32_t shareLeft = i == 0 ? work.left : rowEdge(i - 1);
+                const std::int32_t shareRight = i == 0 ? work.right : rowEdge(i);
+                // Twice the distance between the two middles: 1 when the spare width is odd.
+                const std::int32_t offCentre = (rect.left + rect.right) - (shareLeft + shareRight);
+                EXPECT_LE(std::abs(offCentre), 1)
+                    << screens.name << ", " << count << " windows, window " << i << ": " << Show(rect);
+            }
+        }
     }
 }
 

@@ -20,6 +20,7 @@
 #include "app/display_scaling.h"
 #include "app/main_window.h"
 #include "fake/fake_desktop.h"
+#include "private_runtime_folder.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     PrepareDisplayScaling();
+    const PrivateRuntimeFolder runtime;
     QApplication application(argc, argv);
     UseFormFont();
     fake::FakeDesktop desktop;  // the status tick counts game windows: none here

@@ -36,8 +36,9 @@ openssl pkcs12 -export -inkey "$keys/key.pem" -in "$keys/cert.pem" -passout "fil
 rm "$keys/key.pem"
 
 source "$root/tests/scripts/time_stamp_server.sh"
+source "$root/tests/win32/wine_server_folders.sh"
 start_time_stamp_server "$keys/tsa" || exit 1
-trap stop_time_stamp_server EXIT
+trap 'stop_time_stamp_server; end_wine_prefixes "$keys/prefix" || exit 1' EXIT
 
 TARNWHISTLE_SIGN_PKCS12=$keys/signing.p12 TARNWHISTLE_SIGN_PASSWORD_FILE=$keys/password \
     TARNWHISTLE_SIGN_TIMESTAMP_URL=$time_stamp_url "$root/scripts/package-windows.sh" "$build" \
@@ -65,13 +66,12 @@ expect_signed "$keys/unzipped/tarnwhistle-windows-x64/tarnwhistle.exe" "tarnwhis
 (cd "$build" && sha256sum --check --quiet SHA256SUMS) || fail "SHA256SUMS does not match the signed packages"
 
 # The uninstaller exists only once the installer has written it.
-export WINEPREFIX=$keys/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$keys/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 DISPLAY= wine "$build/$installer" /S '/D=C:\Tarnwhistle' >"$keys/install.log" 2>&1 ||
     fail "the signed installer did not install"
 wineserver -w
 expect_signed "$WINEPREFIX/drive_c/Tarnwhistle/uninstall.exe" "the installed uninstaller"
 expect_signed "$WINEPREFIX/drive_c/Tarnwhistle/tarnwhistle.exe" "the installed tarnwhistle.exe"
-wineserver -k 2>/dev/null
 
 for file in tarnwhistle.exe "$installer"; do
     verify "$keys/unsigned/$file" && fail "the unsigned $file passes the check"

@@ -23,12 +23,12 @@ mkdir -p "$out/prefix"
 # The check beside the package's DLLs, so that it loads the same Qt as the program.
 cp -r "$package" "$out/program"
 cp "$build/tests/app/tarnwhistle_form_fit.exe" "$out/program/"
-export WINEPREFIX=$out/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$out/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 first_display=140
 screen_size=1920x1900  # room for the window at 200 %: 680 x 1794 and its frame
 source "$root/tests/x11/desktop_session.sh"
-trap 'wineserver -k >/dev/null 2>&1; cleanup' EXIT
+wine_prefixes+=("$WINEPREFIX")
 
 program_window() { xdotool search --name '^Tarnwhistle 1\.2d$' 2>/dev/null | head -n 1; }
 has_program_window() { [[ -n "$(program_window)" ]]; }

@@ -23,8 +23,8 @@ probe=$build/tests/x11/tarnwhistle_latency_probe
 test_windows=  # the game windows here are Win32 ones
 
 source "$(dirname "${BASH_SOURCE[0]}")/../x11/desktop_session.sh"
-export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-trap 'wineserver -k >/dev/null 2>&1; cleanup' EXIT
+export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+wine_prefixes+=("$WINEPREFIX")
 
 point_into() {
     eval "$(xdotool getwindowgeometry --shell "$1")"

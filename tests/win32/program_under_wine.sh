@@ -35,12 +35,13 @@ cmake --build "$build" --parallel "$(nproc)" --target windows_package win32_game
 
 rm -rf "$out"
 mkdir -p "$out/prefix"
-# Set before anything can end Wine: `wineserver -k` acts on the prefix it is given.
-export WINEPREFIX=$out/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Set before anything can end Wine: `wineserver -k` acts on the prefix it is given. Without Wine's
+# menu builder: it would copy the installer's Start menu entry into this machine's own menus.
+export WINEPREFIX=$out/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 first_display=65
 source "$root/tests/x11/desktop_session.sh"
-trap 'wineserver -k >/dev/null 2>&1; cleanup' EXIT
+wine_prefixes+=("$WINEPREFIX")
 program_pid=
 
 # Wine's output goes to files only: its helper processes inherit a pipe and keep it open.

@@ -24,7 +24,8 @@ cmake --build "$build" --parallel "$(nproc)" \
 
 rm -rf "$work"
 mkdir -p "$work/prefix"
-export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export XDG_CACHE_HOME=$work/cache  # the window manager's, not the user's
 
 display=""
 for number in 70 71 72 73 74 75 76 77 78 79; do
@@ -38,11 +39,14 @@ export DISPLAY=$display
 
 xvfb_pid=""
 openbox_pid=""
+source "$root/tests/win32/wine_server_folders.sh"
 cleanup() {
+    local status=$?
     # Only what this run started: its own prefix's wineserver, its window manager, its X server.
-    wineserver -k >/dev/null 2>&1 || true
+    end_wine_prefixes "$WINEPREFIX" || status=1
     [ -z "$openbox_pid" ] || kill "$openbox_pid" 2>/dev/null || true
     [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    exit "$status"
 }
 trap cleanup EXIT
 

@@ -54,7 +54,11 @@ TEST_P(Win32LowLevelHookTest, InstallsWithAHandleAndUnhooksOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyboardAndMouse, Win32LowLevelHookTest,
-                         testing::Values(os::HookKeyboardLowLevel, os::HookMouseLowLevel));
+                         testing::Values(os::HookKeyboardLowLevel, os::HookMouseLowLevel),
+                         [](const testing::TestParamInfo<int>& tested) {
+                             return std::string(tested.param == os::HookKeyboardLowLevel ? "Keyboard"
+                                                                                         : "Mouse");
+                         });
 
 TEST(Win32HookTest, RefusesHookTypesWithoutATrampolineAndAMissingProcedure) {
     EXPECT_EQ(g_os.SetWindowsHookExA(WH_KEYBOARD, PassOn), 0u);

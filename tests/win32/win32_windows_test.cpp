@@ -148,19 +148,25 @@ TEST(Win32WindowsTest, CursorMovesWhereItIsSet) {
 }
 
 // The record size goes to the system as it is: it accepts MONITORINFO and MONITORINFOEXA only.
-class Win32MonitorInfoTest : public testing::TestWithParam<std::pair<std::uint32_t, bool>> {};
+struct RecordSizeCase {
+    const char* name;
+    std::uint32_t size;
+    bool accepted;
+};
+
+class Win32MonitorInfoTest : public testing::TestWithParam<RecordSizeCase> {};
 
 TEST_P(Win32MonitorInfoTest, ReadsThePrimaryMonitorForAcceptedRecordSizes) {
-    const auto [size, accepted] = GetParam();
+    const RecordSizeCase& record = GetParam();
     Win32Platform os;
     TestWindow window(100, 100, 320, 240);
     const platform::MonitorHandle monitor = os.MonitorFromWindow(window.handle(), MONITOR_DEFAULTTOPRIMARY);
     ASSERT_NE(monitor, 0u);
 
     platform::MonitorInfo info;
-    info.size = size;
-    ASSERT_EQ(os.GetMonitorInfoA(monitor, info), accepted);
-    if (accepted) {
+    info.size = record.size;
+    ASSERT_EQ(os.GetMonitorInfoA(monitor, info), record.accepted);
+    if (record.accepted) {
         EXPECT_EQ(info.monitor.left, 0);
         EXPECT_EQ(info.monitor.top, 0);
         EXPECT_GT(info.monitor.right, 0);
@@ -172,7 +178,10 @@ TEST_P(Win32MonitorInfoTest, ReadsThePrimaryMonitorForAcceptedRecordSizes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RecordSizes, Win32MonitorInfoTest,
-                         testing::Values(std::make_pair(std::uint32_t{sizeof(MONITORINFO)}, true),
-                                         std::make_pair(std::uint32_t{sizeof(MONITORINFOEXA)}, true),
-                                         std::make_pair(std::uint32_t{0}, false),
-                                         std::make_pair(std::uint32_t{1000}, false)));
+                         testing::Values(RecordSizeCase{"MonitorInfo", sizeof(MONITORINFO), true},
+                                         RecordSizeCase{"MonitorInfoExA", sizeof(MONITORINFOEXA), true},
+                                         RecordSizeCase{"Zero", 0, false},
+                                         RecordSizeCase{"Unknown", 1000, false}),
+                         [](const testing::TestParamInfo<RecordSizeCase>& tested) {
+                             return tested.param.name;
+                         });

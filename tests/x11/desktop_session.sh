@@ -2,15 +2,43 @@
 # tool, and helpers to inject input and watch the active window. Sourced by the test scripts.
 #
 # Expects: $first_display (where the search for a free display starts), $test_windows (the
-# test-window tool). Everything started is ended, newest first, when the script exits.
+# test-window tool). Everything started is ended, newest first, when the script exits, and nothing
+# of it stays outside the script's own folders: a Wine prefix named in $wine_prefixes has its
+# server ended first and its folder in /tmp removed; a failure to remove one fails the script.
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarnwhistle-x11.XXXXXX")
 started=()  # pids to end on exit, newest last
-removed_on_exit=()  # files to remove once those have ended
+wine_prefixes=()
 failures=0
 injected_keys=0  # key events that xdotool has sent into the focused window
+source "$(dirname "${BASH_SOURCE[0]}")/../win32/wine_server_folders.sh"
+
+# Where the session has no runtime folder (root without a login, CI), Qt makes /tmp/runtime-<user>
+# for the programs under test and leaves it there: they get one in the work folder. Caches (the
+# window manager's, Mesa's shaders) go there too, not into the user's.
+if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
+    mkdir -m 700 "$work/runtime"
+    export XDG_RUNTIME_DIR=$work/runtime
+fi
+export XDG_CACHE_HOME=$work/cache
+
+# An X server's lock file names its process; a server that did not end cleanly (mutter, for one,
+# now and then leaves those of its Xwayland) leaves it with its socket. Those that name a process
+# of ours that has ended go.
+remove_dead_displays() {
+    local lock owner number
+    for lock in /tmp/.X*-lock; do
+        owner=$(tr -d ' \n' 2>/dev/null <"$lock") || continue
+        [[ " ${started[*]} " == *" $owner "* ]] && ! kill -0 "$owner" 2>/dev/null || continue
+        number=${lock#/tmp/.X}
+        number=${number%-lock}
+        rm -f "/tmp/.X11-unix/X$number" "$lock"
+    done
+}
 
 cleanup() {
+    local status=$?
+    end_wine_prefixes "${wine_prefixes[@]}" || status=1
     for ((i = ${#started[@]} - 1; i >= 0; i--)); do
         kill "${started[i]}" 2>/dev/null
     done
@@ -24,8 +52,9 @@ cleanup() {
             sleep 0.1
         done
     done
-    rm -f "${removed_on_exit[@]}"
+    remove_dead_displays
     rm -rf "$work"
+    exit "$status"
 }
 trap cleanup EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/wayland_desktop.sh"

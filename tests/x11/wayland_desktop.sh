@@ -20,6 +20,8 @@ own_session() {
     started+=("$compositor")
 }
 
+# The compositor's runtime folder; its settings (kwin writes kwinrc and kglobalshortcutsrc) go into
+# it too, not into the user's.
 wayland_runtime() {
     local runtime=$work/runtime-$1
     mkdir -m 700 "$runtime"
@@ -30,8 +32,8 @@ wayland_runtime() {
 start_mutter() {
     local runtime session mutter="" lock number=""
     runtime=$(wayland_runtime mutter)
-    XDG_RUNTIME_DIR=$runtime RUNNING_UNDER_GDM=1 dbus-run-session -- mutter --wayland --headless \
-        --virtual-monitor 1280x800 --wayland-display=tarnwhistle --sm-disable >"$work/compositor.log" 2>&1 &
+    XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$runtime RUNNING_UNDER_GDM=1 dbus-run-session -- mutter --wayland \
+        --headless --virtual-monitor 1280x800 --wayland-display=tarnwhistle --sm-disable >"$work/compositor.log" 2>&1 &
     session=$!
     started+=("$session")
     own_session "$session" mutter
@@ -60,14 +62,13 @@ start_kwin() {
     for ((display = first_display; ; display++)); do
         [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]] || break
     done
-    XDG_RUNTIME_DIR=$runtime dbus-run-session -- "$wayland_tools/xwayland_sockets.py" "$display" \
-        "$work/kwin_wayland" --virtual --width 1280 --height 800 --xwayland --no-lockscreen \
+    XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$runtime dbus-run-session -- "$wayland_tools/xwayland_sockets.py" \
+        "$display" "$work/kwin_wayland" --virtual --width 1280 --height 800 --xwayland --no-lockscreen \
         --no-global-shortcuts --socket tarnwhistle --xwayland-fd 3 --xwayland-fd 4 \
         --xwayland-display ":$display" >"$work/compositor.log" 2>&1 &
     session=$!
     started+=("$session")
-    own_session "$session" kwin_wayland  # kwin ends its Xwayland
-    removed_on_exit+=("/tmp/.X$display-lock" "/tmp/.X11-unix/X$display")
+    own_session "$session" kwin_wayland  # kwin ends its Xwayland; its display's files go with it
     export DISPLAY=:$display
 }
 

@@ -43,19 +43,19 @@ cp "$windows/tests/win32/win32_game_windows.exe" "$out/a/Wow.exe"
 cp "$windows/tests/win32/win32_game_windows.exe" "$out/b/WowClassic.exe"
 cp "$windows/tests/win32/win32_game_windows.exe" "$out/b/Battle.net.exe"  # a launcher: never a client
 cp "$windows/tests/win32/win32_game_windows.exe" "$out/b/exefile.exe"     # EVE Online's client
-export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export XDG_CONFIG_HOME=$out/config  # the program's settings store, fresh: first-run defaults
 
 first_display=110
 test_windows=$native/tools/tarnwhistle_test_windows
 source "$root/tests/x11/desktop_session.sh"
+wine_prefixes+=("$out/a/prefix" "$out/b/prefix")
 end_wine() {
     local prefix
-    for prefix in a b; do
-        WINEPREFIX=$out/$prefix/prefix wineserver -k >/dev/null 2>&1
+    for prefix in "${wine_prefixes[@]}"; do
+        WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1
     done
 }
-trap 'end_wine; cleanup' EXIT
 
 client_of_game=([1]=a/Wow.exe [2]=a/Wow.exe [3]=b/WowClassic.exe [4]=b/Battle.net.exe [5]=b/exefile.exe
     [6]=b/WowClassic.exe)
