@@ -5,6 +5,9 @@
 # test-window tool). Everything started is ended, newest first, when the script exits.
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarnwhistle-x11.XXXXXX")
+# Private, as mktemp makes it: the program's claim of its session name, and Qt's runtime files, lie
+# there and go with it, instead of among the user's own files.
+export XDG_RUNTIME_DIR=$work
 started=()  # pids to end on exit, newest last
 removed_on_exit=()  # files to remove once those have ended
 failures=0
