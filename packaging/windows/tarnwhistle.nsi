@@ -48,9 +48,10 @@ VIAddVersionKey "FileDescription" "${PRODUCT} ${VERSION} Setup"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "LegalCopyright" "Copyright (C) ${COPYRIGHT}. MIT licence."
 
+; Quoted: the command runs through the shell, and a checkout's path may hold a space.
 !ifdef SIGN_COMMAND
-    !uninstfinalize '${SIGN_COMMAND} "%1"' = 0
-    !finalize '${SIGN_COMMAND} "%1"' = 0
+    !uninstfinalize '"${SIGN_COMMAND}" "%1"' = 0
+    !finalize '"${SIGN_COMMAND}" "%1"' = 0
 !endif
 
 !define MUI_ICON "${ICON}"
