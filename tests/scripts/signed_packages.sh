@@ -46,6 +46,7 @@ ln -s "$root" "$checkout"
 TARNWHISTLE_SIGN_PKCS12=$keys/signing.p12 TARNWHISTLE_SIGN_PASSWORD_FILE=$keys/password \
     TARNWHISTLE_SIGN_TIMESTAMP_URL=$time_stamp_url "$checkout/scripts/package-windows.sh" "$build" \
     >"$keys/package.log" 2>&1 || { tail -n 30 "$keys/package.log" >&2; exit 1; }
+rm "$checkout"  # no tree walk of the build folder may meet the whole checkout again
 grep -qF "$(cat "$keys/password")" "$keys/package.log" && fail "the password appears in the package script's output"
 
 verify() {
