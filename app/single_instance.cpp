@@ -7,9 +7,6 @@
 #include "switching/switch_methods.h"
 
 namespace {
-// Per session on Windows (the "Local\" namespace); the X11 seam keeps it per user and display.
-// The same for every version, so a newer copy never runs beside an older one.
-constexpr char kInstanceMutexName[] = "Local\\Morvantile.Tarnwhistle";
 // The running copy may have claimed the name a moment ago and not show its window yet.
 constexpr int kWindowSearchAttempts = 50;
 constexpr std::uint32_t kWindowSearchPauseMs = 100;
@@ -41,7 +38,15 @@ void MarkAsRunningCopy(platform::WindowHandle window) {
 bool HandOverToRunningCopy() {
     platform::Platform& os = platform::Os();
     bool alreadyRunning = false;
-    os.CreateMutexA(kInstanceMutexName, alreadyRunning);
+    if (!os.CreateMutexA(kInstanceMutexName, alreadyRunning)) {
+        // Running unclaimed would let a later start run beside this one, and each key switch twice.
+        os.MessageBoxA(0,
+                       "Tarnwhistle cannot make sure that only one copy of it runs, so it does not start. "
+                       "On Linux, the folder in XDG_RUNTIME_DIR, or else the cache folder in your home "
+                       "folder, must be yours and writable by you alone.",
+                       "Tarnwhistle", os::IconInformation);
+        return true;
+    }
     if (!alreadyRunning) {
         return false;
     }

@@ -14,6 +14,9 @@ version=$4
 version_quad=$5
 icon=$6
 copyright=$(sed -n 's/^Copyright (c) //p' "$root/LICENSE")
+# The name a running copy holds, as the program spells it (its C++ string, "\\" for one "\").
+instance_mutex=$(sed -n 's/.*kInstanceMutexName\[\] = "\(.*\)";/\1/p' "$root/app/single_instance.h" | sed 's/\\\\/\\/g')
+[[ -n $instance_mutex ]] || { echo "no kInstanceMutexName in app/single_instance.h" >&2; exit 1; }
 sign=()
 [[ -z ${7:-} ]] || sign=(-DSIGN_COMMAND="$7")
 
@@ -33,5 +36,5 @@ makensis -V2 -NOCD \
     -DVERSION="$version" -DVERSION_QUAD="$version_quad" -DPROGRAM_DIR="$program" \
     -DFILE_LIST="$lists/install_files.nsh" -DREMOVE_LIST="$lists/remove_files.nsh" \
     -DICON="$icon" -DOUTFILE="$outfile" -DLICENSE_FILE="$root/LICENSE" \
-    -DCOPYRIGHT="$copyright" "${sign[@]}" \
+    -DCOPYRIGHT="$copyright" -DINSTANCE_MUTEX="$instance_mutex" "${sign[@]}" \
     "$root/packaging/windows/tarnwhistle.nsi"

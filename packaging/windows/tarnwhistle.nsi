@@ -9,6 +9,8 @@
 ;   OUTFILE      where the installer goes
 ;   LICENSE_FILE the program's licence, shown on the licence page
 ;   COPYRIGHT    its holders, e.g. 2026 Morvantile and the Tarnwhistle contributors
+;   INSTANCE_MUTEX the name that a running copy of the program holds for as long as it runs,
+;                as app/single_instance.h spells it, e.g. Local\Morvantile.Tarnwhistle
 ;   SIGN_COMMAND (optional) signs the file whose path follows it: the uninstaller before it is
 ;                packed into the installer, then the installer
 ; Installing over an installed copy upgrades it in place; the uninstaller removes the files it
@@ -31,8 +33,6 @@ ManifestDPIAware true
 !define COMPANY "Morvantile"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnwhistle"
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
-; Held by a running copy of the program for as long as it runs (see app/single_instance.cpp).
-!define INSTANCE_MUTEX "Local\Morvantile.Tarnwhistle"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -48,9 +48,10 @@ VIAddVersionKey "FileDescription" "${PRODUCT} ${VERSION} Setup"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "LegalCopyright" "Copyright (C) ${COPYRIGHT}. MIT licence."
 
+; Quoted: the command runs through the shell, and a checkout's path may hold a space.
 !ifdef SIGN_COMMAND
-    !uninstfinalize '${SIGN_COMMAND} "%1"' = 0
-    !finalize '${SIGN_COMMAND} "%1"' = 0
+    !uninstfinalize '"${SIGN_COMMAND}" "%1"' = 0
+    !finalize '"${SIGN_COMMAND}" "%1"' = 0
 !endif
 
 !define MUI_ICON "${ICON}"

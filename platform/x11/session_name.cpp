@@ -1,80 +1,83 @@
 #include "platform/x11/session_name.h"
 
-#include <sys/socket.h>
-#include <sys/un.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstddef>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <thread>
 
 namespace platform::x11 {
 namespace {
 
-// A name taken by another account is passed over for the next of these; the program's own copies
-// all look at them in the same order.
-constexpr int kNamesTried = 8;
-
-struct AbstractAddress {
-    sockaddr_un address{};
-    socklen_t length = 0;
-};
-
-// An abstract name (leading zero byte) lives in no file system: nothing stale is left behind
-// after a crash, and no folder must be writable. It has no owner or permissions either: any
-// account can bind any name, so the holder's account is checked (HeldByThisUser).
-AbstractAddress AddressOf(const std::string& name, const std::string& displayName, int attempt) {
-    std::string abstractName =
-        name + "/uid " + std::to_string(getuid()) + "/display " + DisplayWithoutScreen(displayName);
-    if (attempt > 0) {
-        abstractName += "/" + std::to_string(attempt);
-    }
-    AbstractAddress result;
-    result.address.sun_family = AF_UNIX;
-    const std::size_t length = std::min(abstractName.size(), sizeof result.address.sun_path - 1);
-    std::memcpy(result.address.sun_path + 1, abstractName.data(), length);
-    result.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
-    return result;
+std::string Environment(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value ? value : "";
 }
 
-// Takes every connection that a later start makes to ask who holds the name, and lets it go: the
-// kernel has told that start the holder's account by then (SO_PEERCRED).
-void AnswerAskers(int listening) {
-    std::thread([listening] {
-        while (true) {
-            const int asker = accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
-            if (asker >= 0) {
-                close(asker);
-            } else if (errno != EINTR && errno != ECONNABORTED) {
-                return;
-            }
-        }
-    }).detach();
+// A folder of this account that no other account can write into: none can create, replace or
+// lock a file there. `forbidden` is the mode bits that others must not have.
+bool IsOwnFolder(const std::string& path, mode_t forbidden, std::string& problem) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        problem = path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode) || info.st_uid != geteuid() || (info.st_mode & forbidden) != 0) {
+        problem = path + " is not a folder that this account alone can write";
+        return false;
+    }
+    return true;
 }
 
-enum class Holder { ThisUser, OtherAccount, Unknown };
+std::string HomeFolder() {
+    const std::string home = Environment("HOME");
+    if (!home.empty()) {
+        return home;
+    }
+    const passwd* account = getpwuid(geteuid());
+    return account && account->pw_dir ? account->pw_dir : "";
+}
 
-Holder HolderOf(const AbstractAddress& name) {
-    // Without waiting: a holder that never takes its connections (not ours, which always does)
-    // would otherwise keep this start waiting forever once its queue is full.
-    const int asking = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (asking < 0) {
-        return Holder::Unknown;
-    }
-    Holder holder = Holder::Unknown;
-    if (connect(asking, reinterpret_cast<const sockaddr*>(&name.address), name.length) == 0) {
-        ucred credentials{};
-        socklen_t size = sizeof credentials;
-        if (getsockopt(asking, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0) {
-            holder = credentials.uid == getuid() ? Holder::ThisUser : Holder::OtherAccount;
+// The user's cache folder, made private if it does not exist yet.
+std::string CacheFolder(std::string& problem) {
+    std::string folder = Environment("XDG_CACHE_HOME");
+    if (folder.empty() || folder[0] != '/') {
+        const std::string home = HomeFolder();
+        if (home.empty()) {
+            problem = "neither XDG_RUNTIME_DIR nor a home folder";
+            return "";
         }
-    } else if (errno == ECONNREFUSED || errno == EAGAIN) {
-        holder = Holder::OtherAccount;  // bound but not listening, or never answering: not one of ours
+        folder = home + "/.cache";
     }
-    close(asking);
-    return holder;
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        problem = folder + ": " + std::strerror(errno);
+        return "";
+    }
+    return IsOwnFolder(folder, S_IWGRP | S_IWOTH, problem) ? folder : "";
+}
+
+std::string HostName() {
+    char host[HOST_NAME_MAX + 1] = {};
+    return gethostname(host, sizeof host - 1) == 0 ? host : "unknown";
+}
+
+// The name without a Windows namespace ("Local\"), which has no meaning here; '/' cannot be part of
+// a file name.
+std::string FileName(const std::string& name, const std::string& where) {
+    std::string fileName = name.substr(name.rfind('\\') + 1) + " " + where + ".lock";
+    std::replace(fileName.begin(), fileName.end(), '/', '_');
+    return fileName;
+}
+
+void Report(const std::string& problem) {
+    std::fprintf(stderr, "Cannot make sure that only one copy runs: %s\n", problem.c_str());
 }
 
 }  // namespace
@@ -88,35 +91,46 @@ std::string DisplayWithoutScreen(const std::string& displayName) {
     return dot == std::string::npos ? displayName : displayName.substr(0, dot);
 }
 
+std::string SessionLockFile(const std::string& name, const std::string& displayName, std::string& problem) {
+    const std::string display = "display " + DisplayWithoutScreen(displayName);
+    const std::string runtime = Environment("XDG_RUNTIME_DIR");
+    std::string runtimeProblem;
+    if (!runtime.empty() && runtime[0] == '/' && IsOwnFolder(runtime, S_IRWXG | S_IRWXO, runtimeProblem)) {
+        return runtime + "/" + FileName(name, display);
+    }
+    const std::string cache = CacheFolder(problem);
+    return cache.empty() ? "" : cache + "/" + FileName(name, "host " + HostName() + " " + display);
+}
+
 bool ClaimSessionName(const std::string& name, const std::string& displayName, bool& alreadyExists) {
     alreadyExists = false;
-    for (int attempt = 0; attempt < kNamesTried; ++attempt) {
-        const AbstractAddress address = AddressOf(name, displayName, attempt);
-        const int socketFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (socketFd < 0) {
-            return false;
+    std::string problem;
+    const std::string path = SessionLockFile(name, displayName, problem);
+    if (path.empty()) {
+        Report(problem);
+        return false;
+    }
+    // Not inherited by the programs that this one starts (a browser for the guide), which would keep
+    // the lock after it ended.
+    const int lockFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lockFd < 0) {
+        Report(path + ": " + std::strerror(errno));
+        return false;
+    }
+    while (flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EINTR) {
+            continue;
         }
-        if (bind(socketFd, reinterpret_cast<const sockaddr*>(&address.address), address.length) == 0 &&
-            listen(socketFd, SOMAXCONN) == 0) {
-            AnswerAskers(socketFd);  // the descriptor stays open, and the name held, for the process's life
+        close(lockFd);
+        if (error == EWOULDBLOCK) {
+            alreadyExists = true;  // no other account can open the file: a copy of this user's holds it
             return true;
         }
-        const int error = errno;
-        close(socketFd);
-        if (error != EADDRINUSE) {
-            return false;
-        }
-        switch (HolderOf(address)) {
-            case Holder::ThisUser:
-                alreadyExists = true;
-                return true;
-            case Holder::OtherAccount:
-                continue;  // squatted: not a copy of ours, so not "running"
-            case Holder::Unknown:
-                return false;
-        }
+        Report(path + ": " + std::strerror(error));
+        return false;
     }
-    return false;
+    return true;  // the descriptor stays open, and the lock held, for the process's life
 }
 
 }  // namespace platform::x11

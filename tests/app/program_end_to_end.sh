@@ -8,14 +8,15 @@
 # SIGTERM, SIGHUP and SIGINT close it as the player would, saving the settings;
 # the X server ending under it ends it with status 1 and a message; it loads no OpenGL driver.
 #
-# Usage: program_end_to_end.sh FIRST_DISPLAY PROGRAM TEST_WINDOWS [SCREENSHOT]
+# Usage: program_end_to_end.sh FIRST_DISPLAY PROGRAM TEST_WINDOWS SESSION_NAME_TOOL [SCREENSHOT]
 
 set -u
 
 first_display=$1
 program=$2
 test_windows=$3
-screenshot=${4:-}
+session_name_tool=$4
+screenshot=${5:-}
 
 source "$(dirname "${BASH_SOURCE[0]}")/../x11/desktop_session.sh"
 
@@ -97,19 +98,23 @@ start_desktop
 open_windows game --count 3 --class GxWindowClass --size 300x200 --origin 20,40
 game=("${window_ids[@]}")
 
-# Another local account holds the name by which a second start finds the running copy (abstract
-# socket names have no owner): the player's program starts all the same, and a second start still
-# finds it. As root only, which acting as another account needs.
+# Another local account does its worst to the name by which a second start finds the running copy:
+# it takes the file that the program locks if it can (the program's own name for it, from the
+# seam). The player's program starts all the same, and a second start still finds it. As root only,
+# which acting as another account needs.
 if (($(id -u) == 0)); then
+    lock_file=$("$session_name_tool" lock-file "$DISPLAY") || fail "no lock file: $lock_file"
     setpriv --reuid=65534 --regid=65534 --clear-groups /usr/bin/python3 -c '
-import socket, sys, time
-s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-s.bind(b"\0" + sys.argv[1].encode())
-s.listen(4)
-print("bound", flush=True)
-time.sleep(3600)' "Local\\Morvantile.Tarnwhistle/uid 0/display $DISPLAY" >"$work/squatter.ready" 2>&1 &
+import fcntl, sys, time
+try:
+    held = open(sys.argv[1], "a")
+    fcntl.flock(held, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    print("took", flush=True)
+except OSError:
+    print("refused", flush=True)
+time.sleep(3600)' "$lock_file" >"$work/squatter.ready" 2>&1 &
     started+=($!)
-    wait_for 5 file_has_line "$work/squatter.ready" bound || fail "another account could not bind the name"
+    wait_for 5 file_has_line "$work/squatter.ready" 'took\|refused' || fail "the other account did not start"
 fi
 start_program
 [[ -z "$screenshot" ]] || import -window root "$screenshot"

@@ -9,7 +9,6 @@ namespace {
 
 using fake::FakeDesktop;
 
-constexpr char kMutexName[] = "Local\\Morvantile.Tarnwhistle";
 constexpr platform::WindowHandle kRunningWindow = 500;
 
 TEST(SingleInstanceTest, FirstCopyClaimsTheNameAndRuns) {
@@ -30,7 +29,7 @@ TEST(SingleInstanceTest, SecondCopyRestoresOnlyAMinimisedRunningWindowAndBringsI
         running.minimised = minimised;
         MarkAsRunningCopy(kRunningWindow);
         desktop.SetForeground(300);
-        desktop.HoldMutexElsewhere(kMutexName);
+        desktop.HoldMutexElsewhere(kInstanceMutexName);
 
         EXPECT_TRUE(HandOverToRunningCopy());
         EXPECT_EQ(desktop.Foreground(), kRunningWindow);
@@ -51,7 +50,7 @@ TEST(SingleInstanceTest, SecondCopyFindsARunningCopyOfAnotherVersionByItsMark) {
     desktop.AddWindow(300, "Qt5QWindowIcon").title = MainWindowTitle().toStdString();  // not marked
     desktop.AddWindow(kRunningWindow, "Qt5QWindowIcon").title = "Tarnwhistle 9.9";
     MarkAsRunningCopy(kRunningWindow);
-    desktop.HoldMutexElsewhere(kMutexName);
+    desktop.HoldMutexElsewhere(kInstanceMutexName);
     EXPECT_TRUE(HandOverToRunningCopy());
     EXPECT_EQ(desktop.Foreground(), kRunningWindow);
     EXPECT_TRUE(desktop.MessageBoxes().empty());
@@ -59,12 +58,23 @@ TEST(SingleInstanceTest, SecondCopyFindsARunningCopyOfAnotherVersionByItsMark) {
 
 TEST(SingleInstanceTest, SecondCopySaysSoWhenTheRunningWindowNeverShows) {
     FakeDesktop desktop;
-    desktop.HoldMutexElsewhere(kMutexName);
+    desktop.HoldMutexElsewhere(kInstanceMutexName);
     EXPECT_TRUE(HandOverToRunningCopy());
     EXPECT_GT(desktop.CountCalls("EnumWindows"), 1U);  // it waited for a window that opens late
     EXPECT_EQ(desktop.CountCalls("BringWindowToTop"), 0U);
     ASSERT_EQ(desktop.MessageBoxes().size(), 1U);
     EXPECT_NE(desktop.MessageBoxes()[0].text.find("already running"), std::string::npos);
+}
+
+// A name that could be had neither way used to count as "no copy runs": a start that could not
+// claim it ran unclaimed, and the next start ran beside it.
+TEST(SingleInstanceTest, StartThatCannotClaimTheNameSaysSoAndEnds) {
+    FakeDesktop desktop;
+    desktop.FailMutexes();
+    EXPECT_TRUE(HandOverToRunningCopy());
+    EXPECT_EQ(desktop.CountCalls("EnumWindows"), 0U);
+    ASSERT_EQ(desktop.MessageBoxes().size(), 1U);
+    EXPECT_NE(desktop.MessageBoxes()[0].text.find("cannot make sure that only one copy"), std::string::npos);
 }
 
 }  // namespace

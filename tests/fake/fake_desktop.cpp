@@ -1060,9 +1060,18 @@ void FakeDesktop::HoldMutexElsewhere(std::string name) {
     heldMutexes_.push_back(std::move(name));
 }
 
+void FakeDesktop::FailMutexes() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    mutexesFail_ = true;
+}
+
 bool FakeDesktop::CreateMutexA(const char* name, bool& alreadyExists) {
     std::lock_guard<std::mutex> lock(mutex_);
     Record("CreateMutexA");
+    if (mutexesFail_) {
+        alreadyExists = false;
+        return false;
+    }
     alreadyExists = std::find(heldMutexes_.begin(), heldMutexes_.end(), name) != heldMutexes_.end();
     if (!alreadyExists) {
         heldMutexes_.emplace_back(name);

@@ -150,6 +150,8 @@ public:
 
     // Another process of the session holds the named mutex, as a copy of the program that runs.
     void HoldMutexElsewhere(std::string name);
+    // CreateMutexA fails from now on: the name can neither be claimed nor found held.
+    void FailMutexes();
     // The next `times` set-foreground calls fail (kAlways: all of them).
     void FailSetForeground(int times);
     // The window disappears just before the first later call of the named operation.
@@ -328,6 +330,7 @@ private:
     std::map<HookHandle, Hook> hooks_;
     std::vector<int> failingHookTypes_;
     std::vector<std::string> heldMutexes_;
+    bool mutexesFail_ = false;
     platform::RawInputProcedure rawInput_ = nullptr;
     bool rawInputDelayed_ = false;
     std::vector<RawReport> delayedRawInput_;

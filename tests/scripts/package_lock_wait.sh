@@ -12,8 +12,11 @@ hold_seconds=6
 "$root/scripts/ensure-packages.sh" python3
 dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" && dpkg -r "$package" >/dev/null
 
+# The holder's sign and the installer's log, removed with the folder whatever the outcome.
+scratch=$(mktemp -d)
+held=$scratch/held
+log=$scratch/ensure-packages.log
 # apt and dpkg take these with fcntl locks, as lockf does.
-held=$(mktemp)
 python3 - "$held" "$hold_seconds" <<'PY' &
 import fcntl, sys, time
 files = [open(path, "a") for path in ("/var/lib/apt/lists/lock", "/var/lib/dpkg/lock-frontend", "/var/lib/dpkg/lock")]
@@ -23,16 +26,16 @@ open(sys.argv[1], "w").write("held\n")
 time.sleep(float(sys.argv[2]))
 PY
 holder=$!
-trap 'kill "$holder" 2>/dev/null || true; rm -f "$held"' EXIT
+trap 'kill "$holder" 2>/dev/null || true; rm -rf "$scratch"' EXIT
 for _ in $(seq 100); do
-    grep -q held "$held" && break
+    grep -qs held "$held" && break
     sleep 0.1
 done
-grep -q held "$held" || { echo "FAIL: the locks could not be taken" >&2; exit 1; }
+grep -qs held "$held" || { echo "FAIL: the locks could not be taken" >&2; exit 1; }
 
 started=$SECONDS
-"$root/scripts/ensure-packages.sh" "$package" >/tmp/package_lock_wait.log 2>&1 ||
-    { tail -n 20 /tmp/package_lock_wait.log >&2; echo "FAIL: ensure-packages.sh failed while the lock was held" >&2; exit 1; }
+"$root/scripts/ensure-packages.sh" "$package" >"$log" 2>&1 ||
+    { tail -n 20 "$log" >&2; echo "FAIL: ensure-packages.sh failed while the lock was held" >&2; exit 1; }
 took=$((SECONDS - started))
 dpkg-query -W -f='${Status}' "$package" | grep -q "ok installed" || { echo "FAIL: $package is not installed" >&2; exit 1; }
 ((took >= hold_seconds - 1)) || { echo "FAIL: done in $took s, before the lock was given up" >&2; exit 1; }

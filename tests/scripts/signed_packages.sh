@@ -2,8 +2,8 @@
 # Packs the Windows program of a build folder again, signed with a throwaway self-signed certificate
 # as a release is signed with a real one, and checks every signature against that certificate:
 # tarnwhistle.exe in the folder and in the zip, the installer, and the uninstaller that the
-# installer writes (installed under Wine). The signing goes through a local RFC 3161 time-stamp
-# server, so the time stamps are checked too. The unsigned packages that the folder held before
+# installer writes (installed under Wine), all packed from a checkout whose path has a space. The
+# signing goes through a local RFC 3161 time-stamp server, so the time stamps are checked too. The unsigned packages that the folder held before
 # must fail the same check, so that it proves something.
 #   tests/scripts/signed_packages.sh [BUILD_DIR]   (made by scripts/package-windows.sh; default
 #                                                  build-winapp, which holds signed packages after)
@@ -40,9 +40,14 @@ source "$root/tests/win32/wine_server_folders.sh"
 start_time_stamp_server "$keys/tsa" || exit 1
 trap 'stop_time_stamp_server; end_wine_prefixes "$keys/prefix" || exit 1' EXIT
 
+# Packed from a checkout in a folder whose name has a space, as a builder's may be: every path that
+# the scripts hand on, the signing command's among them, must come through it whole.
+checkout="$keys/checkout with space"
+ln -s "$root" "$checkout"
 TARNWHISTLE_SIGN_PKCS12=$keys/signing.p12 TARNWHISTLE_SIGN_PASSWORD_FILE=$keys/password \
-    TARNWHISTLE_SIGN_TIMESTAMP_URL=$time_stamp_url "$root/scripts/package-windows.sh" "$build" \
+    TARNWHISTLE_SIGN_TIMESTAMP_URL=$time_stamp_url "$checkout/scripts/package-windows.sh" "$build" \
     >"$keys/package.log" 2>&1 || { tail -n 30 "$keys/package.log" >&2; exit 1; }
+rm "$checkout"  # no tree walk of the build folder may meet the whole checkout again
 grep -qF "$(cat "$keys/password")" "$keys/package.log" && fail "the password appears in the package script's output"
 
 verify() {

@@ -13,6 +13,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=$(cd "${1:-$root/build-deb}" && pwd) || exit 1
 out=$build/debian-package-test
 test_windows=$root/build/tools/tarnwhistle_test_windows
+session_name_tool=$root/build/tests/x11/tarnwhistle_session_name
 version=$(sed -n 's/.*kProgramVersion\[\] = "\(.*\)";/\1/p' "$root/app/help_texts.h")
 package=$build/tarnwhistle_${version}_$(dpkg --print-architecture).deb
 failures=0
@@ -24,7 +25,8 @@ fail() {
 source "$root/scripts/packages.sh"
 "$root/scripts/ensure-packages.sh" "${PACKAGING_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" imagemagick || exit 1
 [[ -f $package ]] || { echo "no $package: run scripts/package-linux.sh" >&2; exit 1; }
-[[ -x $test_windows ]] || { echo "no $test_windows: build the tests (scripts/test.sh)" >&2; exit 1; }
+[[ -x $test_windows && -x $session_name_tool ]] ||
+    { echo "no $test_windows or $session_name_tool: build the tests (scripts/test.sh)" >&2; exit 1; }
 ! dpkg-query -W tarnwhistle >/dev/null 2>&1 || { echo "tarnwhistle is installed already: dpkg -r it first" >&2; exit 1; }
 rm -rf "$out"
 mkdir -p "$out/contents"
@@ -49,7 +51,7 @@ for file in /usr/share/doc/tarnwhistle/starting.html /usr/share/doc/tarnwhistle/
     /usr/share/icons/hicolor/256x256/apps/tarnwhistle.png /usr/share/man/man1/tarnwhistle.1.gz; do
     [[ -f $file ]] || fail "the package did not install $file"
 done
-bash "$root/tests/app/program_end_to_end.sh" 91 tarnwhistle "$test_windows" "$out/screenshot.png" ||
+bash "$root/tests/app/program_end_to_end.sh" 91 tarnwhistle "$test_windows" "$session_name_tool" "$out/screenshot.png" ||
     fail "the installed program failed its end-to-end test"
 
 dpkg -r tarnwhistle >"$out/dpkg-remove.log" 2>&1 || { cat "$out/dpkg-remove.log" >&2; fail "dpkg -r failed"; }

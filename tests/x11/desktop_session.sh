@@ -7,6 +7,9 @@
 # server ended first and its folder in /tmp removed; a failure to remove one fails the script.
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarnwhistle-x11.XXXXXX")
+# Private, as mktemp makes it: the program's claim of its session name, and Qt's runtime files, lie
+# there and go with it, instead of among the user's own files.
+export XDG_RUNTIME_DIR=$work
 started=()  # pids to end on exit, newest last
 wine_prefixes=()
 failures=0
