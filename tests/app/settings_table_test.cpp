@@ -221,8 +221,8 @@ TEST_F(SettingsTableTest, PlayersStoreOfVersion1_2dLoadsUnchanged) {
 }
 
 // The README's list, one line per row in the table's order: `key` | setting | first run | stored
-// wrong. It names each row's first-run value (this system's, where the systems differ), each
-// item of a choice by its index, and what a wrong stored value loads as.
+// wrong. It names each row's first-run value ("empty" for an empty text; this system's, where
+// the systems differ), each item of a choice by its index, and what a wrong stored value loads as.
 TEST(SettingsTableReadme, ListsEveryRowWithItsFirstRunValueItemsAndWhatAWrongValueLoads) {
     QFile readme(QStringLiteral(":/README.md"));
     ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
@@ -245,7 +245,9 @@ TEST(SettingsTableReadme, ListsEveryRowWithItsFirstRunValueItemsAndWhatAWrongVal
         SCOPED_TRACE(row.key);
         QString firstRun = row.firstRun.toString();
         firstRun.replace(QLatin1Char('\n'), QLatin1String("\\n"));  // as the store file writes it
-        EXPECT_TRUE(cells[2].contains(QStringLiteral("`%1`").arg(firstRun))) << cells[2].toStdString();
+        const QString shown =
+            firstRun.isEmpty() ? QStringLiteral("empty") : QStringLiteral("`%1`").arg(firstRun);
+        EXPECT_TRUE(cells[2].contains(shown)) << cells[2].toStdString();
         for (std::size_t item = 0; item < row.itemCount; ++item) {
             const QString named = QStringLiteral("%1 %2").arg(item).arg(QLatin1String(row.items[item]));
             EXPECT_TRUE(cells[1].contains(named)) << named.toStdString();
