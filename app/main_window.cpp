@@ -3,21 +3,21 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTextEdit>
+#include <algorithm>
 #include <cstdio>
-#include <iterator>
 
 #include "app/guide_link.h"
 #include "app/help_texts.h"
-#include "app/settings_keys.h"
+#include "app/settings_table.h"
 #include "app/stored_settings.h"
 #include "app/text_color.h"
 #include "input/pause_key.h"
-#include "keys/game_program_list.h"
-#include "keys/key_text_parser.h"
 #include "switching/game_programs.h"
 #include "switching/game_windows.h"
 #include "switching/higher_rights.h"
@@ -29,22 +29,11 @@ namespace {
 
 constexpr int kStatusTickMs = 200;
 
-// A stored pause key that the form would show red loads as the default: left red, no press could
-// resume a pause.
-QString LoadablePauseKey(const QString& stored) {
-    return IsAcceptedPauseKey(ParseKeyBindingList(stored)) ? stored
-                                                           : QLatin1String(settings_keys::kPauseKeyDefault);
-}
-
-QString LoadableGamePrograms(const QString& stored) {
-    return ParseGameProgramList(stored).error.isEmpty() ? stored
-                                                        : QLatin1String(settings_keys::kGameProgramsDefault);
-}
-
-// A stored index that names no item (a hand edit, or a later version's new item) would select
-// nothing, which switches nothing or numbers nothing: it loads as the default.
-int LoadableIndex(int stored, std::size_t items, int fallback) {
-    return stored >= 0 && stored < static_cast<int>(items) ? stored : fallback;
+QString FieldText(const QWidget* field) {
+    if (const auto* edit = qobject_cast<const QTextEdit*>(field)) {
+        return edit->toPlainText();
+    }
+    return static_cast<const QLineEdit*>(field)->text();
 }
 
 // A store file that its owner made read-only. Asked as root, the system calls it writable, and
@@ -61,28 +50,7 @@ MainWindow::MainWindow(QWidget* parent)
       ui(std::make_unique<Ui::UI>()),
       settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Morvantile"), QString()) {
     ui->setupUi(this);
-    // A pasted colour would cover the red of a rejected list; key lists are plain text.
-    ui->switchKeysTextEdit->setAcceptRichText(false);
     setWindowTitle(MainWindowTitle());
-    for (const char* method : kSwitchMethodNames) {
-        ui->switchMethodComboBox->addItem(QLatin1String(method));
-    }
-    for (const char* order : kWindowOrderNames) {
-        ui->windowOrderComboBox->addItem(QLatin1String(order));
-    }
-    for (const char* layout : kLayoutNames) {
-        ui->layoutComboBox->addItem(QLatin1String(layout));
-    }
-    connect(ui->switchKeysTextEdit, SIGNAL(textChanged()), this, SLOT(switchKeysTextChanged()));
-    connect(ui->switchToNthLineEdit, SIGNAL(textChanged(const QString&)), this,
-            SLOT(switchToNthKeyTextChanged()));
-    connect(ui->pauseKeyLineEdit, SIGNAL(textChanged(const QString&)), this, SLOT(pauseKeyTextChanged()));
-    connect(ui->gameProgramsLineEdit, SIGNAL(textChanged(const QString&)), this,
-            SLOT(gameProgramsTextChanged()));
-    connect(ui->switchToNthLineEdit, SIGNAL(editingFinished()), this, SLOT(commitNthKey()));
-    connect(ui->pauseKeyLineEdit, SIGNAL(editingFinished()), this, SLOT(commitPauseKey()));
-    connect(ui->gameProgramsLineEdit, SIGNAL(editingFinished()), this, SLOT(commitGamePrograms()));
-    ui->switchKeysTextEdit->installEventFilter(this);
     // Opened here rather than by the label, which says nothing when no program opens a link.
     ui->statusBar->setOpenExternalLinks(false);
     connect(ui->statusBar, &QLabel::linkActivated, this,
@@ -99,7 +67,10 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui->arrangeNowButton, SIGNAL(clicked()), this, SLOT(arrangeAfresh()));
     connect(ui->layoutComboBox, SIGNAL(activated(int)), this, SLOT(arrangeAfresh()));
     connect(ui->layoutComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(showLayoutOptions()));
-    watchSettingChanges();
+    // Kept as it changes, as every setting is (takeSetting), so that an idle tick reads no widget.
+    connect(ui->showNumbersCheckBox, &QCheckBox::toggled, this,
+            [this](bool checked) { numbersShown = checked; });
+    followSettingWidgets();
     loadSettings();
     showLayoutOptions();
     // At once, not at the first tick: the pause key and its light hold from the start.
@@ -109,114 +80,88 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow() {
     WatchWindowChanges(false);
+    // The widgets outlive this window's own members: a field that loses the focus as they go
+    // would take its text into a record that is gone.
+    for (QWidget* widget : settingWidgets) {
+        widget->removeEventFilter(this);
+        widget->disconnect(this);
+    }
 }
 
-// Every change of what the engine's record is made of marks the record for the next tick, and the
-// numbers' box, which is no part of it, is kept as it changes, so that an idle tick reads no widget
-// and compares nothing.
-void MainWindow::watchSettingChanges() {
-    connect(ui->showNumbersCheckBox, &QCheckBox::toggled, this,
-            [this](bool checked) { numbersShown = checked; });
-    const auto changed = [this] { settingsChanged = true; };
-    for (QCheckBox* box : {ui->switchByClickModCheckBox, ui->moveMouseCheckBox, ui->swapOnSwitchCheckBox}) {
-        connect(box, &QCheckBox::toggled, this, changed);
+void MainWindow::followSettingWidgets() {
+    const std::vector<SettingRow>& rows = SettingsTable();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QWidget* widget = findChild<QWidget*>(QLatin1String(rows[i].widget));
+        settingWidgets.push_back(widget);
+        if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+            connect(box, &QCheckBox::toggled, this, [this, i](bool checked) { takeSetting(i, checked); });
+        } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+            for (std::size_t item = 0; item < rows[i].itemCount; ++item) {
+                list->addItem(QLatin1String(rows[i].items[item]));
+            }
+            connect(list, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                    [this, i](int index) { takeSetting(i, index); });
+        } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+            connect(line, &QLineEdit::textChanged, this, [this, i] { showTextVerdict(i); });
+            connect(line, &QLineEdit::editingFinished, this, [this, i] { takeText(i); });
+        } else if (auto* text = qobject_cast<QTextEdit*>(widget)) {
+            // A pasted colour would cover the red of a rejected text; the fields take plain text.
+            text->setAcceptRichText(false);
+            connect(text, &QTextEdit::textChanged, this, [this, i] { showTextVerdict(i); });
+            text->installEventFilter(this);
+        }
     }
-    for (QComboBox* box : {ui->switchMethodComboBox, ui->windowOrderComboBox, ui->layoutComboBox}) {
-        connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, changed);
-    }
+    pauseKeyRow = SettingIndexOf("pauseKey");
 }
 
 void MainWindow::setDesktopNotice(std::function<QString()> notice) {
     desktopNotice = std::move(notice);
 }
 
-void MainWindow::switchKeysTextChanged() {
-    showTextVerdict(ui->switchKeysTextEdit,
-                    KeyListProblem(ParseKeyBindingList(ui->switchKeysTextEdit->toPlainText())));
+void MainWindow::takeSetting(std::size_t row, const QVariant& value) {
+    inForce.values[row] = value;
+    const auto publish = SettingsTable()[row].publish;
+    if (publish && publish(value, shownConfig)) {
+        settingsChanged = true;
+    }
 }
 
-void MainWindow::switchToNthKeyTextChanged() {
-    showTextVerdict(ui->switchToNthLineEdit, NthKeyProblem(ParseKeyBindingList(ui->switchToNthLineEdit->text())));
-}
-
-void MainWindow::pauseKeyTextChanged() {
-    showTextVerdict(ui->pauseKeyLineEdit, PauseKeyProblem(ParseKeyBindingList(ui->pauseKeyLineEdit->text())));
-}
-
-void MainWindow::gameProgramsTextChanged() {
-    showTextVerdict(ui->gameProgramsLineEdit, ParseGameProgramList(ui->gameProgramsLineEdit->text()).error);
-}
-
-void MainWindow::showTextVerdict(QWidget* field, const QString& problem) {
+void MainWindow::showTextVerdict(std::size_t row) {
+    QWidget* field = settingWidgets[row];
+    const QString problem = SettingsTable()[row].textProblem(FieldText(field));
     SetTextColor(field, problem.isEmpty() ? Qt::black : Qt::red);
     field->setToolTip(problem);
     fieldProblem = textProblem();
 }
 
-void MainWindow::commitSwitchKeys() {
-    const QString text = ui->switchKeysTextEdit->toPlainText();
-    const KeyListParseResult result = ParseKeyBindingList(text);
-    if (IsAcceptedKeyList(result)) {
-        acceptedSwitchKeys = result.bindings;
-        acceptedSwitchKeysText = text;
-        settingsChanged = true;
-    }
-}
-
-void MainWindow::commitNthKey() {
-    const QString text = ui->switchToNthLineEdit->text();
-    const KeyListParseResult result = ParseKeyBindingList(text);
-    if (IsAcceptedNthKey(result)) {
-        acceptedNthKey = result.bindings.front();
-        acceptedNthKeyText = text;
-        settingsChanged = true;
-    }
-}
-
-void MainWindow::commitPauseKey() {
-    const QString text = ui->pauseKeyLineEdit->text();
-    const KeyListParseResult result = ParseKeyBindingList(text);
-    if (IsAcceptedPauseKey(result)) {
-        acceptedPauseKey = result.bindings.empty() ? KeyBinding{} : result.bindings.front();
-        acceptedPauseKeyText = text.trimmed();
-        settingsChanged = true;
-    }
-}
-
-void MainWindow::commitGamePrograms() {
-    const QString text = ui->gameProgramsLineEdit->text();
-    GameProgramListParseResult result = ParseGameProgramList(text);
-    if (result.error.isEmpty()) {
-        acceptedGamePrograms = std::move(result.programs);
-        acceptedGameProgramsText = text;
-        settingsChanged = true;
+void MainWindow::takeText(std::size_t row) {
+    const QString text = FieldText(settingWidgets[row]);
+    if (SettingsTable()[row].textProblem(text).isEmpty()) {
+        takeSetting(row, text);
     }
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui->switchKeysTextEdit) {
-        const bool enter = event->type() == QEvent::KeyPress &&
-                           (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
-                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+    const auto field = std::find(settingWidgets.begin(), settingWidgets.end(), watched);
+    if (field != settingWidgets.end()) {
+        const bool enter =
+            event->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                                                  static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
         // An Enter's line feed ends no entry that was not whole already: the text before it is
         // the text to take.
         if (enter || event->type() == QEvent::FocusOut) {
-            commitSwitchKeys();
+            takeText(static_cast<std::size_t>(field - settingWidgets.begin()));
         }
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
 QString MainWindow::textProblem() const {
-    const std::pair<const char*, const QWidget*> fields[] = {
-        {"Switch to window number N", ui->switchToNthLineEdit},
-        {"Switch keys", ui->switchKeysTextEdit},
-        {"Pause key", ui->pauseKeyLineEdit},
-        {"Game programs", ui->gameProgramsLineEdit},
-    };
-    for (const auto& [name, field] : fields) {
-        if (!field->toolTip().isEmpty()) {
-            return QStringLiteral("%1: %2").arg(QLatin1String(name), field->toolTip());
+    const std::vector<SettingRow>& rows = SettingsTable();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].kind == SettingKind::Text && !settingWidgets[i]->toolTip().isEmpty()) {
+            return QStringLiteral("%1: %2").arg(QLatin1String(rows[i].fieldName),
+                                                settingWidgets[i]->toolTip());
         }
     }
     return QString();
@@ -288,8 +233,9 @@ void MainWindow::timerEvent(QTimerEvent*) {
         badges.clear();
     }
     showStatus({tickWindows.size(), desktopNotice ? desktopNotice() : QString(),
-                CountWindowsWithHigherRights(tickWindows), SwitchingPaused() ? acceptedPauseKeyText : QString(),
-                fieldProblem, layout == Layout::Leave ? 0 : RefusedArrangements(),
+                CountWindowsWithHigherRights(tickWindows),
+                SwitchingPaused() ? inForce.values[pauseKeyRow].toString().trimmed() : QString(), fieldProblem,
+                layout == Layout::Leave ? 0 : RefusedArrangements(),
                 layout == Layout::Leave ? 0 : MaximisedWindowsLeftAlone()});
 }
 
@@ -305,23 +251,9 @@ void MainWindow::showStatus(const StatusFacts& facts) {
 void MainWindow::applySwitchConfig() {
     if (settingsChanged) {
         settingsChanged = false;
-        // Assigned field by field into the same record, so its storage is reused.
-        SwitchConfig& config = shownConfig;
-        config.switchKeys = acceptedSwitchKeys;
-        config.switchClickWithMod = ui->switchByClickModCheckBox->isChecked();
-        config.moveMouse = ui->moveMouseCheckBox->isChecked();
-        config.switchMethod = static_cast<SwitchMethod>(ui->switchMethodComboBox->currentIndex());
-        config.switchToNthKey = acceptedNthKey;
-        config.pauseKey = acceptedPauseKey;
-        config.windowOrder = static_cast<WindowOrder>(ui->windowOrderComboBox->currentIndex());
-        config.gamePrograms = acceptedGamePrograms;
-        config.layout = static_cast<Layout>(ui->layoutComboBox->currentIndex());
-        config.swapOnSwitch = ui->swapOnSwitchCheckBox->isChecked();
-        if (config != *SharedSwitchConfig()) {
-            SetSwitchConfig(config);
-        }
-        FollowPauseKey(config.pauseKey);
-        FollowGamePrograms(config.gamePrograms);
+        SetSwitchConfig(shownConfig);
+        FollowPauseKey(shownConfig.pauseKey);
+        FollowGamePrograms(shownConfig.gamePrograms);
         return;
     }
     // At every tick, changed or not: the answers kept about the window in front age with it.
@@ -329,60 +261,41 @@ void MainWindow::applySwitchConfig() {
 }
 
 void MainWindow::loadSettings() {
-    const StoredSettings stored = ReadStoredSettings(settings);
-    ui->switchByClickModCheckBox->setChecked(stored.switchClickWithMod);
-    ui->moveMouseCheckBox->setChecked(stored.moveMouse);
-    ui->switchKeysTextEdit->setText(stored.switchKeys);
-    ui->switchMethodComboBox->setCurrentIndex(LoadableIndex(stored.switchMethod, std::size(kSwitchMethodNames),
-                                                            settings_keys::kSwitchMethodDefault));
-    ui->switchToNthLineEdit->setText(stored.switchToNthKey);
-    ui->pauseKeyLineEdit->setText(LoadablePauseKey(stored.pauseKey));
-    ui->windowOrderComboBox->setCurrentIndex(LoadableIndex(stored.windowOrder, std::size(kWindowOrderNames),
-                                                           settings_keys::kWindowOrderDefault));
-    ui->gameProgramsLineEdit->setText(LoadableGamePrograms(stored.gamePrograms));
-    ui->layoutComboBox->setCurrentIndex(
-        LoadableIndex(stored.layout, std::size(kLayoutNames), settings_keys::kLayoutDefault));
-    ui->swapOnSwitchCheckBox->setChecked(stored.swapOnSwitch);
-    ui->showNumbersCheckBox->setChecked(stored.showNumbers);
-    ui->gameProgramsLineEdit->setCursorPosition(0);  // the list's first programs in view
-    acceptedSwitchKeysText = ui->switchKeysTextEdit->toPlainText();
-    acceptedNthKeyText = ui->switchToNthLineEdit->text();
-    acceptedPauseKeyText = ui->pauseKeyLineEdit->text().trimmed();
-    acceptedGameProgramsText = ui->gameProgramsLineEdit->text();
-    switchKeysTextChanged();
-    switchToNthKeyTextChanged();
-    pauseKeyTextChanged();
-    gameProgramsTextChanged();
-    commitSwitchKeys();
-    commitNthKey();
-    commitPauseKey();
-    commitGamePrograms();
-}
-
-StoredSettings MainWindow::settingsInForce() const {
-    StoredSettings values;
-    values.switchClickWithMod = ui->switchByClickModCheckBox->isChecked();
-    values.moveMouse = ui->moveMouseCheckBox->isChecked();
-    values.switchKeys = acceptedSwitchKeysText;
-    values.switchMethod = ui->switchMethodComboBox->currentIndex();
-    values.switchToNthKey = acceptedNthKeyText;
-    values.pauseKey = acceptedPauseKeyText;
-    values.windowOrder = ui->windowOrderComboBox->currentIndex();
-    values.gamePrograms = acceptedGameProgramsText;
-    values.layout = ui->layoutComboBox->currentIndex();
-    values.swapOnSwitch = ui->swapOnSwitchCheckBox->isChecked();
-    values.showNumbers = ui->showNumbersCheckBox->isChecked();
-    return values;
+    inForce = ReadStoredSettings(settings);
+    const std::vector<SettingRow>& rows = SettingsTable();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QVariant value = LoadableValue(rows[i], inForce.values[i]);
+        QWidget* widget = settingWidgets[i];
+        if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+            box->setChecked(value.toBool());
+        } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+            list->setCurrentIndex(value.toInt());
+        } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+            line->setText(value.toString());
+            line->setCursorPosition(0);  // a long list's first entries in view
+        } else {
+            static_cast<QTextEdit*>(widget)->setText(value.toString());
+        }
+        // The widget's own signal says nothing when it held the value already.
+        if (rows[i].kind == SettingKind::Text) {
+            inForce.values[i] = FieldText(widget);
+            showTextVerdict(i);
+            takeText(i);
+        } else {
+            takeSetting(i, value);
+        }
+    }
 }
 
 bool MainWindow::saveSettings() {
     // A valid text that the player has not left yet (the window closed from the keyboard, or by
     // the session's end) is the player's last entry too.
-    commitSwitchKeys();
-    commitNthKey();
-    commitPauseKey();
-    commitGamePrograms();
-    const StoredSettings leaving = settingsInForce();
+    for (std::size_t i = 0; i < settingWidgets.size(); ++i) {
+        if (SettingsTable()[i].kind == SettingKind::Text) {
+            takeText(i);
+        }
+    }
+    const StoredSettings& leaving = inForce;
     if (!IsReadOnlyFile(settings.fileName())) {
         WriteStoredSettings(settings, leaving);
         settings.sync();

@@ -10,8 +10,8 @@
 
 #include <QDesktopServices>
 #include <QMainWindow>
-#include <QUrl>
 #include <QSettings>
+#include <QUrl>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,24 +46,13 @@ public:
     void saveForSessionEnd();
 
 protected:
-    // The key list's multi-line field has no editingFinished: its Enter and its focus leaving are
-    // caught here.
+    // A multi-line text field (the key list's) has no editingFinished: its Enter and its focus
+    // leaving are caught here.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private slots:
-    // While the player types, a text field only shows whether its text is valid (red, with the
-    // problem as its tooltip and in the status line); the value in force changes when the player is
-    // done with the text: presses Enter or leaves the field, with a valid text.
-    void switchKeysTextChanged();
-    void switchToNthKeyTextChanged();
-    void pauseKeyTextChanged();
-    void gameProgramsTextChanged();
-    void commitSwitchKeys();
-    void commitNthKey();
-    void commitPauseKey();
-    void commitGamePrograms();
     void helpButtonPressed();
     void helpClickWithModButtonPressed();
     void helpMoveMouseButtonPressed();
@@ -78,56 +67,56 @@ private slots:
     void showLayoutOptions();
 
 private:
+    // Fills the choices' lists and follows every row's widget: a box or a list takes its value at
+    // each change; a text field only shows whether its text is valid (red, with the problem as its
+    // tooltip and in the status line) while the player types, and takes its text when the player
+    // is done with it: presses Enter or leaves the field, with a valid text.
+    void followSettingWidgets();
     void loadSettings();
-    // The settings in force: each text as last taken, never a red one.
-    StoredSettings settingsInForce() const;
+    // A row's widget took this value: it is in force, and in the record when it changes that.
+    void takeSetting(std::size_t row, const QVariant& value);
+    void showTextVerdict(std::size_t row);
+    void takeText(std::size_t row);
     // Takes each field's text, as when the player leaves it, and stores the settings in force.
     // False when the store does not hold them afterwards: the player's changes are lost. A store
     // that cannot be written is left as it is.
     bool saveSettings();
     void showUsageInfo(const QString& text);
-    // Red with `problem` as the tooltip, or black when there is none.
-    void showTextVerdict(QWidget* field, const QString& problem);
     // The first red field's problem, named after the field; empty when none is red.
     QString textProblem() const;
-    // Marks the settings record stale at every change of a box or list that it is made of, and
-    // keeps the state of the window numbers' box.
-    void watchSettingChanges();
-    // Publishes the settings as the window shows them, when they differ from the engine's.
+    // Publishes the record when a setting changed it since the last time.
     void applySwitchConfig();
     // Shows the status line of these facts, when they differ from the ones it shows.
     void showStatus(const StatusFacts& facts);
 
     std::unique_ptr<Ui::UI> ui;
     QSettings settings;
-    // Each text field's value in force and its text as the player wrote it, which the store gets
-    // at close: a red text at close must not replace the player's last good entry at the next
-    // start. Until a field takes a text, its text is the one it loaded, red or not, so that the
-    // store keeps what it held.
-    std::vector<KeyBinding> acceptedSwitchKeys;
-    QString acceptedSwitchKeysText;
-    KeyBinding acceptedNthKey;
-    QString acceptedNthKeyText;
-    KeyBinding acceptedPauseKey;
-    QString acceptedPauseKeyText;  // trimmed, as the status line shows it
-    std::vector<std::string> acceptedGamePrograms;
-    QString acceptedGameProgramsText;
-    QString fieldProblem;  // textProblem() as of the last verdict, for the status line
+    // Each row's widget, in the table's order.
+    std::vector<QWidget*> settingWidgets;
+    // Each row's value in force, which the store gets at close: a box's or a list's as it stands,
+    // a text field's as it last took it, so that a red text at close does not replace the player's
+    // last good entry at the next start. Until a field takes a text, its text is the one it loaded,
+    // red or not, so that the store keeps what it held.
+    StoredSettings inForce;
+    std::size_t pauseKeyRow = 0;  // its text in force is the one that the status line names
+    QString fieldProblem;         // textProblem() as of the last verdict, for the status line
     std::function<QString()> desktopNotice;
     // How a guide link is opened; tests put a stand-in here.
-    std::function<bool(const QUrl&)> guideOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    std::function<bool(const QUrl&)> guideOpener = [](const QUrl& url) {
+        return QDesktopServices::openUrl(url);
+    };
     bool sessionEnding = false;
     NumberBadges badges;
-    // The settings as the engine has them: filled again at the first tick after a setting changed,
-    // into the same record so that its storage is reused.
+    // The settings as the engine has them, with what the widgets took since: each row puts its
+    // value into this one record, whose storage is reused, and marks it when that changes it.
     SwitchConfig shownConfig;
-    bool settingsChanged = true;  // since shownConfig was last filled
+    bool settingsChanged = true;  // since shownConfig was last published
     // Filled afresh at every tick into the same storage: with "System order" and no window numbers
     // shown, a tick allocates nothing while the number of game windows stays the same. "Screen
     // order" sorts a list of the windows' places at every tick, and the numbers shown are put in
     // the player's numbering on a copy of the list (sorted by place once more in "Screen order").
     GameWindowList tickWindows;
-    bool numbersShown = false;  // showNumbersCheckBox's state, kept so that the tick reads no widget
+    bool numbersShown = false;  // the showNumbers row's value, kept so that the tick reads no widget
     StatusFacts shownStatus;
     bool statusShown = false;
 };

@@ -11,7 +11,6 @@
 #endif
 
 #include "app/help_texts.h"
-#include "app/settings_keys.h"
 
 namespace {
 
@@ -37,45 +36,32 @@ QString StoredText(const QVariant& value) {
 
 }  // namespace
 
-bool StoredSettings::operator==(const StoredSettings& other) const {
-    return switchClickWithMod == other.switchClickWithMod && moveMouse == other.moveMouse &&
-           switchKeys == other.switchKeys && switchMethod == other.switchMethod &&
-           switchToNthKey == other.switchToNthKey && pauseKey == other.pauseKey &&
-           windowOrder == other.windowOrder && gamePrograms == other.gamePrograms && layout == other.layout &&
-           swapOnSwitch == other.swapOnSwitch && showNumbers == other.showNumbers;
-}
-
 StoredSettings ReadStoredSettings(const QSettings& store) {
-    using namespace settings_keys;
     StoredSettings values;
-    values.switchClickWithMod = store.value(kSwitchClickWithMod, kSwitchClickWithModDefault).toBool();
-    values.moveMouse = store.value(kMoveMouse, kMoveMouseDefault).toBool();
-    values.switchKeys = StoredText(store.value(kSwitchKeys, QLatin1String(kSwitchKeysDefault)));
-    values.switchMethod = store.value(kSwitchMethod, kSwitchMethodDefault).toInt();
-    values.switchToNthKey = StoredText(store.value(kSwitchToNthKey, QLatin1String(kSwitchToNthKeyDefault)));
-    values.pauseKey = StoredText(store.value(kPauseKey, QLatin1String(kPauseKeyDefault)));
-    values.windowOrder = store.value(kWindowOrder, kWindowOrderDefault).toInt();
-    values.gamePrograms = StoredText(store.value(kGamePrograms, QLatin1String(kGameProgramsDefault)));
-    values.layout = store.value(kLayout, kLayoutDefault).toInt();
-    values.swapOnSwitch = store.value(kSwapOnSwitch, kSwapOnSwitchDefault).toBool();
-    values.showNumbers = store.value(kShowNumbers, kShowNumbersDefault).toBool();
+    for (const SettingRow& row : SettingsTable()) {
+        const QVariant stored = store.value(QLatin1String(row.key), row.firstRun);
+        switch (row.kind) {
+            case SettingKind::Flag:
+                values.values.emplace_back(stored.toBool());
+                break;
+            case SettingKind::Choice:
+                values.values.emplace_back(stored.toInt());
+                break;
+            case SettingKind::Text:
+                values.values.emplace_back(StoredText(stored));
+                break;
+        }
+    }
     return values;
 }
 
 void WriteStoredSettings(QSettings& store, const StoredSettings& values) {
-    using namespace settings_keys;
-    store.setValue(kSwitchClickWithMod, values.switchClickWithMod);
-    store.setValue(kMoveMouse, values.moveMouse);
-    store.setValue(kSwitchKeys, values.switchKeys);
-    store.setValue(kSwitchMethod, values.switchMethod);
-    store.setValue(kSwitchToNthKey, values.switchToNthKey);
-    store.setValue(kPauseKey, values.pauseKey);
-    store.setValue(kWindowOrder, values.windowOrder);
-    store.setValue(kGamePrograms, values.gamePrograms);
-    store.setValue(kLayout, values.layout);
-    store.setValue(kSwapOnSwitch, values.swapOnSwitch);
-    store.setValue(kShowNumbers, values.showNumbers);
-    store.setValue(kLastVersion, QLatin1String(kProgramVersion));
+    const std::vector<SettingRow>& rows = SettingsTable();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        store.setValue(QLatin1String(rows[i].key), values.values[i]);
+    }
+    // Read nowhere: tells a later version what wrote the store.
+    store.setValue(QStringLiteral("lastVersion_TW"), QLatin1String(kProgramVersion));
 }
 
 std::optional<StoredSettings> ReadStoreAfresh(const QSettings& store) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// The switching settings as the per-user settings store holds them: read with each key's
-// default and Qt's conversions, written as the window has them in force, and read afresh to learn
+// The settings as the per-user settings store holds them: read with each row's first-run value
+// and Qt's conversions, written as the window has them in force, and read afresh to learn
 // what the next start will find.
 //
 // Threading model: GUI thread only, as the store itself.
@@ -9,25 +9,22 @@
 #include <QSettings>
 #include <QString>
 #include <optional>
+#include <vector>
 
+#include "app/settings_table.h"
+
+// One value per row of the settings table, in its order, of the row's kind: a bool, an int or a
+// text. As the store holds them: an index that names no item, or a text that the form shows red,
+// is replaced only when the form loads it (LoadableValue).
 struct StoredSettings {
-    bool switchClickWithMod = false;
-    bool moveMouse = false;
-    QString switchKeys;
-    int switchMethod = 0;
-    QString switchToNthKey;
-    QString pauseKey;     // as stored: one the form would show red is replaced when loaded
-    int windowOrder = 0;  // as stored: an unknown one is replaced when loaded
-    QString gamePrograms;  // as stored: one the form would show red is replaced when loaded
-    int layout = 0;        // as stored: an unknown one is replaced when loaded
-    bool swapOnSwitch = false;
-    bool showNumbers = false;
+    std::vector<QVariant> values;
 
-    bool operator==(const StoredSettings& other) const;
+    const QVariant& operator[](const char* key) const { return values[SettingIndexOf(key)]; }
+    bool operator==(const StoredSettings& other) const { return values == other.values; }
     bool operator!=(const StoredSettings& other) const { return !(*this == other); }
 };
 
-// A missing key gives its default.
+// A missing key gives its first-run value.
 StoredSettings ReadStoredSettings(const QSettings& store);
 
 // The settings and the program's version; not flushed.

@@ -76,15 +76,6 @@ struct SwitchConfig {
     Layout layout = Layout::Leave;
     // With MainAndRow: the window that a switch brings takes the main place, in one step.
     bool swapOnSwitch = false;
-
-    friend bool operator==(const SwitchConfig& a, const SwitchConfig& b) {
-        return a.switchKeys == b.switchKeys && a.switchClickWithMod == b.switchClickWithMod &&
-               a.moveMouse == b.moveMouse && a.switchMethod == b.switchMethod &&
-               a.switchToNthKey == b.switchToNthKey && a.pauseKey == b.pauseKey &&
-               a.windowOrder == b.windowOrder && a.gamePrograms == b.gamePrograms && a.layout == b.layout &&
-               a.swapOnSwitch == b.swapOnSwitch;
-    }
-    friend bool operator!=(const SwitchConfig& a, const SwitchConfig& b) { return !(a == b); }
 };
 
 // Both live for the whole process and are never destroyed: detached switch threads may still

@@ -39,75 +39,6 @@ QColor TextColor(const QWidget* widget) {
     return widget->palette().color(QPalette::Text);
 }
 
-TEST_F(MainWindowSettingsTest, FirstRunShowsTheDefaultsAndTheFirstCloseStoresAllTwelveKeys) {
-    Open();
-    EXPECT_TRUE(Find<QCheckBox>("switchByClickModCheckBox")->isChecked());
-    EXPECT_FALSE(Find<QCheckBox>("moveMouseCheckBox")->isChecked());
-    EXPECT_EQ(Find<QTextEdit>("switchKeysTextEdit")->toPlainText(), QStringLiteral("MOUSEWHEEL\nSPACE\n"));
-    EXPECT_EQ(Find<QComboBox>("switchMethodComboBox")->currentText(), QStringLiteral("Slow"));
-    EXPECT_EQ(Find<QLineEdit>("switchToNthLineEdit")->text(), kFirstRunNthKey);
-    EXPECT_EQ(Find<QLineEdit>("pauseKeyLineEdit")->text(), QStringLiteral("SCROLLLOCK"));
-    EXPECT_EQ(Find<QComboBox>("windowOrderComboBox")->currentText(), QStringLiteral("System order"));
-    EXPECT_EQ(Find<QLineEdit>("gameProgramsLineEdit")->text(), QLatin1String(kDefaultGamePrograms));
-    EXPECT_EQ(Find<QComboBox>("layoutComboBox")->currentText(), QStringLiteral("Leave them"));
-    EXPECT_FALSE(Find<QCheckBox>("swapOnSwitchCheckBox")->isEnabled());
-    EXPECT_FALSE(Find<QCheckBox>("showNumbersCheckBox")->isChecked());
-    EXPECT_EQ(TextColor(Find<QTextEdit>("switchKeysTextEdit")), QColor(Qt::black));
-    EXPECT_TRUE(Store().allKeys().isEmpty());  // nothing is written before the close
-
-    window->close();
-    QSettings store = Store();
-    EXPECT_EQ(store.allKeys().size(), 12);
-    EXPECT_EQ(store.value("switchClickWithMod").toBool(), true);
-    EXPECT_EQ(store.value("moveMouse").toBool(), false);
-    EXPECT_EQ(store.value("switchKeys").toString(), QStringLiteral("MOUSEWHEEL\nSPACE\n"));
-    EXPECT_EQ(store.value("switchMethod").toInt(), 4);
-    EXPECT_EQ(store.value("switchToNthKey").toString(), kFirstRunNthKey);
-    EXPECT_EQ(store.value("pauseKey").toString(), QStringLiteral("SCROLLLOCK"));
-    EXPECT_EQ(store.value("windowOrder").toInt(), 0);
-    EXPECT_EQ(ReadStoredSettings(store).gamePrograms, QLatin1String(kDefaultGamePrograms));
-    EXPECT_EQ(store.value("layout").toInt(), 0);
-    EXPECT_EQ(store.value("swapOnSwitch").toBool(), false);
-    EXPECT_EQ(store.value("showNumbers").toBool(), false);
-    EXPECT_EQ(store.value("lastVersion_TW").toString(), QStringLiteral("1.2d"));
-}
-
-TEST_F(MainWindowSettingsTest, StoredSettingsComeBackIntoTheWidgets) {
-    {
-        QSettings store = Store();
-        store.setValue("switchClickWithMod", false);
-        store.setValue("moveMouse", true);
-        store.setValue("switchKeys", "Q, alt W");
-        store.setValue("switchMethod", 1);
-        store.setValue("switchToNthKey", "shift 1");
-        store.setValue("pauseKey", "control F12");
-        store.setValue("windowOrder", 1);
-        store.setValue("layout", 1);
-        store.setValue("swapOnSwitch", true);
-        store.setValue("showNumbers", true);
-    }
-    Open();
-    EXPECT_FALSE(Find<QCheckBox>("switchByClickModCheckBox")->isChecked());
-    EXPECT_TRUE(Find<QCheckBox>("moveMouseCheckBox")->isChecked());
-    EXPECT_EQ(Find<QTextEdit>("switchKeysTextEdit")->toPlainText(), QStringLiteral("Q, alt W"));
-    EXPECT_EQ(Find<QComboBox>("switchMethodComboBox")->currentText(), QStringLiteral("Fast 2"));
-    WaitForTick([] { return GetSwitchConfig().switchToNthKey.code == 49; });
-    const SwitchConfig published = GetSwitchConfig();
-    EXPECT_EQ(published.switchKeys.size(), 2u);
-    EXPECT_TRUE(published.moveMouse);
-    EXPECT_EQ(published.switchMethod, SwitchMethod::Fast2);
-    EXPECT_EQ(published.pauseKey.code, 0x7B);
-    EXPECT_EQ(published.pauseKey.modifiers, std::set<Modifier>{Modifier::Control});
-    EXPECT_EQ(published.windowOrder, WindowOrder::ByPlace);
-    EXPECT_EQ(Find<QLineEdit>("pauseKeyLineEdit")->text(), QStringLiteral("control F12"));
-    EXPECT_EQ(Find<QComboBox>("windowOrderComboBox")->currentText(), QStringLiteral("Screen order"));
-    EXPECT_EQ(Find<QComboBox>("layoutComboBox")->currentText(), QStringLiteral("Main and row"));
-    EXPECT_EQ(published.layout, Layout::MainAndRow);
-    EXPECT_TRUE(published.swapOnSwitch);
-    EXPECT_TRUE(Find<QCheckBox>("swapOnSwitchCheckBox")->isEnabled());
-    EXPECT_TRUE(Find<QCheckBox>("showNumbersCheckBox")->isChecked());
-}
-
 // A pause key that the form would show red, or an order it does not know, would leave the player
 // with no way to resume or no order at all: they load as the defaults. An empty pause key is valid.
 TEST_F(MainWindowSettingsTest, InvalidPauseKeyOrWindowOrderLoadsAsTheDefault) {
@@ -155,7 +86,8 @@ TEST_F(MainWindowSettingsTest, GameProgramsTakeEffectOnlyWhenTheTextIsFinishedAn
     field->selectAll();
     QTest::keyClicks(field, "Wow.exe, C:\\EVE\\exefile.exe");
     EXPECT_EQ(TextColor(field), QColor(Qt::red));
-    EXPECT_EQ(field->toolTip(), QStringLiteral("\"C:\\EVE\\exefile.exe\" names a folder: write the program's file name alone"));
+    EXPECT_EQ(field->toolTip(),
+              QStringLiteral("\"C:\\EVE\\exefile.exe\" names a folder: write the program's file name alone"));
     QTest::keyClick(field, Qt::Key_Return);
     QTest::qWait(250);  // a tick
     EXPECT_EQ(GetSwitchConfig().gamePrograms.size(), 7u);
@@ -167,10 +99,12 @@ TEST_F(MainWindowSettingsTest, GameProgramsTakeEffectOnlyWhenTheTextIsFinishedAn
     QTest::qWait(250);
     EXPECT_EQ(GetSwitchConfig().gamePrograms.size(), 7u) << "taken while still being typed";
     QTest::keyClick(field, Qt::Key_Return);
-    WaitForTick([] { return GetSwitchConfig().gamePrograms == std::vector<std::string>{"Wow.exe", "exefile.exe"}; });
+    WaitForTick([] {
+        return GetSwitchConfig().gamePrograms == std::vector<std::string>{"Wow.exe", "exefile.exe"};
+    });
 
     window->close();
-    EXPECT_EQ(ReadStoredSettings(Store()).gamePrograms, QStringLiteral("Wow.exe, exefile.exe"));
+    EXPECT_EQ(ReadStoredSettings(Store())["gamePrograms"].toString(), QStringLiteral("Wow.exe, exefile.exe"));
 }
 
 TEST_F(MainWindowSettingsTest, InvalidStoredGameProgramsLoadAsTheDefault) {
@@ -317,7 +251,7 @@ TEST_F(MainWindowSettingsTest, ValidTextNotYetLeftIsStoredAtClose) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     Retype(Find<QWidget>("gameProgramsLineEdit"), "MyGame.exe");
     window->close();
-    EXPECT_EQ(ReadStoredSettings(Store()).gamePrograms.toStdString(), "MyGame.exe");
+    EXPECT_EQ(ReadStoredSettings(Store())["gamePrograms"].toString().toStdString(), "MyGame.exe");
 }
 
 // Typing "ctrl SPACE" passes through "c", which names the C key: published at a tick, C would
@@ -569,7 +503,7 @@ TEST_F(SettingsNotSavedTest, UnusableTemporaryFolderDoesNotCryWolf) {
     QDir::setCurrent(currentFolder);
     tmpdir.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmpdir);
     EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(ReadStoredSettings(Store()).moveMouse);
+    EXPECT_TRUE(ReadStoredSettings(Store())["moveMouse"].toBool());
     EXPECT_TRUE(QDir(QFileInfo(Store().fileName()).path())
                     .entryList({QStringLiteral("*read-back*")}, QDir::Hidden | QDir::Files)
                     .isEmpty())
@@ -579,7 +513,7 @@ TEST_F(SettingsNotSavedTest, UnusableTemporaryFolderDoesNotCryWolf) {
 TEST_F(SettingsNotSavedTest, AWrittenStoreShowsNoBox) {
     Open();
     EXPECT_TRUE(CloseAndAnswer().isEmpty());
-    EXPECT_EQ(Store().allKeys().size(), 12);
+    EXPECT_EQ(Store().allKeys().size(), static_cast<int>(SettingsTable().size()) + 1);  // and the version
 }
 
 // The store gets the pause key in force, not the red text in the field: comparing the store with

@@ -2,7 +2,7 @@
 # The real program on a private X desktop (Xvfb + openbox) with three stand-in game windows and a
 # fresh settings store: a SPACE release switches; a second start brings the running window to the
 # front, ends with status 0 and opens no window; closing through the window manager ends it with
-# status 0 and stores the twelve settings; a stored method comes back at the next start; Scroll Lock
+# status 0 and stores every setting that the README lists; a stored method comes back at the next start; Scroll Lock
 # pauses and resumes every trigger; the screen order numbers the windows by place; a "/" in the key
 # list is the / key of a UK keyboard; a pause key typed slowly takes effect only when it is whole;
 # SIGTERM, SIGHUP and SIGINT close it as the player would, saving the settings;
@@ -146,7 +146,11 @@ expect_switch_to "${game[1]}" "SPACE released after the second start"
 close_program
 
 [[ -f "$store" ]] || { fail "no settings store at $store"; exit 1; }
-[[ $(grep -c '=' "$store") == 12 ]] || fail "the store holds $(grep -c '=' "$store") keys, not 12"
+# The README's list of settings, which a unit test holds to the window's table, and the version.
+readme=$(dirname "${BASH_SOURCE[0]}")/../../README.md
+listed=$({ sed -n '/^## Settings$/,/^## /s/^| `\([A-Za-z]*\)` |.*/\1/p' "$readme"; echo lastVersion_TW; } | sort)
+stored=$(sed -n 's/^\([A-Za-z_]*\)=.*/\1/p' "$store" | sort)
+[[ $stored == "$listed" ]] || fail "the store holds the keys ${stored//$'\n'/ }, not ${listed//$'\n'/ }"
 expect_stored switchClickWithMod true
 expect_stored moveMouse false
 expect_stored switchKeys 'MOUSEWHEEL\nSPACE\n'  # the ini file's escaped line feeds

@@ -11,13 +11,13 @@
 #include <QStringList>
 #include <QTextEdit>
 
-#include "app/settings_keys.h"
+#include "app/settings_table.h"
 #include "main_window_fixture.h"
 
 namespace {
 
 const QString kDefaultKeys = QStringLiteral("MOUSEWHEEL\nSPACE\n");
-const QString kDefaultNthKey = QLatin1String(settings_keys::kSwitchToNthKeyDefault);
+const QString kDefaultNthKey = SettingRowOf("switchToNthKey").firstRun.toString();
 constexpr int kOneMegabyte = 1 << 20;
 // A line edit keeps no more than this many characters of any text it is given.
 constexpr int kLineEditMaximum = 32767;

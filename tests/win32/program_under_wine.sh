@@ -6,8 +6,8 @@
 # checks that every DLL comes from that folder, that the status line's notice says that switching
 # between separate clients needs the native program or Wine's virtual desktop, that Scroll Lock
 # pauses SPACE and resumes it with the status line's blue pause sentence shown meanwhile, and that
-# closing the window through the window manager ends the program with status 0 and leaves the twelve
-# settings in the Wine registry. Then, in Wine's virtual desktop, there is no notice, and SPACE released in a
+# closing the window through the window manager ends the program with status 0 and leaves the
+# first-run settings in the Wine registry. Then, in Wine's virtual desktop, there is no notice, and SPACE released in a
 # game client makes Wine activate the next one (ascending handle order, wrapping) while both key
 # events still reach the game; it counts how often a key typed next arrives in the new client.
 # A second start while the program runs ends with status 0 and leaves one program running. Last,

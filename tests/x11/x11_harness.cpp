@@ -26,7 +26,7 @@
 #include <string>
 #include <thread>
 
-#include "app/settings_keys.h"
+#include "app/first_run_game_programs.h"
 #include "input/hooks.h"
 #include "keys/key_names.h"
 #include "keys/switch_config.h"
@@ -95,7 +95,7 @@ SwitchConfig ParseOptions(int argc, char** argv, bool& timeHolds, int& arrangeRo
     SwitchConfig config;
     config.switchKeys = ParseKeyList("MOUSEWHEEL,SPACE");
     config.switchToNthKey = ParseEntry("SHIFT CONTROL F1");
-    config.gamePrograms = ParsePrograms(settings_keys::kGameProgramsDefault);
+    config.gamePrograms = ParsePrograms(kFirstRunGamePrograms);
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const bool hasValue = i + 1 < argc;
