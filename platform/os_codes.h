@@ -59,6 +59,19 @@ inline constexpr std::uintptr_t ResumeSuspend = 0x7;     // PBT_APMRESUMESUSPEND
 inline constexpr std::uintptr_t ResumeAutomatic = 0x12;  // PBT_APMRESUMEAUTOMATIC
 }  // namespace notice
 
+// WinEvents: the event numbers that tell of a top-level window's changes, and the object ids of the
+// window itself (an event of a window's part, the cursor or the caret carries another id).
+namespace winevent {
+inline constexpr std::uint32_t SystemForeground = 0x0003;      // EVENT_SYSTEM_FOREGROUND
+inline constexpr std::uint32_t SystemMinimizeStart = 0x0016;   // EVENT_SYSTEM_MINIMIZESTART
+inline constexpr std::uint32_t SystemMinimizeEnd = 0x0017;     // EVENT_SYSTEM_MINIMIZEEND
+inline constexpr std::uint32_t ObjectShow = 0x8002;            // EVENT_OBJECT_SHOW
+inline constexpr std::uint32_t ObjectHide = 0x8003;            // EVENT_OBJECT_HIDE
+inline constexpr std::uint32_t ObjectLocationChange = 0x800B;  // EVENT_OBJECT_LOCATIONCHANGE
+inline constexpr std::int32_t ObjectIdWindow = 0;              // OBJID_WINDOW
+inline constexpr std::int32_t ChildIdSelf = 0;                 // CHILDID_SELF
+}  // namespace winevent
+
 namespace os {
 inline constexpr int HookKeyboardLowLevel = 13;              // WH_KEYBOARD_LL
 inline constexpr int HookMouseLowLevel = 14;                 // WH_MOUSE_LL

@@ -22,6 +22,14 @@ bool Platform::SetTimer(std::uint32_t, TimerProcedure) {
     return false;
 }
 
+HookHandle Platform::SetWinEventHook(std::uint32_t, std::uint32_t, WinEventProcedure) {
+    return 0;
+}
+
+bool Platform::UnhookWinEvent(HookHandle) {
+    return false;
+}
+
 bool Platform::SetWinEventHook(WindowChangeProcedure) {
     return false;
 }

@@ -97,6 +97,11 @@ using TimerProcedure = void (*)() noexcept;
 // Called when a top-level window of another process may have moved, changed size, been shown,
 // hidden, minimised or restored, or come to the front.
 using WindowChangeProcedure = void (*)() noexcept;
+// The arguments of a WINEVENTPROC that say what the event is about: `object` and `child` tell a
+// window's own event (os_codes.h, winevent::ObjectIdWindow and ChildIdSelf) from one of its parts,
+// the cursor or the caret, which come under the same event numbers.
+using WinEventProcedure = void (*)(std::uint32_t event, WindowHandle window, std::int32_t object,
+                                   std::int32_t child) noexcept;
 
 class Platform {
 public:
@@ -176,10 +181,22 @@ public:
     virtual bool RegisterPowerSettingNotification(SystemNoticeProcedure procedure);
     // One repeating timer of the GUI thread; a null procedure kills it.
     virtual bool SetTimer(std::uint32_t milliseconds, TimerProcedure procedure);
-    // SetWinEventHook (WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS) for the location, show,
-    // hide, minimise and foreground events of top-level windows: what follows other programs'
-    // windows need not ask where they are while none moves. Null unhooks; false where such
-    // notices cannot be had (the caller then asks).
+    // SetWinEventHook(eventMin, eventMax, null, procedure, 0, 0, WINEVENT_OUTOFCONTEXT |
+    // WINEVENT_SKIPOWNPROCESS): what follows other programs' windows need not ask where they are
+    // while none moves. Every event in the range costs a message to the hook's thread, wanted or
+    // not, so ask for narrow ranges. The hook is set, served and removed on a thread of the
+    // platform's own that pumps messages for nothing else, never on the thread of the low-level
+    // hooks: a flood of events (every move of the cursor is a location change) never queues in
+    // front of them. Either call may be made from any thread and waits for that thread; once
+    // UnhookWinEvent returns, the procedure is not called for that hook again. 0 and false where
+    // the system has no such hooks, or never reports the range's events (Wine reports only a
+    // window's creation): the caller then asks.
+    virtual HookHandle SetWinEventHook(std::uint32_t eventMin, std::uint32_t eventMax,
+                                       WinEventProcedure procedure);
+    virtual bool UnhookWinEvent(HookHandle hook);
+    // Where the system has no WinEvents (X11), its own notices of the location, show, hide,
+    // minimise and foreground changes of top-level windows, on the GUI thread. Null stops them;
+    // false where no such notices can be had either (the caller then asks).
     virtual bool SetWinEventHook(WindowChangeProcedure procedure);
 
     // Whether the window belongs to a process whose token has a higher integrity level than this

@@ -4,8 +4,9 @@
 // restored, or come to the front, as the system tells it (Platform::SetWinEventHook): what follows
 // windows at the status tick asks them nothing while nothing changed.
 //
-// Threading model: GUI thread only; the count is read and bumped there, as the system's notices
-// arrive while the GUI thread pumps its messages.
+// Threading model: watching is turned on and off on the GUI thread. The count is bumped wherever
+// the platform delivers its notices (on Windows its window-event thread, on X11 the GUI thread)
+// and may be read on any thread.
 
 #include <cstdint>
 

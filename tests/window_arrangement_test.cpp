@@ -593,7 +593,7 @@ TEST_F(WindowArrangementTest, WhileTheSystemTellsOfNoChangeATickAsksNothing) {
 
     desktop.Elapse(kNewClientGraceMs);
     desktop.MoveByHand(0x20, Rect{900, 500, 1300, 800});
-    desktop.SendWindowChange();
+    desktop.SendWindowChange(0x20);
     Settle(Layout::Grid);
     EXPECT_TRUE(desktop.WindowRect(0x20) == (Rect{900, 500, 1300, 800}));  // seen, and left alone
     RequestArrangement();

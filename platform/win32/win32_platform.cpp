@@ -1,9 +1,10 @@
 // Threading model: the low-level hooks belong to the thread that installs them. The system calls
 // their procedures on that thread, and only while it pumps messages; a thread that stops pumping
 // stalls every keyboard and mouse event on the desktop until the system times the hook out. So
-// hooks are installed, removed and served on the GUI thread. Everything else here is a stateless
-// forward to a Win32 call that may be made from any thread, which lets switch threads use it
-// concurrently.
+// hooks are installed, removed and served on the GUI thread. The WinEvent hooks are not: they
+// live on a thread of their own (win_event_thread.h), so that their flood of events never queues
+// in front of the low-level hooks. Everything else here is a stateless forward to a Win32 call
+// that may be made from any thread, which lets switch threads use it concurrently.
 
 #include "platform/win32/win32_platform.h"
 
@@ -19,6 +20,8 @@
 #include "platform/thread_launcher.h"
 #include "platform/win32/integrity_level.h"
 #include "platform/win32/notice_window.h"
+#include "platform/win32/win_event_thread.h"
+#include "platform/win32/wine_desktop.h"
 
 using platform::HookHandle;
 using platform::HookProcedure;
@@ -52,6 +55,12 @@ static_assert(os::ExStyleToolWindow == WS_EX_TOOLWINDOW && os::ExStyleAppWindow 
 static_assert(os::ShowCommandShow == SW_SHOW && os::ShowCommandRestore == SW_RESTORE &&
               os::ShowCommandShowNoActivate == SW_SHOWNOACTIVATE);
 static_assert(vk::Capital == VK_CAPITAL && vk::NumLock == VK_NUMLOCK && vk::Scroll == VK_SCROLL);
+static_assert(winevent::SystemForeground == EVENT_SYSTEM_FOREGROUND &&
+              winevent::SystemMinimizeStart == EVENT_SYSTEM_MINIMIZESTART &&
+              winevent::SystemMinimizeEnd == EVENT_SYSTEM_MINIMIZEEND);
+static_assert(winevent::ObjectShow == EVENT_OBJECT_SHOW && winevent::ObjectHide == EVENT_OBJECT_HIDE &&
+              winevent::ObjectLocationChange == EVENT_OBJECT_LOCATIONCHANGE);
+static_assert(winevent::ObjectIdWindow == OBJID_WINDOW && winevent::ChildIdSelf == CHILDID_SELF);
 #ifdef _WIN64
 // A wrong cbSize makes SendInput insert nothing, silently.
 static_assert(sizeof(INPUT) == 40);
@@ -415,42 +424,19 @@ bool Win32Platform::SetTimer(std::uint32_t milliseconds, platform::TimerProcedur
     return ::SetTimer(window, win32::kNoticeTimer, milliseconds, nullptr) != 0;
 }
 
-namespace {
-
-platform::WindowChangeProcedure g_windowChange = nullptr;  // GUI thread only
-HWINEVENTHOOK g_windowEventHooks[2] = {};
-
-// Only the windows themselves: carets, cursors and the parts of windows move far more often.
-void CALLBACK OnWindowEvent(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
-    if (object == OBJID_WINDOW && child == CHILDID_SELF && window != nullptr && g_windowChange != nullptr) {
-        g_windowChange();
+HookHandle Win32Platform::SetWinEventHook(std::uint32_t eventMin, std::uint32_t eventMax,
+                                          platform::WinEventProcedure procedure) {
+    // Wine generates no WinEvent of a window but its creation (measured with Wine 8.0, in and out
+    // of its virtual desktop): a hook for any other range would never be called, and the watch
+    // would take that silence for windows that stay where they are.
+    if (win32::RunsUnderWine() && (eventMin > EVENT_OBJECT_CREATE || eventMax < EVENT_OBJECT_CREATE)) {
+        return 0;
     }
+    return ToPortable(win32::SetWinEventHookOnEventThread(eventMin, eventMax, procedure));
 }
 
-}  // namespace
-
-bool Win32Platform::SetWinEventHook(platform::WindowChangeProcedure procedure) {
-    for (HWINEVENTHOOK& hook : g_windowEventHooks) {
-        if (hook != nullptr) {
-            ::UnhookWinEvent(hook);
-            hook = nullptr;
-        }
-    }
-    g_windowChange = procedure;
-    if (procedure == nullptr) {
-        return true;
-    }
-    constexpr DWORD kFlags = WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS;
-    // Foreground, minimise start and end; shown, hidden, moved or resized.
-    g_windowEventHooks[0] = ::SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_MINIMIZEEND, nullptr,
-                                              OnWindowEvent, 0, 0, kFlags);
-    g_windowEventHooks[1] = ::SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_LOCATIONCHANGE, nullptr,
-                                              OnWindowEvent, 0, 0, kFlags);
-    if (g_windowEventHooks[0] == nullptr || g_windowEventHooks[1] == nullptr) {
-        SetWinEventHook(nullptr);
-        return false;
-    }
-    return true;
+bool Win32Platform::UnhookWinEvent(HookHandle hook) {
+    return win32::UnhookWinEventOnEventThread(ToNative<HWINEVENTHOOK>(hook));
 }
 
 bool Win32Platform::RunsWithHigherIntegrity(WindowHandle window) {

@@ -57,7 +57,9 @@ public:
     bool WTSRegisterSessionNotification(platform::SystemNoticeProcedure procedure) override;
     bool RegisterPowerSettingNotification(platform::SystemNoticeProcedure procedure) override;
     bool SetTimer(std::uint32_t milliseconds, platform::TimerProcedure procedure) override;
-    bool SetWinEventHook(platform::WindowChangeProcedure procedure) override;
+    platform::HookHandle SetWinEventHook(std::uint32_t eventMin, std::uint32_t eventMax,
+                                         platform::WinEventProcedure procedure) override;
+    bool UnhookWinEvent(platform::HookHandle hook) override;
     bool RunsWithHigherIntegrity(platform::WindowHandle window) override;
     bool IsWindowCloaked(platform::WindowHandle window) override;
     bool CreateMutexA(const char* name, bool& alreadyExists) override;

@@ -6,12 +6,6 @@ namespace win32 {
 
 namespace {
 
-bool RunsUnderWine() {
-    // Wine's ntdll exports its version; Windows' ntdll has no such export.
-    const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
 // Wine's X11 driver records the X window behind each window it shows. In a virtual desktop the
 // desktop window is such an X window of Wine's own; on the host's desktop it stands for the X root
 // window and has none (checked with Wine 8.0, in and out of a virtual desktop).
@@ -20,6 +14,15 @@ bool DesktopIsWinesOwnWindow() {
 }
 
 }  // namespace
+
+bool RunsUnderWine() {
+    // Wine's ntdll exports its version; Windows' ntdll has no such export.
+    static const bool underWine = [] {
+        const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+        return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    }();
+    return underWine;
+}
 
 bool RunsUnderWineOnHostDesktop() {
     static const bool onHostDesktop = RunsUnderWine() && !DesktopIsWinesOwnWindow();

@@ -227,12 +227,12 @@ TEST_F(MainWindowTickTest, BadgesFollowTheirWindowsAndAskNothingWhileNothingMove
     EXPECT_EQ(desktop.CountCalls("SetWindowPos"), 0u);
 
     desktop.MoveByHand(0x10, {500, 50, 1316, 689});
-    desktop.SendWindowChange();
+    desktop.SendWindowChange(0x10);
     WaitForTick([&] { return badgeMovedTo(508, 81); });
 
     Find<QCheckBox>("showNumbersCheckBox")->setChecked(false);
     WaitForTick([] { return ShownBadges().isEmpty(); });
-    EXPECT_EQ(desktop.CountCallsStartingWith("SetWinEventHook(0)"), 1u);
+    EXPECT_EQ(desktop.WinEventHooks(), 0u);
 }
 
 }  // namespace

@@ -265,6 +265,11 @@ void FakeDesktop::FailHookInstall(int hookType) {
     failingHookTypes_.push_back(hookType);
 }
 
+void FakeDesktop::FailWinEventHook(std::uint32_t event) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    failingWinEvents_.push_back(event);
+}
+
 void FakeDesktop::ThrowBefore(std::string operation) {
     std::lock_guard<std::mutex> lock(mutex_);
     throwing_.push_back(std::move(operation));
@@ -1023,22 +1028,50 @@ bool FakeDesktop::SetTimer(std::uint32_t milliseconds, platform::TimerProcedure 
     return true;
 }
 
-bool FakeDesktop::SetWinEventHook(platform::WindowChangeProcedure procedure) {
+HookHandle FakeDesktop::SetWinEventHook(std::uint32_t eventMin, std::uint32_t eventMax,
+                                        platform::WinEventProcedure procedure) {
     std::lock_guard<std::mutex> lock(mutex_);
-    Record("SetWinEventHook", {procedure != nullptr});
-    windowChange_ = procedure;
-    return true;
+    Record("SetWinEventHook", {eventMin, eventMax});
+    const bool failing =
+        std::any_of(failingWinEvents_.begin(), failingWinEvents_.end(),
+                    [&](std::uint32_t event) { return eventMin <= event && event <= eventMax; });
+    if (procedure == nullptr || eventMin > eventMax || failing) {
+        return 0;
+    }
+    const HookHandle hook = nextHook_++;
+    winEventHooks_[hook] = WinEventHook{eventMin, eventMax, procedure};
+    return hook;
 }
 
-void FakeDesktop::SendWindowChange() {
-    platform::WindowChangeProcedure procedure = nullptr;
+bool FakeDesktop::UnhookWinEvent(HookHandle hook) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("UnhookWinEvent", {Arg(hook)});
+    return winEventHooks_.erase(hook) == 1;
+}
+
+void FakeDesktop::SendWinEvent(std::uint32_t event, WindowHandle window, std::int32_t object,
+                               std::int32_t child) {
+    std::vector<platform::WinEventProcedure> procedures;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        procedure = windowChange_;
+        for (const auto& entry : winEventHooks_) {
+            if (entry.second.eventMin <= event && event <= entry.second.eventMax) {
+                procedures.push_back(entry.second.procedure);
+            }
+        }
     }
-    if (procedure != nullptr) {
-        procedure();
+    for (platform::WinEventProcedure procedure : procedures) {
+        procedure(event, window, object, child);
     }
+}
+
+void FakeDesktop::SendWindowChange(WindowHandle window) {
+    SendWinEvent(winevent::ObjectLocationChange, window, winevent::ObjectIdWindow, winevent::ChildIdSelf);
+}
+
+std::size_t FakeDesktop::WinEventHooks() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return winEventHooks_.size();
 }
 
 bool FakeDesktop::IsWindowCloaked(WindowHandle window) {

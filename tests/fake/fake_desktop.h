@@ -159,6 +159,8 @@ public:
     // Another window comes to the front just before the first later call of the named operation.
     void ChangeForegroundBefore(WindowHandle handle, std::string operation);
     void FailHookInstall(int hookType);
+    // Every later SetWinEventHook for a range that holds `event` fails.
+    void FailWinEventHook(std::uint32_t event);
     // The next call of the named operation throws, as an allocation deep in the system might.
     void ThrowBefore(std::string operation);
     void SetThreadMode(ThreadMode mode);
@@ -202,8 +204,15 @@ public:
     // The system removes the hook without telling anyone, as Windows does with a procedure that
     // was late; unhooking it afterwards fails. False when none was installed.
     bool DropHook(int hookType);
-    // Tells the window-event procedure, if one is set, that a window moved or the like.
-    void SendWindowChange();
+    // Tells every WinEvent procedure whose range holds `event` of it (on the caller's thread, as
+    // the platform's window-event thread would): of a top-level window's own change when `object`
+    // and `child` are winevent::ObjectIdWindow and ChildIdSelf, else of its part, the cursor or
+    // the caret.
+    void SendWinEvent(std::uint32_t event, WindowHandle window, std::int32_t object, std::int32_t child);
+    // A top-level window's own location change: it moved or changed size.
+    void SendWindowChange(WindowHandle window);
+    // How many WinEvent hooks are set now.
+    std::size_t WinEventHooks() const;
     // Delivers a WM_WTSSESSION_CHANGE or WM_POWERBROADCAST to the registered procedures.
     void SendNotice(std::uint32_t message, std::uintptr_t code);
     bool RawInputRegistered() const;
@@ -266,7 +275,9 @@ public:
     bool WTSRegisterSessionNotification(platform::SystemNoticeProcedure procedure) override;
     bool RegisterPowerSettingNotification(platform::SystemNoticeProcedure procedure) override;
     bool SetTimer(std::uint32_t milliseconds, platform::TimerProcedure procedure) override;
-    bool SetWinEventHook(platform::WindowChangeProcedure procedure) override;
+    HookHandle SetWinEventHook(std::uint32_t eventMin, std::uint32_t eventMax,
+                               platform::WinEventProcedure procedure) override;
+    bool UnhookWinEvent(HookHandle hook) override;
     bool RunsWithHigherIntegrity(WindowHandle window) override;
     bool IsWindowCloaked(WindowHandle window) override;
     bool CreateMutexA(const char* name, bool& alreadyExists) override;
@@ -340,7 +351,13 @@ private:
     platform::SystemNoticeProcedure sessionNotices_ = nullptr;
     platform::SystemNoticeProcedure powerNotices_ = nullptr;
     platform::TimerProcedure timer_ = nullptr;
-    platform::WindowChangeProcedure windowChange_ = nullptr;
+    struct WinEventHook {
+        std::uint32_t eventMin = 0;
+        std::uint32_t eventMax = 0;
+        platform::WinEventProcedure procedure = nullptr;
+    };
+    std::map<HookHandle, WinEventHook> winEventHooks_;
+    std::vector<std::uint32_t> failingWinEvents_;
     std::uint32_t timerPeriod_ = 0;
     std::uint32_t timerDue_ = 0;
     // Looked up by the operation's name at every call: std::less<> finds without making a string.

@@ -88,8 +88,13 @@ bool RecordingPlatform::SetTimer(std::uint32_t milliseconds, platform::TimerProc
     return real_.SetTimer(milliseconds, procedure);
 }
 
-bool RecordingPlatform::SetWinEventHook(platform::WindowChangeProcedure procedure) {
-    return real_.SetWinEventHook(procedure);
+platform::HookHandle RecordingPlatform::SetWinEventHook(std::uint32_t eventMin, std::uint32_t eventMax,
+                                                        platform::WinEventProcedure procedure) {
+    return real_.SetWinEventHook(eventMin, eventMax, procedure);
+}
+
+bool RecordingPlatform::UnhookWinEvent(platform::HookHandle hook) {
+    return real_.UnhookWinEvent(hook);
 }
 
 bool RecordingPlatform::RunsWithHigherIntegrity(WindowHandle window) {
@@ -230,7 +235,8 @@ platform::ProcessId RecordingPlatform::GetWindowProcessId(WindowHandle window) {
     return real_.GetWindowProcessId(window);
 }
 
-int RecordingPlatform::QueryFullProcessImageNameUtf8(platform::ProcessId process, char* buffer, int bufferSize) {
+int RecordingPlatform::QueryFullProcessImageNameUtf8(platform::ProcessId process, char* buffer,
+                                                     int bufferSize) {
     return real_.QueryFullProcessImageNameUtf8(process, buffer, bufferSize);
 }
 
