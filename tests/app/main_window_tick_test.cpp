@@ -142,7 +142,7 @@ TEST_F(MainWindowTickTest, StatusTextNamesAMaximisedWindowThatTheLayoutLeavesAsI
     WaitForTick([&] { return status->text().contains("found: 3."); });
     desktop.Elapse(kNewClientGraceMs);
     desktop.MaximiseByHand(0x20);
-    desktop.SendWindowChange();
+    desktop.SendWindowChange(0x20);
     WaitForTick([&] { return status->text().contains("1 maximised window left as it is."); });
     EXPECT_FALSE(status->text().contains("could not be arranged")) << status->text().toStdString();
     EXPECT_TRUE(desktop.IsZoomed(0x20));
