@@ -59,8 +59,8 @@
 // | UnhookWindowsHookEx       | deselects the raw events                                             |
 // | CallNextHookEx            | 0: there is no chain, events reach their windows in any case         |
 // | MessageBoxA               | a modal box on its own connection, text also on standard error       |
-// | CreateMutexA              | an abstract Unix socket named after the name, the user and the      |
-// |                           | display (session_name.h)                                             |
+// | CreateMutexA              | a lock (flock) of a file named after the name and the display, in a |
+// |                           | folder only the user can write (session_name.h)                      |
 // | SetPropA/GetPropA         | a property of the window named after the mark (ewmh.h)               |
 // | AllocConsole/FreeConsole  | no-ops, success; GetConsoleWindow is 0: there is no console window   |
 // | AttachThreadInput         | no-op, success: X has no per-thread input state                      |
