@@ -73,6 +73,9 @@ start_kwin() {
 }
 
 start_wayland_desktop() {
+    # On a fresh /tmp the X servers' socket folder may not exist yet: made by mutter, it is not
+    # writable for the others (1755), and mutter itself then gives up. Made as X servers make it.
+    [[ -d /tmp/.X11-unix ]] || mkdir -p -m 1777 /tmp/.X11-unix
     case $1 in
         mutter) start_mutter ;;
         kwin) start_kwin ;;
