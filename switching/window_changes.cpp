@@ -8,9 +8,14 @@ namespace {
 
 std::atomic<std::uint32_t> g_changes{0};
 bool g_watching = false;
+WindowChangeListener g_listener = nullptr;
+void* g_listenerContext = nullptr;
 
 void CountChange() noexcept {
     g_changes.fetch_add(1, std::memory_order_relaxed);
+    if (g_listener != nullptr) {
+        g_listener(g_listenerContext);
+    }
 }
 
 }  // namespace
@@ -32,4 +37,9 @@ bool WatchingWindowChanges() {
 
 std::uint32_t WindowChangeCount() {
     return g_changes.load(std::memory_order_relaxed);
+}
+
+void ListenToWindowChanges(WindowChangeListener listener, void* context) {
+    g_listener = listener;
+    g_listenerContext = context;
 }

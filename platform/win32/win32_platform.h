@@ -57,6 +57,7 @@ public:
     bool SetTimer(std::uint32_t milliseconds, platform::TimerProcedure procedure) override;
     bool SetWinEventHook(platform::WindowChangeProcedure procedure) override;
     bool RunsWithHigherIntegrity(platform::WindowHandle window) override;
+    bool SetWindowLongPtrA(platform::WindowHandle window, int index, std::intptr_t value) override;
     bool IsWindowCloaked(platform::WindowHandle window) override;
     bool CreateMutexA(const char* name, bool& alreadyExists) override;
     bool SetPropA(platform::WindowHandle window, const char* name) override;

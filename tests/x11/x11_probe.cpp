@@ -13,6 +13,13 @@
 //                                              message's type, its first two values: for an
 //                                              activation the source and the time stamp, and
 //                                              the window it is about) until it is ended
+//        tarnwhistle_x11_probe drawn-at X Y [compositing]
+//                                              prints the name (WM_NAME) of the window that the
+//                                              screen shows at the point of the root: the topmost
+//                                              viewable one there in X's stacking order, or with
+//                                              `compositing` as a compositing window manager draws
+//                                              them (mutter, kwin): every unmanaged
+//                                              (override-redirect) window above every managed one
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -20,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -81,6 +89,60 @@ int Tap(Display* display, const char* keysymName) {
     }
 }
 
+bool Contains(Display* display, Window window, int x, int y, XWindowAttributes& attributes) {
+    // An input-only window shows nothing (mutter's guard window is one, over the whole screen).
+    return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable &&
+           attributes.c_class == InputOutput &&
+           x >= attributes.x && y >= attributes.y && x < attributes.x + attributes.width + 2 * attributes.border_width &&
+           y < attributes.y + attributes.height + 2 * attributes.border_width;
+}
+
+// The name of the window or of the first named window inside it (a frame holds its client).
+std::string NameWithin(Display* display, Window window) {
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) != 0 && name != nullptr) {
+        std::string found = name;
+        XFree(name);
+        return found;
+    }
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::string found;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) != 0) {
+        for (unsigned i = count; i-- > 0 && found.empty();) {
+            found = NameWithin(display, children[i]);
+        }
+        XFree(children);
+    }
+    return found;
+}
+
+int DrawnAt(Display* display, int x, int y, bool compositing) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
+        return 1;
+    }
+    std::string drawn;
+    // Children come bottom first. With compositing, the unmanaged ones are looked at first.
+    for (int pass = compositing ? 0 : 1; pass < 2 && drawn.empty(); ++pass) {
+        for (unsigned i = count; i-- > 0 && drawn.empty();) {
+            XWindowAttributes attributes;
+            if (Contains(display, children[i], x, y, attributes) &&
+                (pass == 1 || attributes.override_redirect != 0)) {
+                drawn = NameWithin(display, children[i]);
+            }
+        }
+    }
+    XFree(children);
+    std::printf("%s\n", drawn.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,9 +160,13 @@ int main(int argc, char** argv) {
         status = Tap(display, argv[2]);
     } else if (argc == 2 && std::strcmp(argv[1], "watch-requests") == 0) {
         WatchRequests(display);
+    } else if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "drawn-at") == 0) {
+        status = DrawnAt(display, std::atoi(argv[2]), std::atoi(argv[3]),
+                         argc == 5 && std::strcmp(argv[4], "compositing") == 0);
     } else {
         std::fprintf(stderr,
-                     "usage: tarnwhistle_x11_probe keys-down | close WINDOW | tap KEYSYM | watch-requests\n");
+                     "usage: tarnwhistle_x11_probe keys-down | close WINDOW | tap KEYSYM | watch-requests | "
+                     "drawn-at X Y [compositing]\n");
     }
     XCloseDisplay(display);
     return status;
