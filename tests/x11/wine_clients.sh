@@ -14,7 +14,7 @@
 # "Main and row" with swap on switch and the number badges, a client joining and leaving, "Grid"
 # and "Stacked", each measured from outside with xwininfo; with Stacked the number shown is the
 # one of the client in front through six switches, and another program's window over a client
-# covers its number.
+# covers its number; last, how soon a badge follows its window.
 #
 #   tests/x11/wine_clients.sh [native-build-dir] [windows-build-dir]   (default: build, build-win)
 # With LATENCY_SWITCHES=N it also prints the median switch latency over N switches between the
@@ -563,6 +563,14 @@ with_layouts() {
         end_program
     done
 
+    # How soon a badge follows its window, with the windows left where they are.
+    start_program_with leave 0 || return
+    wait_for 3 badges_at_corners "${games[@]}" || fail "Leave them: the badges are not at their windows"
+    local badge
+    read -r -a badge <<<"$(badge_of 1)"
+    "$native/tests/x11/tarnwhistle_x11_probe" badge-lag "$(x_window_of "${games[0]}")" "${badge[0]}" 20 ||
+        fail "badge 1 did not follow its window"
+    end_program
 }
 
 # The median time from a SPACE release to the new active window, for the Wine clients and then,
