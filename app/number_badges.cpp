@@ -5,10 +5,6 @@
 #include <cmath>
 #include <QPainter>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-
 #include "switching/window_arrangement.h"
 #include "switching/window_badges.h"
 #include "switching/window_changes.h"
@@ -27,10 +23,9 @@ bool IsAt(const QWidget& widget, platform::Point point) {
 
 }  // namespace
 
-NumberBadge::NumberBadge()
+NumberBadge::NumberBadge(QWindow* game)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
-                           Qt::WindowTransparentForInput | Qt::BypassWindowManagerHint |
-                           Qt::NoDropShadowWindowHint) {
+                           Qt::WindowTransparentForInput | Qt::NoDropShadowWindowHint) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setObjectName(QStringLiteral("numberBadge"));
@@ -38,12 +33,11 @@ NumberBadge::NumberBadge()
     bold.setBold(true);
     bold.setPointSize(10);
     setFont(bold);
-#ifdef Q_OS_WIN
-    // Qt gives a window that takes no focus no WS_EX_NOACTIVATE: without it a click that the
-    // system did deliver, or a show, could still activate the badge instead of the game.
-    const HWND window = reinterpret_cast<HWND>(winId());
-    SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_NOACTIVATE);
-#endif
+    // A window the window manager stacks, not one kept out of its hands: a compositing window
+    // manager shows an unmanaged window above every managed one, the games' covers included.
+    winId();
+    windowHandle()->setTransientParent(game);
+    KeepBadgeInert(static_cast<platform::WindowHandle>(winId()));
 }
 
 void NumberBadge::setLabel(const QString& label) {
@@ -75,21 +69,51 @@ void NumberBadges::dropBadgesOfGoneWindows(const GameWindowList& numbered) {
 
 // Moves and changes from before the badges were made are none of theirs: a new badge reads its
 // window's place in any case.
-NumberBadges::NumberBadges() : lastMoves(ArrangementMoves()), lastChanges(WindowChangeCount()) {}
+NumberBadges::NumberBadges() : lastMoves(ArrangementMoves()), lastChanges(WindowChangeCount()) {
+    ListenToWindowChanges(WindowsChanged, this);
+}
 
-NumberBadges::Badge& NumberBadges::badgeFor(platform::WindowHandle window, std::size_t index, bool paused) {
+NumberBadges::~NumberBadges() {
+    ListenToWindowChanges(nullptr, nullptr);
+}
+
+// Where the system delivers its notices: on Windows a thread of its own, so this touches nothing
+// but the flag and posts the look to the GUI thread.
+void NumberBadges::WindowsChanged(void* context) noexcept {
+    auto* self = static_cast<NumberBadges*>(context);
+    if (self->changesQueued.exchange(true, std::memory_order_acq_rel)) {
+        return;
+    }
+    QMetaObject::invokeMethod(&self->changesReceiver, [self] { self->followChanges(); }, Qt::QueuedConnection);
+}
+
+void NumberBadges::followChanges() {
+    changesQueued.store(false, std::memory_order_release);
+    if (shown.empty()) {
+        return;
+    }
+    lastChanges = WindowChangeCount();
+    place(true, lastFront);
+}
+
+NumberBadges::Badge& NumberBadges::badgeFor(platform::WindowHandle window, std::size_t index) {
     Badge& badge = badges[window];
     if (!badge.widget) {
-        badge.widget = std::make_unique<NumberBadge>();
+        badge.game.reset(QWindow::fromWinId(static_cast<WId>(window)));
+        badge.widget = std::make_unique<NumberBadge>(badge.game.get());
     }
     const QString number = QString::number(index + 1);
     badge.widget->setLabel(paused ? QStringLiteral("%1 paused").arg(number) : number);
     return badge;
 }
 
-void NumberBadges::follow(const GameWindowList& numbered, bool paused) {
+void NumberBadges::follow(const GameWindowList& numbered, bool switchingPaused) {
     constexpr unsigned kTicksPerFullLook = 15;  // three seconds at the status tick
     dropBadgesOfGoneWindows(numbered);
+    if (numbered != shown) {
+        shown = numbered;
+    }
+    paused = switchingPaused;
     const platform::WindowHandle front = platform::Os().GetForegroundWindow();
     // A window brought to the front rises above its badge.
     const bool frontChanged = front != lastFront;
@@ -105,40 +129,47 @@ void NumberBadges::follow(const GameWindowList& numbered, bool paused) {
     const bool told = changes != lastChanges;
     lastChanges = changes;
     const bool due = watching ? told : ++ticks % kTicksPerFullLook == 0;
-    const bool fullLook = frontChanged || ticksSinceMoves < kTicksAfterMoves || due;
-    for (std::size_t i = 0; i < numbered.size(); ++i) {
-        const bool known = badges.count(numbered[i]) != 0;
-        Badge& badge = badgeFor(numbered[i], i, paused);
+    place(frontChanged || ticksSinceMoves < kTicksAfterMoves || due, front);
+}
+
+void NumberBadges::place(bool fullLook, platform::WindowHandle front) {
+    const bool watching = WatchingWindowChanges();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const bool known = badges.count(shown[i]) != 0;
+        Badge& badge = badgeFor(shown[i], i);
         BadgeSpot spot;
         if (fullLook || !known) {
-            spot = ReadBadgeSpot(numbered[i]);
-        } else if (watching || numbered[i] != front || badge.widget->isHidden()) {
+            spot = ReadBadgeSpot(shown[i]);
+        } else if (watching || shown[i] != front || badge.widget->isHidden()) {
             continue;  // stays where it is until the next full look
         } else {
-            spot.window = numbered[i];
-            spot.shown = platform::Os().ClientToScreen(numbered[i], spot.corner);
+            spot.window = shown[i];
+            spot.shown = platform::Os().ClientToScreen(shown[i], spot.corner);
         }
         if (!spot.shown) {
             badge.widget->hide();
             continue;
         }
+        const auto handle = static_cast<platform::WindowHandle>(badge.widget->winId());
         const bool appearing = badge.widget->isHidden();
         if (appearing) {
             badge.widget->show();
+            OwnBadge(handle, spot.window);
             badge.placementChecks = kPlacementChecks;
         }
         const bool misplaced = badge.placementChecks > 0 && !IsAt(*badge.widget, spot.corner);
         badge.placementChecks = std::max(badge.placementChecks - 1, 0);
         const bool moved = appearing || misplaced || spot.corner.x != badge.corner.x || spot.corner.y != badge.corner.y;
-        // Whenever all are looked at: a window can be raised over its badge without coming to the
-        // front (a move under Wine, a window manager's restacking).
-        PlaceBadge(static_cast<platform::WindowHandle>(badge.widget->winId()), spot.window, spot.corner, moved,
-                   fullLook || appearing);
+        // The system keeps an owned window above its owner, but one just shown may come on top
+        // of everything, and Wine leaves an owned window above windows that were raised over its
+        // owner: whenever all are looked at, each is put back just above its window.
+        PlaceBadge(handle, spot.window, spot.corner, moved, fullLook || appearing);
         badge.corner = spot.corner;
     }
 }
 
 void NumberBadges::clear() {
     badges.clear();
+    shown.clear();
     lastFront = 0;
 }

@@ -97,6 +97,9 @@ inline constexpr int ClassNameBufferSize = 1024;
 inline constexpr std::uint32_t GetWindowOwner = 4;            // GW_OWNER
 inline constexpr std::uint32_t GetWindowPrevious = 3;         // GW_HWNDPREV: the window above
 inline constexpr int WindowLongExStyle = -20;                 // GWL_EXSTYLE
+inline constexpr int WindowLongOwner = -8;                    // GWLP_HWNDPARENT of a top-level window
+inline constexpr std::intptr_t ExStyleTransparent = 0x20;     // WS_EX_TRANSPARENT
+inline constexpr std::intptr_t ExStyleNoActivate = 0x08000000;  // WS_EX_NOACTIVATE
 inline constexpr std::intptr_t ExStyleToolWindow = 0x80;      // WS_EX_TOOLWINDOW
 inline constexpr std::intptr_t ExStyleAppWindow = 0x40000;    // WS_EX_APPWINDOW
 // Room for a program's path (Windows allows 32767 UTF-16 units; three UTF-8 bytes each at most).

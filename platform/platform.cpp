@@ -38,6 +38,10 @@ bool Platform::RunsWithHigherIntegrity(WindowHandle) {
     return false;
 }
 
+bool Platform::SetWindowLongPtrA(WindowHandle, int, std::intptr_t) {
+    return false;
+}
+
 bool Platform::IsWindowCloaked(WindowHandle) {
     return false;
 }

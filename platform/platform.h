@@ -203,6 +203,12 @@ public:
     // process (TokenIntegrityLevel): the system then keeps its input from the hooks and refuses to
     // bring it forward from here. False wherever that cannot be told.
     virtual bool RunsWithHigherIntegrity(WindowHandle window);
+    // SetWindowLongPtrA for a window of this process, before other programs see it: the owner
+    // (os::WindowLongOwner, GWLP_HWNDPARENT), which the system keeps it just above, hides it with
+    // and leaves out of the taskbar; or the extended style (os::WindowLongExStyle), of which a
+    // platform without such styles carries out os::ExStyleNoActivate (never given the focus) and
+    // os::ExStyleToolWindow (in no taskbar or window switcher). False where it cannot be done.
+    virtual bool SetWindowLongPtrA(WindowHandle window, int index, std::intptr_t value);
     // DwmGetWindowAttribute(DWMWA_CLOAKED): the window is shown but kept off the screen, as a
     // window of another virtual desktop is. False where that cannot be told.
     virtual bool IsWindowCloaked(WindowHandle window);

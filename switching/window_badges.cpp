@@ -13,6 +13,16 @@ BadgeSpot ReadBadgeSpot(WindowHandle window) {
     return spot;
 }
 
+void KeepBadgeInert(WindowHandle badge) {
+    const std::intptr_t style = Os().GetWindowLongPtrA(badge, os::WindowLongExStyle);
+    Os().SetWindowLongPtrA(badge, os::WindowLongExStyle,
+                           style | os::ExStyleNoActivate | os::ExStyleTransparent | os::ExStyleToolWindow);
+}
+
+void OwnBadge(WindowHandle badge, WindowHandle game) {
+    Os().SetWindowLongPtrA(badge, os::WindowLongOwner, static_cast<std::intptr_t>(game));
+}
+
 void PlaceBadge(WindowHandle badge, WindowHandle game, platform::Point corner, bool moved, bool restack) {
     std::uint32_t flags = os::SwpNoSize | os::SwpNoActivate;
     WindowHandle insertAfter = restack ? Os().GetWindow(game, os::GetWindowPrevious) : os::WindowTop;

@@ -27,9 +27,15 @@ constexpr std::size_t kRanges = sizeof kWatchedEvents / sizeof kWatchedEvents[0]
 std::atomic<std::uint32_t> g_changes{0};
 bool g_watching = false;
 platform::HookHandle g_hooks[kRanges] = {};  // all 0 while the platform's own notices come instead
+// Set on the GUI thread, read where the notices are delivered.
+std::atomic<WindowChangeListener> g_listener{nullptr};
+std::atomic<void*> g_listenerContext{nullptr};
 
 void CountChange() noexcept {
     g_changes.fetch_add(1, std::memory_order_relaxed);
+    if (const WindowChangeListener listener = g_listener.load(std::memory_order_acquire)) {
+        listener(g_listenerContext.load(std::memory_order_acquire));
+    }
 }
 
 // On the platform's window-event thread, for every event in the ranges, of any window and any of
@@ -86,4 +92,10 @@ bool WatchingWindowChanges() {
 
 std::uint32_t WindowChangeCount() {
     return g_changes.load(std::memory_order_relaxed);
+}
+
+void ListenToWindowChanges(WindowChangeListener listener, void* context) {
+    g_listener.store(nullptr, std::memory_order_release);
+    g_listenerContext.store(context, std::memory_order_release);
+    g_listener.store(listener, std::memory_order_release);
 }

@@ -147,6 +147,12 @@ std::intptr_t Win32Platform::GetWindowLongPtrA(WindowHandle window, int index) {
     return ::GetWindowLongPtrA(ToNative<HWND>(window), index);
 }
 
+bool Win32Platform::SetWindowLongPtrA(WindowHandle window, int index, std::intptr_t value) {
+    // 0 is also the answer for a former value of 0: only the last error tells a failure.
+    ::SetLastError(ERROR_SUCCESS);
+    return ::SetWindowLongPtrA(ToNative<HWND>(window), index, value) != 0 || ::GetLastError() == ERROR_SUCCESS;
+}
+
 WindowHandle Win32Platform::GetForegroundWindow() {
     return ToPortable(::GetForegroundWindow());
 }

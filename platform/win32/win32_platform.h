@@ -61,6 +61,7 @@ public:
                                          platform::WinEventProcedure procedure) override;
     bool UnhookWinEvent(platform::HookHandle hook) override;
     bool RunsWithHigherIntegrity(platform::WindowHandle window) override;
+    bool SetWindowLongPtrA(platform::WindowHandle window, int index, std::intptr_t value) override;
     bool IsWindowCloaked(platform::WindowHandle window) override;
     bool CreateMutexA(const char* name, bool& alreadyExists) override;
     bool SetPropA(platform::WindowHandle window, const char* name) override;

@@ -16,6 +16,9 @@
 // | SetWinEventHook           | SubstructureNotify on the root (frames moved, resized, mapped,      |
 // |                           | unmapped) and _NET_ACTIVE_WINDOW changes, on the input connection    |
 // | IsWindowCloaked           | the window is mapped, its frame not (IsUnviewable: another workspace) |
+// | SetWindowLongPtrA         | of the program's own unmapped windows: GWLP_HWNDPARENT sets          |
+// |                           | WM_TRANSIENT_FOR; GWL_EXSTYLE's WS_EX_NOACTIVATE drops WM_TAKE_FOCUS |
+// |                           | and the input hint, WS_EX_TOOLWINDOW skips taskbar and pager         |
 // | GetWindowLongPtrA         | GWL_EXSTYLE: WS_EX_TOOLWINDOW when _NET_WM_WINDOW_TYPE is not normal |
 // | GetForegroundWindow       | _NET_ACTIVE_WINDOW of the root, 0 when None; without that property   |
 // |                           | the top-level window holding the input focus                         |
@@ -105,6 +108,7 @@
 #include "platform/x11/windows/ewmh.h"
 #include "platform/x11/windows/message_box.h"
 #include "platform/x11/windows/monitors.h"
+#include "platform/x11/windows/owned_window.h"
 #include "platform/x11/windows/window_geometry.h"
 #include "platform/x11/windows/xwayland.h"
 
@@ -282,6 +286,25 @@ public:
 
     bool SetWinEventHook(WindowChangeProcedure procedure) override {
         input_.SetWindowChangeProcedure(procedure);
+        return true;
+    }
+
+    bool SetWindowLongPtrA(WindowHandle window, int index, std::intptr_t value) override {
+        if (window == 0 || (index != os::WindowLongOwner && index != os::WindowLongExStyle)) {
+            return false;
+        }
+        requests_.With([&](Display* d) {
+            if (index == os::WindowLongOwner) {
+                SetOwner(d, ToWindow(window), static_cast<Window>(value));
+                return;
+            }
+            if ((value & os::ExStyleNoActivate) != 0) {
+                KeepFromFocus(d, ToWindow(window));
+            }
+            if ((value & os::ExStyleToolWindow) != 0) {
+                KeepFromTaskbar(d, ToWindow(window));
+            }
+        });
         return true;
     }
 

@@ -195,6 +195,19 @@ QStringList ShownBadges() {
     return labels;
 }
 
+// Owned by its game window, which the system then keeps it just above, and never activated.
+TEST_F(MainWindowTickTest, ABadgeIsOwnedByItsWindowAndInert) {
+    desktop.AddWindow(0x10, "GxWindowClass");
+    Store().setValue("showNumbers", true);
+    Open();
+    WaitForTick([] { return ShownBadges() == QStringList({"1"}); });
+    const auto calls = desktop.CallsTo({"SetWindowLongPtrA"});
+    ASSERT_EQ(calls.size(), 2u);
+    const std::string badge = calls[0].substr(calls[0].find('(') + 1, calls[0].find(',') - calls[0].find('(') - 1);
+    EXPECT_EQ(calls[0], "SetWindowLongPtrA(" + badge + ", -20, " + std::to_string(0x080000a0) + ")");
+    EXPECT_EQ(calls[1], "SetWindowLongPtrA(" + badge + ", -8, 16)");
+}
+
 TEST_F(MainWindowTickTest, BadgesSayPausedWhileSwitchingIsPaused) {
     desktop.AddWindow(0x10, "GxWindowClass");
     desktop.SetKeyToggled(vk::Scroll);  // the pause key's light on: paused from the start
@@ -226,9 +239,11 @@ TEST_F(MainWindowTickTest, BadgesFollowTheirWindowsAndAskNothingWhileNothingMove
     EXPECT_EQ(desktop.CountCalls("ClientToScreen"), 0u);
     EXPECT_EQ(desktop.CountCalls("SetWindowPos"), 0u);
 
+    // At once, not at the next tick: the system's notice queues the look.
     desktop.MoveByHand(0x10, {500, 50, 1316, 689});
     desktop.SendWindowChange(0x10);
-    WaitForTick([&] { return badgeMovedTo(508, 81); });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(badgeMovedTo(508, 81));
 
     Find<QCheckBox>("showNumbersCheckBox")->setChecked(false);
     WaitForTick([] { return ShownBadges().isEmpty(); });

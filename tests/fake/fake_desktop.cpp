@@ -171,6 +171,11 @@ void FakeDesktop::Activate(WindowHandle handle) {
     if (const auto found = windows_.find(handle); found != windows_.end()) {
         found->second.z = ++topZ_;
     }
+    for (auto& entry : windows_) {
+        if (entry.second.owner == handle && handle != 0) {
+            entry.second.z = ++topZ_;
+        }
+    }
 }
 
 void FakeDesktop::Place(Window& window, int x, int y, int width, int height, std::uint32_t flags) {
@@ -1079,6 +1084,21 @@ bool FakeDesktop::IsWindowCloaked(WindowHandle window) {
     Record("IsWindowCloaked", {Arg(window)});
     const Window* found = Find(window);
     return found != nullptr && found->cloaked;
+}
+
+bool FakeDesktop::SetWindowLongPtrA(WindowHandle window, int index, std::intptr_t value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("SetWindowLongPtrA", {Arg(window), index, value});
+    const auto found = windows_.find(window);
+    if (found == windows_.end() || (index != os::WindowLongOwner && index != os::WindowLongExStyle)) {
+        return false;
+    }
+    if (index == os::WindowLongOwner) {
+        found->second.owner = static_cast<WindowHandle>(value);
+    } else {
+        found->second.exStyle = value;
+    }
+    return true;
 }
 
 bool FakeDesktop::RunsWithHigherIntegrity(WindowHandle window) {

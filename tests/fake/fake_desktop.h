@@ -280,6 +280,8 @@ public:
     bool UnhookWinEvent(HookHandle hook) override;
     bool RunsWithHigherIntegrity(WindowHandle window) override;
     bool IsWindowCloaked(WindowHandle window) override;
+    // The owner or the extended style of a window added here; owned windows rise with their owner.
+    bool SetWindowLongPtrA(WindowHandle window, int index, std::intptr_t value) override;
     bool CreateMutexA(const char* name, bool& alreadyExists) override;
     bool SetPropA(WindowHandle window, const char* name) override;
     bool GetPropA(WindowHandle window, const char* name) override;

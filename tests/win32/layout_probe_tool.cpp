@@ -6,6 +6,9 @@
 //   win32_layout_probe badges      badge k at the client corner of the k-th client by handle,
 //                                  click-through, never activated, just above its client
 //   win32_layout_probe swap        SPACE typed into client 1 brings client 2 to the main place
+//   win32_layout_probe stacked-badges   (Stacked) through six SPACE switches the number shown at the
+//                                  client corner of the client in front is its own; then a
+//                                  window of this probe over that corner covers the number
 // Prints what it found; exit status 0 when everything held, 1 otherwise.
 
 #include <windows.h>
@@ -162,12 +165,82 @@ int CheckSwap(const std::vector<HWND>& clients) {
     return 1;
 }
 
+// The title of the window that the screen shows at the point: the topmost shown window there.
+std::string DrawnAt(POINT point) {
+    for (HWND window = GetTopWindow(nullptr); window != nullptr; window = GetWindow(window, GW_HWNDNEXT)) {
+        RECT rect = RectOf(window);
+        if (IsWindowVisible(window) && PtInRect(&rect, point)) {
+            char title[64] = {};
+            GetWindowTextA(window, title, sizeof title);
+            return title;
+        }
+    }
+    return "";
+}
+
+POINT BadgePoint(HWND client) {
+    POINT corner{3, 3};
+    ClientToScreen(client, &corner);
+    return corner;
+}
+
+// Waits up to three seconds for `title` to be shown at the point, serving this probe's own window.
+bool Shows(POINT point, const std::string& title) {
+    for (int wait = 0; wait < 30; ++wait) {
+        if (DrawnAt(point) == title) {
+            return true;
+        }
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageA(&message);
+        }
+        Sleep(100);
+    }
+    return false;
+}
+
+LRESULT CALLBACK CoverProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+int CheckStackedBadges(const std::vector<HWND>& clients) {
+    int problems = 0;
+    SetForegroundWindow(clients[0]);
+    Sleep(500);
+    for (int step = 0; step < 6; ++step) {
+        const std::size_t to = (step + 1) % 3;
+        TypeSpace();
+        const std::string number = std::to_string(to + 1);
+        const bool shown = Shows(BadgePoint(clients[to]), number);
+        std::printf("switch %d: client %zu in front %s, shown at its corner \"%s\"\n", step + 1, to + 1,
+                    GetForegroundWindow() == clients[to] ? "yes" : "no", DrawnAt(BadgePoint(clients[to])).c_str());
+        problems += shown ? 0 : 1;
+    }
+    WNDCLASSA type{};
+    type.lpfnWndProc = CoverProcedure;
+    type.hInstance = GetModuleHandleA(nullptr);
+    type.lpszClassName = "Browser";
+    RegisterClassA(&type);
+    const POINT point = BadgePoint(clients[0]);
+    HWND cover = CreateWindowExA(0, "Browser", "Browser", WS_OVERLAPPEDWINDOW | WS_VISIBLE, point.x - 20,
+                                 point.y - 20, 300, 200, nullptr, nullptr, type.hInstance, nullptr);
+    SetForegroundWindow(cover);
+    const bool covered = Shows(point, "Browser");
+    std::printf("a window over client 1: shown at its corner \"%s\"\n", DrawnAt(point).c_str());
+    problems += covered ? 0 : 1;
+    if (problems > 0) {
+        PrintZOrder();
+    }
+    DestroyWindow(cover);
+    return problems;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     const std::vector<HWND> clients = Clients();
     if (argc < 2 || clients.size() != 3) {
-        std::fprintf(stderr, "usage: win32_layout_probe check LAYOUT | badges | swap (with Game 1..3 open)\n");
+        std::fprintf(stderr, "usage: win32_layout_probe check LAYOUT | badges | swap | stacked-badges (with Game 1..3 open)\n");
         return 2;
     }
     const std::string mode = argv[1];
@@ -178,6 +251,8 @@ int main(int argc, char* argv[]) {
         problems = CheckBadges(clients);
     } else if (mode == "swap") {
         problems = CheckSwap(clients);
+    } else if (mode == "stacked-badges") {
+        problems = CheckStackedBadges(clients);
     } else {
         return 2;
     }

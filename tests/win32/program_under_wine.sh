@@ -293,6 +293,11 @@ expect_layouts_and_badges() {
         wine "$probe" check "$layout" >"$out/layout-$layout.txt" 2>&1 ||
             { cat "$out/layout-$layout.txt" >&2; fail "$layout under Wine"; }
     done
+    # Still Stacked: the number shown is the one of the client in front, and a window over it
+    # covers it.
+    wine "$probe" stacked-badges >"$out/stacked-badges.txt" 2>&1 ||
+        { cat "$out/stacked-badges.txt" >&2; fail "the badges with Stacked under Wine"; }
+    cat "$out/stacked-badges.txt"
 }
 
 # Waits until `shown` holds: the window is an X window only on the host's desktop.

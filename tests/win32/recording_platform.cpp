@@ -105,6 +105,10 @@ bool RecordingPlatform::IsWindowCloaked(WindowHandle window) {
     return real_.IsWindowCloaked(window);
 }
 
+bool RecordingPlatform::SetWindowLongPtrA(WindowHandle window, int index, std::intptr_t value) {
+    return real_.SetWindowLongPtrA(window, index, value);
+}
+
 bool RecordingPlatform::StartThread(std::function<void()> body) {
     const bool started = real_.StartThread([this, body = std::move(body)] {
         body();

@@ -99,6 +99,7 @@ public:
     bool UnhookWinEvent(platform::HookHandle hook) override;
     bool RunsWithHigherIntegrity(platform::WindowHandle window) override;
     bool IsWindowCloaked(platform::WindowHandle window) override;
+    bool SetWindowLongPtrA(platform::WindowHandle window, int index, std::intptr_t value) override;
 
     bool AllocConsole() override;
     platform::WindowHandle GetConsoleWindow() override;

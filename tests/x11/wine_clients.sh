@@ -12,7 +12,9 @@
 # EVE Online's client (exefile.exe) is switched to but arms no trigger until the game programs
 # list it, and a client whose program is taken off the list no longer counts. Then the layouts:
 # "Main and row" with swap on switch and the number badges, a client joining and leaving, "Grid"
-# and "Stacked", each measured from outside with xwininfo.
+# and "Stacked", each measured from outside with xwininfo; with Stacked the number shown is the
+# one of the client in front through six switches, and another program's window over a client
+# covers its number; last, how soon a badge follows its window.
 #
 #   tests/x11/wine_clients.sh [native-build-dir] [windows-build-dir]   (default: build, build-win)
 # With LATENCY_SWITCHES=N it also prints the median switch latency over N switches between the
@@ -33,7 +35,8 @@ wayland_packages=()
 [[ -z ${desktop:-} ]] || wayland_packages=("${WAYLAND_DESKTOP_PACKAGES[@]}")
 "$root/scripts/ensure-packages.sh" wine wine64 xvfb openbox xdotool x11-utils imagemagick python3 "${wayland_packages[@]}" || exit 1
 cmake --build "$native" --parallel "$(nproc)" --target tarnwhistle tarnwhistle_x11_harness \
-    tarnwhistle_latency_probe tarnwhistle_test_windows tarnwhistle_bare_switcher tarnwhistle_desktop_watch >"$out.build.log" 2>&1 &&
+    tarnwhistle_latency_probe tarnwhistle_test_windows tarnwhistle_bare_switcher tarnwhistle_desktop_watch \
+    tarnwhistle_x11_probe >"$out.build.log" 2>&1 &&
     cmake --build "$windows" --parallel "$(nproc)" --target win32_game_windows >>"$out.build.log" 2>&1 ||
     { tail -n 40 "$out.build.log" >&2; exit 1; }
 
@@ -371,6 +374,39 @@ badges_at_corners() {
     done
 }
 
+# The name of the window that the screen shows just inside game N's client corner, where its
+# badge is: a compositing window manager (GNOME's, KDE's) draws every unmanaged window above all
+# managed ones, whatever X's stacking order says.
+drawn_at_badge_of() {
+    local corner
+    read -r -a corner <<<"$(client_corner_of "$1")"
+    "$native/tests/x11/tarnwhistle_x11_probe" drawn-at $((corner[0] + 3)) $((corner[1] + 3)) ${desktop:+compositing}
+}
+shows_at_badge_of() { [[ "$(drawn_at_badge_of "$1")" == "$2" ]]; }
+
+# With Stacked, each switch brings the next client in front with its number on it; then a window
+# of another program over the client in front covers that number.
+badges_with_stacked() {
+    local games=("${cycle[@]}") step from to
+    put_in_front "${games[0]}"
+    wait_for 3 shows_at_badge_of "${games[0]}" 1 ||
+        fail "Stacked: '$(drawn_at_badge_of "${games[0]}")' is shown at number 1's corner, not its badge"
+    for step in 0 1 2 3 4 5; do
+        from=$((step % 3)) to=$(((step + 1) % 3))
+        expect_switch "${games[from]}" "${games[to]}" 0x20 "Stacked, SPACE" press_space
+        wait_for 3 shows_at_badge_of "${games[to]}" $((to + 1)) ||
+            fail "Stacked: with number $((to + 1)) in front, '$(drawn_at_badge_of "${games[to]}")' is shown at its badge"
+    done
+    local front=${games[0]} corner
+    read -r -a corner <<<"$(client_corner_of "$front")"
+    open_windows cover --count 1 --class Browser --size 300x200 --origin "$((corner[0] - 20)),$((corner[1] - 20))"
+    local cover=${window_ids[0]} cover_pid=${started[-1]}
+    activate "$cover"
+    wait_for 3 shows_at_badge_of "$front" "Browser 1" ||
+        fail "a window over Game $front: '$(drawn_at_badge_of "$front")' is shown at its badge, not the window"
+    kill "$cover_pid"
+}
+
 # Whether every game of `games` lies inside the work area and no two overlap (for Stacked: each
 # covers the whole work area; for Grid: all of one size; for Main and row: one window at the top,
 # the others below it).
@@ -523,8 +559,18 @@ with_layouts() {
             fail "$layout: the windows were not arranged:$(describe_frames "${games[@]}")"
         echo "$layout:$(describe_frames "${games[@]}")"
         screenshot "layout-$layout"
+        [[ $layout != stacked ]] || badges_with_stacked
         end_program
     done
+
+    # How soon a badge follows its window, with the windows left where they are.
+    start_program_with leave 0 || return
+    wait_for 3 badges_at_corners "${games[@]}" || fail "Leave them: the badges are not at their windows"
+    local badge
+    read -r -a badge <<<"$(badge_of 1)"
+    "$native/tests/x11/tarnwhistle_x11_probe" badge-lag "$(x_window_of "${games[0]}")" "${badge[0]}" 20 ||
+        fail "badge 1 did not follow its window"
+    end_program
 }
 
 # The median time from a SPACE release to the new active window, for the Wine clients and then,

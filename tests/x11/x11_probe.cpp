@@ -13,13 +13,32 @@
 //                                              message's type, its first two values: for an
 //                                              activation the source and the time stamp, and
 //                                              the window it is about) until it is ended
+//        tarnwhistle_x11_probe drawn-at X Y [compositing]
+//                                              prints the name (WM_NAME) of the window that the
+//                                              screen shows at the point of the root: the topmost
+//                                              viewable one there in X's stacking order, or with
+//                                              `compositing` as a compositing window manager draws
+//                                              them (mutter, kwin): every unmanaged
+//                                              (override-redirect) window above every managed one
+//        tarnwhistle_x11_probe badge-lag WINDOW BADGE MOVES
+//                                              moves the window MOVES times, 40 pixels to and fro
+//                                              at 100,100 in 400x300, as a pager asks the window
+//                                              manager, and prints the
+//                                              median and the largest time from the window's arrival
+//                                              (as its client corner on the root first reads so)
+//                                              to its badge's arrival at that corner, in ms
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -81,6 +100,126 @@ int Tap(Display* display, const char* keysymName) {
     }
 }
 
+bool Contains(Display* display, Window window, int x, int y, XWindowAttributes& attributes) {
+    // An input-only window shows nothing (mutter's guard window is one, over the whole screen).
+    return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable &&
+           attributes.c_class == InputOutput &&
+           x >= attributes.x && y >= attributes.y && x < attributes.x + attributes.width + 2 * attributes.border_width &&
+           y < attributes.y + attributes.height + 2 * attributes.border_width;
+}
+
+// The name of the window or of the first named window inside it (a frame holds its client).
+std::string NameWithin(Display* display, Window window) {
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) != 0 && name != nullptr) {
+        std::string found = name;
+        XFree(name);
+        return found;
+    }
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::string found;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) != 0) {
+        for (unsigned i = count; i-- > 0 && found.empty();) {
+            found = NameWithin(display, children[i]);
+        }
+        XFree(children);
+    }
+    return found;
+}
+
+int DrawnAt(Display* display, int x, int y, bool compositing) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
+        return 1;
+    }
+    std::string drawn;
+    // Children come bottom first. With compositing, the unmanaged ones are looked at first.
+    for (int pass = compositing ? 0 : 1; pass < 2 && drawn.empty(); ++pass) {
+        for (unsigned i = count; i-- > 0 && drawn.empty();) {
+            XWindowAttributes attributes;
+            if (Contains(display, children[i], x, y, attributes) &&
+                (pass == 1 || attributes.override_redirect != 0)) {
+                drawn = NameWithin(display, children[i]);
+            }
+        }
+    }
+    XFree(children);
+    std::printf("%s\n", drawn.c_str());
+    return 0;
+}
+
+bool CornerOf(Display* display, Window window, int& x, int& y) {
+    Window child = 0;
+    return XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child) != 0;
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Polls each millisecond, for up to two seconds, until `arrived` holds; false if it never did.
+template <typename Condition>
+bool PollUntil(Condition arrived) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!arrived()) {
+        if (MillisecondsSince(start) > 2000) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+int BadgeLag(Display* display, Window window, Window badge, int moves) {
+    const Atom moveResize = XInternAtom(display, "_NET_MOVERESIZE_WINDOW", False);
+    std::vector<double> lags;
+    for (int move = 0; move < moves; ++move) {
+        int x = 0;
+        int y = 0;
+        CornerOf(display, window, x, y);
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = moveResize;
+        event.xclient.format = 32;
+        // All four given, from a pager, north-west gravity: a window as large as the screen is
+        // made smaller first, as a window manager may keep such a window from moving.
+        event.xclient.data.l[0] = (1 << 8) | (1 << 9) | (1 << 10) | (1 << 11) | (2 << 12) | 1;
+        event.xclient.data.l[1] = move % 2 == 0 ? 140 : 100;
+        event.xclient.data.l[2] = 100;
+        event.xclient.data.l[3] = 400;
+        event.xclient.data.l[4] = 300;
+        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &event);
+        XFlush(display);
+        int newX = x;
+        int newY = y;
+        if (!PollUntil([&] { return CornerOf(display, window, newX, newY) && (newX != x || newY != y); })) {
+            std::printf("the window did not move\n");
+            return 1;
+        }
+        const auto arrived = std::chrono::steady_clock::now();
+        int badgeX = 0;
+        int badgeY = 0;
+        if (!PollUntil([&] { return CornerOf(display, badge, badgeX, badgeY) && badgeX == newX && badgeY == newY; })) {
+            std::printf("the badge did not follow to %d,%d (at %d,%d)\n", newX, newY, badgeX, badgeY);
+            return 1;
+        }
+        lags.push_back(MillisecondsSince(arrived));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::sort(lags.begin(), lags.end());
+    std::printf("badge lag over %d moves: median %.1f ms, largest %.1f ms\n", moves, lags[lags.size() / 2],
+                lags.back());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,9 +237,16 @@ int main(int argc, char** argv) {
         status = Tap(display, argv[2]);
     } else if (argc == 2 && std::strcmp(argv[1], "watch-requests") == 0) {
         WatchRequests(display);
+    } else if (argc == 5 && std::strcmp(argv[1], "badge-lag") == 0 && std::atoi(argv[4]) > 0) {
+        status = BadgeLag(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)),
+                          static_cast<Window>(std::strtoul(argv[3], nullptr, 0)), std::atoi(argv[4]));
+    } else if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "drawn-at") == 0) {
+        status = DrawnAt(display, std::atoi(argv[2]), std::atoi(argv[3]),
+                         argc == 5 && std::strcmp(argv[4], "compositing") == 0);
     } else {
         std::fprintf(stderr,
-                     "usage: tarnwhistle_x11_probe keys-down | close WINDOW | tap KEYSYM | watch-requests\n");
+                     "usage: tarnwhistle_x11_probe keys-down | close WINDOW | tap KEYSYM | watch-requests | "
+                     "drawn-at X Y [compositing] | badge-lag WINDOW BADGE MOVES\n");
     }
     XCloseDisplay(display);
     return status;
