@@ -70,8 +70,9 @@ const char kWindowOrderHelpText[] =
     "System order: as the system numbers the windows. A restarted game window may get another "
     "number.\n\n"
     "Screen order: like lines of text. The highest window on the screen is number 1; windows at "
-    "the same height count from left to right. A game window reopened in the same place keeps its "
-    "number, and a minimised one keeps the number of the place it comes back to.";
+    "the same height count from left to right. From then on each window keeps its number wherever "
+    "it goes: a window that closes leaves its number free, and a new one takes the lowest free "
+    "number. Arrange now numbers them afresh by place.";
 
 const char kGameProgramsHelpText[] =
     "Which programs are games: a main window of a running program named here is a game window. "

@@ -223,7 +223,9 @@ void MainWindow::timerEvent(QTimerEvent*) {
     applySwitchConfig();
     const Layout layout = shownConfig.layout;
     const WindowOrder order = shownConfig.windowOrder;
-    CollectGameWindows(tickWindows, order);
+    // By handle: the numbers need no place read while no window comes.
+    CollectGameWindows(tickWindows, WindowOrder::ByHandle);
+    FollowWindowNumbers(tickWindows, order);
     // Both follow the windows; neither asks where they are while the system tells nothing changed.
     WatchWindowChanges(layout != Layout::Leave || numbersShown);
     FollowArrangement(tickWindows, layout, order);

@@ -135,6 +135,9 @@ void NumberBadges::follow(const GameWindowList& numbered, bool switchingPaused) 
 void NumberBadges::place(bool fullLook, platform::WindowHandle front) {
     const bool watching = WatchingWindowChanges();
     for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] == 0) {
+            continue;  // a free number
+        }
         const bool known = badges.count(shown[i]) != 0;
         Badge& badge = badgeFor(shown[i], i);
         BadgeSpot spot;

@@ -41,5 +41,5 @@ void CollectGameWindows(GameWindowList& windows, WindowOrder order);
 void SortByPlace(GameWindowList& windows);
 
 // The game window after the one in front, wrapping to the first; the first when a foreign window
-// or none is in front. `windows` holds at least two.
+// or none is in front. `windows` is a numbering, whose free numbers (0) are passed over.
 platform::WindowHandle NextGameWindow(const GameWindowList& windows);

@@ -1,5 +1,6 @@
 #include "switching/switch_request.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "keys/nth_window_keys.h"
@@ -103,7 +104,7 @@ bool RestoreIfMinimised(WindowHandle target) {
 
 void SwitchToNextWindow() {
     const GameWindowList windows = NumberedGameWindows(SharedSwitchConfig()->windowOrder);
-    if (windows.size() < 2) {
+    if (std::count_if(windows.begin(), windows.end(), [](WindowHandle window) { return window != 0; }) < 2) {
         return;
     }
     RequestSwitching(NextGameWindow(windows), kSwitchDelayMs);
@@ -115,7 +116,8 @@ void SwitchToNthWindow(std::uint32_t virtualKey) {
         return;
     }
     const GameWindowList windows = NumberedGameWindows(SharedSwitchConfig()->windowOrder);
-    if (static_cast<std::size_t>(index) < windows.size()) {
+    // A free number brings nothing.
+    if (static_cast<std::size_t>(index) < windows.size() && windows[static_cast<std::size_t>(index)] != 0) {
         RequestSwitching(windows[static_cast<std::size_t>(index)], kSwitchDelayMs);
     }
 }

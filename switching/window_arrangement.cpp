@@ -59,21 +59,6 @@ Arrangement& State() {
     return state;
 }
 
-// The numbering that a layout in force keeps for "Screen order", for the hook procedures: a
-// whole list swapped in under its own lock, which is held for nothing but a copy of the pointer.
-std::mutex& NumberingMutex() {
-    static std::mutex& mutex = *new std::mutex();
-    return mutex;
-}
-std::shared_ptr<const GameWindowList>& KeptNumbering() {
-    static std::shared_ptr<const GameWindowList>& kept = *new std::shared_ptr<const GameWindowList>();
-    return kept;
-}
-void PublishNumbering(std::shared_ptr<const GameWindowList> numbering) {
-    std::lock_guard<std::mutex> lock(NumberingMutex());
-    KeptNumbering().swap(numbering);
-}
-
 bool Contains(const GameWindowList& list, WindowHandle window) {
     return std::find(list.begin(), list.end(), window) != list.end();
 }
@@ -293,6 +278,9 @@ void ApplyAfresh(Arrangement& state, const GameWindowList& windows) {
     state.numbering = windows;
     if (state.order == WindowOrder::ByPlace) {
         SortByPlace(state.numbering);
+        NumberWindowsAnew(state.numbering);
+    } else {
+        std::sort(state.numbering.begin(), state.numbering.end());
     }
     state.holders = state.numbering;
     state.placed.clear();
@@ -309,23 +297,23 @@ void ApplyAfresh(Arrangement& state, const GameWindowList& windows) {
     }
 }
 
-// Windows went or came: the gone ones are forgotten, the new ones numbered after the others, and
-// the windows that still hold places close up, the main place's window keeping it.
+// The windows in their numbers' order, the free numbers closed up.
+GameWindowList InNumberOrder(const GameWindowList& windows, WindowOrder order) {
+    GameWindowList numbering = WithoutFreeNumbers(InPlayersNumbering(windows, order));
+    if (order != WindowOrder::ByPlace) {
+        std::sort(numbering.begin(), numbering.end());
+    }
+    return numbering;
+}
+
+// Windows went or came: the gone ones are forgotten, the new ones take their numbers, and the
+// windows that still hold places close up, the main place's window keeping it.
 void CloseUp(Arrangement& state, const GameWindowList& windows) {
     const auto gone = [&windows](WindowHandle window) { return !Contains(windows, window); };
-    state.numbering.erase(std::remove_if(state.numbering.begin(), state.numbering.end(), gone), state.numbering.end());
-    GameWindowList newcomers;
     for (const WindowHandle window : windows) {
-        if (Add(state.known, window)) {
-            newcomers.push_back(window);
-        }
+        Add(state.known, window);
     }
-    if (state.order == WindowOrder::ByPlace) {
-        SortByPlace(newcomers);
-        state.numbering.insert(state.numbering.end(), newcomers.begin(), newcomers.end());
-    } else {
-        state.numbering = windows;
-    }
+    state.numbering = InNumberOrder(windows, state.order);
     state.placed.erase(std::remove_if(state.placed.begin(), state.placed.end(),
                                       [&gone](const auto& entry) { return gone(entry.first); }),
                        state.placed.end());
@@ -352,12 +340,7 @@ void CloseUp(Arrangement& state, const GameWindowList& windows) {
 // The player chose another numbering: the windows that hold places take them in the new order;
 // the hand-moved ones stay where the player put them.
 void Renumber(Arrangement& state, const GameWindowList& windows) {
-    state.numbering = windows;
-    if (state.order == WindowOrder::ByPlace) {
-        SortByPlace(state.numbering);
-    } else {
-        std::sort(state.numbering.begin(), state.numbering.end());
-    }
+    state.numbering = InNumberOrder(windows, state.order);
     auto next = state.numbering.begin();
     for (WindowHandle& holder : state.holders) {
         if (holder == 0) {
@@ -461,7 +444,6 @@ void FollowArrangement(const GameWindowList& windows, Layout layout, WindowOrder
     if (layout == Layout::Leave) {
         if (state.layout != Layout::Leave) {
             state = Arrangement{};
-            PublishNumbering(nullptr);
         }
         state.requested = false;
         return;
@@ -482,7 +464,6 @@ void FollowArrangement(const GameWindowList& windows, Layout layout, WindowOrder
     if (!afresh && renumbered) {
         Renumber(state, windows);
     }
-    PublishNumbering(std::make_shared<const GameWindowList>(state.numbering));
 }
 
 void RequestArrangement() {
@@ -530,31 +511,6 @@ bool SwapIntoMainPlace(WindowHandle target, Rect& mainPlace) {
     EmptyHandMovedPlaces(state);
     mainPlace = state.places.front();
     return true;
-}
-
-GameWindowList NumberedGameWindows(WindowOrder order) {
-    return InPlayersNumbering(CollectGameWindows(WindowOrder::ByHandle), order);
-}
-
-GameWindowList InPlayersNumbering(GameWindowList windows, WindowOrder order) {
-    if (order != WindowOrder::ByPlace) {
-        return windows;
-    }
-    std::shared_ptr<const GameWindowList> kept;
-    {
-        std::lock_guard<std::mutex> lock(NumberingMutex());
-        kept = KeptNumbering();
-    }
-    if (!kept) {
-        SortByPlace(windows);
-        return windows;
-    }
-    const auto rank = [&kept](WindowHandle window) {
-        return static_cast<std::size_t>(std::find(kept->begin(), kept->end(), window) - kept->begin());
-    };
-    std::stable_sort(windows.begin(), windows.end(),
-                     [&rank](WindowHandle a, WindowHandle b) { return rank(a) < rank(b); });
-    return windows;
 }
 
 std::size_t RefusedArrangements() {

@@ -19,6 +19,7 @@
 
 #include "keys/switch_config.h"
 #include "switching/game_windows.h"
+#include "switching/window_numbers.h"
 
 // A new client is put back into its place during this long after it appeared...
 inline constexpr std::uint32_t kNewClientGraceMs = 5000;
@@ -38,13 +39,6 @@ void RequestArrangement();
 // place `target` leaves, before the switch activates it. The rectangle it was sent to is in
 // `mainPlace`. False, moving nothing, when `target` holds no row place.
 bool SwapIntoMainPlace(platform::WindowHandle target, platform::Rect& mainPlace);
-// The game windows in the player's numbering: by handle; or by place, where a layout in force
-// keeps the numbers that its application gave (windows that came since go after them, by
-// handle), so that swaps and close-ups renumber nothing.
-GameWindowList NumberedGameWindows(WindowOrder order);
-// The same numbering of game windows already collected: by handle, as they come; by place, the
-// windows that the layout numbered first, the others after them in the order they come.
-GameWindowList InPlayersNumbering(GameWindowList windows, WindowOrder order);
 // The windows of the layout in force that the system left where they were when asked to move.
 std::size_t RefusedArrangements();
 // The windows of the layout in force that the player maximised: kept out of it, as the player's

@@ -35,6 +35,7 @@ protected:
         SetSwitchConfig(SwitchConfig{});
         FollowPauseKey(KeyBinding{});
         FollowGamePrograms({});
+        FollowWindowNumbers({}, WindowOrder::ByHandle);
         FollowArrangement({}, Layout::Leave, WindowOrder::ByHandle);
         WatchWindowChanges(false);
     }

@@ -98,7 +98,9 @@ protected:
     }
 
     void Follow(Layout layout, WindowOrder order = WindowOrder::ByHandle) {
-        FollowArrangement(CollectGameWindows(), layout, order);
+        const GameWindowList windows = CollectGameWindows();
+        FollowWindowNumbers(windows, order);
+        FollowArrangement(windows, layout, order);
     }
     // Ticks until every move has settled.
     void Settle(Layout layout, WindowOrder order = WindowOrder::ByHandle) {
@@ -382,25 +384,28 @@ TEST_F(WindowArrangementTest, SwapMovesTheNewcomerFirstAndNothingWithoutSwapOrIn
     EXPECT_FALSE(SwapIntoMainPlace(0x20, sent));
 }
 
-TEST_F(WindowArrangementTest, OthersCloseUpWhenAWindowGoesAndANewcomerIsNumberedLast) {
+// With "Screen order" a number is its window's own: a window that goes leaves its number free
+// while the places close up, and a newcomer takes the lowest free number.
+TEST_F(WindowArrangementTest, OthersCloseUpWhenAWindowGoesAndANewcomerTakesItsFreeNumber) {
     for (WindowHandle handle : {0x10, 0x20, 0x30, 0x40}) {
         AddClient(handle, kFrame100, static_cast<int>(handle) * 10, 0);
     }
     desktop.SetForeground(0x10);
     Settle(Layout::MainAndRow, WindowOrder::ByPlace);
+    const Rect firstRowPlace = desktop.WindowRect(0x20);
     const Rect secondRowPlace = desktop.WindowRect(0x30);
     desktop.RemoveWindow(0x20);
     Settle(Layout::MainAndRow, WindowOrder::ByPlace);
-    EXPECT_EQ(NumberedGameWindows(WindowOrder::ByPlace), (GameWindowList{0x10, 0x30, 0x40}));
+    EXPECT_EQ(NumberedGameWindows(WindowOrder::ByPlace), (GameWindowList{0x10, 0, 0x30, 0x40}));
     const Rect closedUp = desktop.WindowRect(0x30);
     EXPECT_LT(closedUp.left, secondRowPlace.left);
 
     AddClient(0x05, kFrame100, 0, 0);  // comes first by handle and by place
     Settle(Layout::MainAndRow, WindowOrder::ByPlace);
-    EXPECT_EQ(NumberedGameWindows(WindowOrder::ByPlace), (GameWindowList{0x10, 0x30, 0x40, 0x05}));
+    EXPECT_EQ(NumberedGameWindows(WindowOrder::ByPlace), (GameWindowList{0x10, 0x05, 0x30, 0x40}));
     EXPECT_EQ(NumberedGameWindows(WindowOrder::ByHandle), (GameWindowList{0x05, 0x10, 0x30, 0x40}));
-    const Rect joined = desktop.WindowRect(0x05);
-    EXPECT_GE(joined.top, desktop.WindowRect(0x10).bottom);  // in the row, not on the main place
+    // Number 2 in the row's first place, not on the main place.
+    EXPECT_TRUE(desktop.WindowRect(0x05) == firstRowPlace) << Show(desktop.WindowRect(0x05));
 
     RequestArrangement();  // afresh: numbered by place as they now stand
     Settle(Layout::MainAndRow, WindowOrder::ByPlace);
@@ -430,6 +435,36 @@ TEST_F(WindowArrangementTest, ASwapAfterTheMainWindowWasMovedByHandFillsTheMainP
     desktop.RunQueuedThreads();
     EXPECT_TRUE(desktop.WindowRect(0x20) == mainPlace);
     EXPECT_FALSE(Overlap(desktop.WindowRect(0x30), mainPlace)) << Show(desktop.WindowRect(0x30));
+}
+
+// Without a layout as well: a client that closes or crashes renumbers no other one; the chord for
+// its free number brings nothing, and the cycle passes it over.
+TEST_F(WindowArrangementTest, ANumberStaysWithItsWindowWhenAnotherGoes) {
+    for (WindowHandle handle : {0x10, 0x20, 0x30}) {
+        AddClient(handle, kFrame100, static_cast<int>(handle) * 20, 0);
+    }
+    desktop.SetForeground(0x10);
+    UseSwapOnSwitch(WindowOrder::ByPlace);
+    Follow(Layout::Leave, WindowOrder::ByPlace);
+    ASSERT_EQ(NumberedGameWindows(WindowOrder::ByPlace), (GameWindowList{0x10, 0x20, 0x30}));
+    desktop.MoveByHand(0x30, Rect{0, 500, 656, 1019});  // moved below the others: still number 3
+    desktop.RemoveWindow(0x20);
+    Follow(Layout::Leave, WindowOrder::ByPlace);
+    EXPECT_EQ(NumberedGameWindows(WindowOrder::ByPlace), (GameWindowList{0x10, 0, 0x30}));
+    InstallHooks();
+    desktop.SetKeyDown(vk::Shift);
+    desktop.SetKeyDown(vk::Control);
+    desktop.SendKey(wm::KeyDown, vk::F1 + 1);
+    desktop.SendKey(wm::KeyUp, vk::F1 + 1);
+    desktop.SetKeyDown(vk::Shift, false);
+    desktop.SetKeyDown(vk::Control, false);
+    desktop.RunQueuedThreads();
+    EXPECT_EQ(desktop.Foreground(), 0x10u) << "the chord for the free number 2 brings nothing";
+    desktop.SendKey(wm::KeyDown, 0x20);
+    desktop.SendKey(wm::KeyUp, 0x20);
+    desktop.RunQueuedThreads();
+    EXPECT_EQ(desktop.Foreground(), 0x30u) << "SPACE passes the free number over";
+    RemoveHooks();
 }
 
 TEST_F(WindowArrangementTest, AHandMovedWindowIsLeftAloneUntilArrangeNow) {

@@ -1,0 +1,135 @@
+#include "switching/window_numbers.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <mutex>
+
+using platform::WindowHandle;
+
+namespace {
+
+bool Contains(const GameWindowList& list, WindowHandle window) {
+    return std::find(list.begin(), list.end(), window) != list.end();
+}
+
+// GUI thread only: the numbers as the last tick left them, 0 for a free one.
+GameWindowList& Numbers() {
+    static GameWindowList& numbers = *new GameWindowList();
+    return numbers;
+}
+
+std::mutex& PublishedMutex() {
+    static std::mutex& mutex = *new std::mutex();
+    return mutex;
+}
+// Empty while the windows are numbered by handle, or not numbered yet.
+std::shared_ptr<const GameWindowList>& Published() {
+    static std::shared_ptr<const GameWindowList>& published = *new std::shared_ptr<const GameWindowList>();
+    return published;
+}
+
+void Publish() {
+    auto numbers = Numbers().empty() ? nullptr : std::make_shared<const GameWindowList>(Numbers());
+    std::lock_guard<std::mutex> lock(PublishedMutex());
+    Published().swap(numbers);
+}
+
+void DropTrailingFreeNumbers(GameWindowList& numbering) {
+    while (!numbering.empty() && numbering.back() == 0) {
+        numbering.pop_back();
+    }
+}
+
+}  // namespace
+
+void FollowWindowNumbers(const GameWindowList& windows, WindowOrder order) {
+    GameWindowList& numbers = Numbers();
+    if (order != WindowOrder::ByPlace) {
+        if (!numbers.empty()) {
+            numbers.clear();
+            Publish();
+        }
+        return;
+    }
+    if (numbers.empty()) {
+        if (!windows.empty()) {
+            GameWindowList byPlace = windows;
+            SortByPlace(byPlace);
+            NumberWindowsAnew(byPlace);
+        }
+        return;
+    }
+    bool changed = false;
+    for (WindowHandle& numbered : numbers) {
+        if (numbered != 0 && !Contains(windows, numbered)) {
+            numbered = 0;
+            changed = true;
+        }
+    }
+    const auto newcomers = std::count_if(windows.begin(), windows.end(),
+                                         [&numbers](WindowHandle window) { return !Contains(numbers, window); });
+    if (newcomers > 0) {
+        GameWindowList joining;
+        std::copy_if(windows.begin(), windows.end(), std::back_inserter(joining),
+                     [&numbers](WindowHandle window) { return !Contains(numbers, window); });
+        SortByPlace(joining);
+        auto free = numbers.begin();
+        for (const WindowHandle window : joining) {
+            free = std::find(free, numbers.end(), WindowHandle{0});
+            if (free == numbers.end()) {
+                numbers.push_back(window);
+                free = numbers.end();
+            } else {
+                *free++ = window;
+            }
+        }
+        changed = true;
+    }
+    if (changed) {
+        DropTrailingFreeNumbers(numbers);
+        Publish();
+    }
+}
+
+void NumberWindowsAnew(const GameWindowList& numbering) {
+    Numbers() = numbering;
+    Publish();
+}
+
+GameWindowList InPlayersNumbering(GameWindowList windows, WindowOrder order) {
+    if (order != WindowOrder::ByPlace) {
+        return windows;
+    }
+    std::shared_ptr<const GameWindowList> published;
+    {
+        std::lock_guard<std::mutex> lock(PublishedMutex());
+        published = Published();
+    }
+    if (!published) {
+        SortByPlace(windows);
+        return windows;
+    }
+    GameWindowList numbering(*published);
+    for (WindowHandle& numbered : numbering) {
+        if (numbered != 0 && !Contains(windows, numbered)) {
+            numbered = 0;
+        }
+    }
+    DropTrailingFreeNumbers(numbering);
+    for (const WindowHandle window : windows) {
+        if (!Contains(numbering, window)) {
+            numbering.push_back(window);
+        }
+    }
+    return numbering;
+}
+
+GameWindowList NumberedGameWindows(WindowOrder order) {
+    return InPlayersNumbering(CollectGameWindows(WindowOrder::ByHandle), order);
+}
+
+GameWindowList WithoutFreeNumbers(GameWindowList numbering) {
+    numbering.erase(std::remove(numbering.begin(), numbering.end(), WindowHandle{0}), numbering.end());
+    return numbering;
+}
