@@ -9,6 +9,7 @@
 #include "platform/os_codes.h"
 #include "platform/platform.h"
 #include "switching/game_windows.h"
+#include "switching/players_hand.h"
 
 using platform::HookHandle;
 using platform::Os;
@@ -231,6 +232,11 @@ std::intptr_t KeyboardHookProc(int code, std::uintptr_t messageKind, std::intptr
 
 std::intptr_t MouseHookProc(int code, std::uintptr_t messageKind, std::intptr_t record) noexcept {
     StampEventTime<platform::MouseRecord, os::MouseInjected>(g_mouseEventTime, code, record);
+    // Whatever is in front and whether switching is paused: a drag of a game window's frame starts
+    // with a press on the window manager's frame.
+    if (code >= 0) {
+        NoteMouseButton(messageKind);
+    }
     return ObserveAndPassOn<platform::MouseRecord, HandleMouseEvent>(g_mouseHook, g_mousePassingOn, code,
                                                                      messageKind, record);
 }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <memory>
 #include <mutex>
 #include <optional>
 
 #include "platform/os_codes.h"
+#include "switching/players_hand.h"
 #include "switching/window_changes.h"
 #include "switching/window_layout.h"
 
@@ -24,8 +24,6 @@ struct Placement {
     int waitingTicks = 0;  // since it was sent, while unsettled
     bool settled = false;
     bool pending = false;  // minimised: sent once it is restored
-    std::uint32_t joinedAt = 0;
-    int regrabs = 0;
 };
 
 struct Arrangement {
@@ -257,16 +255,12 @@ void PlaceHolders(Arrangement& state, Maximised maximised = Maximised::Leave) {
                                ? WorkArea(NextMonitor(state.monitor))
                                : Rect{};
     state.places = LayoutPlaces(state.layout, WorkArea(state.monitor), frames, state.aspect, otherWork);
-    const std::uint32_t now = Os().GetTickCount();
     for (std::size_t i = 0; i < state.places.size(); ++i) {
         const WindowHandle window = state.holders[i];
         if (window == 0) {
             continue;
         }
         auto [placement, isNew] = PlacementOf(state, window);
-        if (isNew) {
-            placement.joinedAt = now;
-        }
         if (isNew || placement.asked != state.places[i]) {
             Send(state, window, state.places[i], placement, maximised);
         }
@@ -291,10 +285,6 @@ void ApplyAfresh(Arrangement& state, const GameWindowList& windows) {
     state.monitor = LayoutMonitor(windows);
     state.aspect = state.numbering.empty() ? 0 : ReadAspect(state.numbering.front());
     PlaceHolders(state, Maximised::Restore);
-    // Only a client that appears later is given back its place while it loads.
-    for (auto& entry : state.placed) {
-        entry.second.regrabs = kNewClientRegrabs;
-    }
 }
 
 // The windows in their numbers' order, the free numbers closed up.
@@ -370,7 +360,8 @@ void Watch(Arrangement& state) {
         return;
     }
     state.changesSeen = WindowChangeCount();
-    const std::uint32_t now = Os().GetTickCount();
+    // The player's hand is on the window in front: a press on its frame brings it there.
+    const WindowHandle handled = PlayersHandSinceLastLook() ? Os().GetForegroundWindow() : 0;
     for (std::size_t i = 0; i < state.holders.size() && i < state.places.size(); ++i) {
         const WindowHandle window = state.holders[i];
         if (window == 0) {
@@ -408,11 +399,12 @@ void Watch(Arrangement& state) {
         if (rect == placement.landed) {
             continue;
         }
-        if (now - placement.joinedAt < kNewClientGraceMs && placement.regrabs < kNewClientRegrabs) {
-            ++placement.regrabs;
-            Send(state, window, placement.asked, placement);
-        } else if (Os().IsZoomed(window)) {
+        if (Os().IsZoomed(window)) {
             LeaveMaximised(state, window);
+        } else if (window != handled) {
+            // The client's own move, put back; one that takes its own place again at once ends
+            // where it wants, counted as kept in place.
+            Send(state, window, placement.asked, placement);
         } else {
             Add(state.handMoved, window);
         }

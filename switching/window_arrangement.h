@@ -3,12 +3,12 @@
 // Keeps the game windows in the player's layout, and numbers them as the player sees them.
 //
 // The layout is applied afresh when the player picks it or asks for it again, and kept at every
-// status tick: when a game window appears or goes, the others close up; a new client is put back
-// into its place a few times during its first seconds, as clients resize themselves while they
-// load. A window that was moved or resized by anyone else after it had settled is left where it
-// is until the layout is applied afresh: nothing here moves a window back again and again. Every
-// move is posted to the window's own thread (SWP_ASYNCWINDOWPOS) and then watched for where it
-// landed; a window that the system left where it was counts as refused.
+// status tick: when a game window appears or goes, the others close up; a client that moves or
+// resizes its window by itself (as clients do while they load, and later) is put back whenever it
+// does. A window that the player moved, resized (players_hand.h) or maximised is left where the
+// player put it until the layout is applied afresh. Every move is posted to the window's own
+// thread (SWP_ASYNCWINDOWPOS) and then watched for where it landed; a window that the system left
+// where it was, or that takes its own place again at once, counts as kept in place.
 //
 // Threading model: FollowArrangement and RequestArrangement run on the GUI thread, at the status
 // tick; SwapIntoMainPlace on switch threads; NumberedGameWindows also inside the hook procedures,
@@ -21,10 +21,6 @@
 #include "switching/game_windows.h"
 #include "switching/window_numbers.h"
 
-// A new client is put back into its place during this long after it appeared...
-inline constexpr std::uint32_t kNewClientGraceMs = 5000;
-// ...at most this many times.
-inline constexpr int kNewClientRegrabs = 3;
 // A move that has not landed where it was sent after this many ticks has landed where it is.
 inline constexpr int kSettleTicks = 3;
 

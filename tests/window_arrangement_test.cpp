@@ -8,6 +8,7 @@
 #include "engine_fixture.h"
 #include "input/hooks.h"
 #include "platform/os_codes.h"
+#include "switching/players_hand.h"
 #include "switching/switch_request.h"
 #include "switching/window_layout.h"
 
@@ -112,6 +113,15 @@ protected:
         Rect client;
         desktop.GetClientRect(handle, client);
         return static_cast<double>(client.right) / client.bottom;
+    }
+
+    // The player drags the window's frame: a press on it brings the window to the front, the
+    // button is held while it moves.
+    void DragByHand(WindowHandle window, const Rect& rect) {
+        desktop.SetForeground(window);
+        NoteMouseButton(wm::LButtonDown);
+        desktop.MoveByHand(window, rect);
+        NoteMouseButton(wm::LButtonUp);
     }
 
     void UseSwapOnSwitch(WindowOrder order) {
@@ -422,7 +432,7 @@ TEST_F(WindowArrangementTest, ASwapAfterTheMainWindowWasMovedByHandFillsTheMainP
     Settle(Layout::MainAndRow);
     const Rect mainPlace = desktop.WindowRect(0x10);
     const Rect byHand{900, 500, 1300, 800};
-    desktop.MoveByHand(0x10, byHand);
+    DragByHand(0x10, byHand);
     Settle(Layout::MainAndRow);
     RequestSwitching(0x30, 0);
     desktop.RunQueuedThreads();
@@ -472,7 +482,7 @@ TEST_F(WindowArrangementTest, AHandMovedWindowIsLeftAloneUntilArrangeNow) {
     Settle(Layout::Grid);
     const Rect place = desktop.WindowRect(0x20);
     const Rect byHand{900, 500, 1300, 800};
-    desktop.MoveByHand(0x20, byHand);
+    DragByHand(0x20, byHand);
     desktop.ClearCalls();
     for (int tick = 0; tick < 30; ++tick) {
         desktop.Elapse(200);
@@ -500,7 +510,6 @@ TEST_F(WindowArrangementTest, ArrangingAfreshRestoresAMaximisedClientAndPlacesIt
             Settle(Layout::Grid);
         }
         desktop.MaximiseByHand(0x20);
-        desktop.Elapse(kNewClientGraceMs);
         if (arrangeNow) {
             RequestArrangement();
         }
@@ -523,7 +532,6 @@ TEST_F(WindowArrangementTest, KeepingTheLayoutLeavesAClientThePlayerMaximised) {
     AddThreeClients();
     UseSwapOnSwitch(WindowOrder::ByHandle);
     Settle(Layout::MainAndRow);
-    desktop.Elapse(kNewClientGraceMs);
     desktop.MaximiseByHand(0x30);
     const Rect maximised = desktop.WindowRect(0x30);
     desktop.ClearCalls();
@@ -553,7 +561,7 @@ TEST_F(WindowArrangementTest, AnotherNumberingLeavesAHandMovedWindowWhereItIs) {
     AddThreeClients();
     Settle(Layout::Grid);
     const Rect byHand{900, 500, 1300, 800};
-    desktop.MoveByHand(0x20, byHand);
+    DragByHand(0x20, byHand);
     Settle(Layout::Grid);
     desktop.ClearCalls();
     Settle(Layout::Grid, WindowOrder::ByPlace);
@@ -563,29 +571,60 @@ TEST_F(WindowArrangementTest, AnotherNumberingLeavesAHandMovedWindowWhereItIs) {
     EXPECT_TRUE(desktop.WindowRect(0x20) == byHand);
 }
 
-TEST_F(WindowArrangementTest, ANewClientThatResizesItselfWhileItLoadsIsPutBackAFewTimesOnly) {
+// A client resizes its window by itself while it loads and long after (a resolution of its own
+// at 8 s, 15 s): put back whenever it does. The player's drag, made with a button held on the
+// window in front, stays.
+TEST_F(WindowArrangementTest, AClientsOwnMoveIsPutBackWheneverItComesAndThePlayersDragStays) {
     AddClient(0x10, kFrame100);
     desktop.SetForeground(0x10);
     Settle(Layout::Grid);
     AddClient(0x20, kFrame100);
     Settle(Layout::Grid);
     const Rect place = desktop.WindowRect(0x20);
-    for (int load = 0; load < kNewClientRegrabs; ++load) {
-        desktop.MoveByHand(0x20, Rect{0, 0, 1024, 768});
-        desktop.Elapse(500);
+    for (const std::uint32_t later : {0u, 500u, 8000u, 15000u}) {
+        desktop.Elapse(later);
+        desktop.MoveByHand(0x20, Rect{0, 0, 1024, 768});  // no button held: the client's own
         Settle(Layout::Grid);
-        EXPECT_TRUE(desktop.WindowRect(0x20) == place) << load;
+        EXPECT_TRUE(desktop.WindowRect(0x20) == place) << "after " << later << " ms";
     }
-    desktop.MoveByHand(0x20, Rect{0, 0, 1024, 768});  // once more: the player's, or the client's last word
-    Settle(Layout::Grid);
-    EXPECT_TRUE(desktop.WindowRect(0x20) == (Rect{0, 0, 1024, 768}));
+    struct Drag {
+        const char* what;
+        bool onTheWindowInFront;
+        bool held;  // the button still held when the layout looks
+    };
+    for (const Drag drag : {Drag{"a drag that ended", true, false}, Drag{"a drag under way", true, true},
+                            Drag{"a click elsewhere meanwhile", false, false}}) {
+        SCOPED_TRACE(drag.what);
+        RequestArrangement();
+        Settle(Layout::Grid);
+        desktop.SetForeground(drag.onTheWindowInFront ? 0x20 : 0x10);
+        NoteMouseButton(wm::LButtonDown);
+        desktop.MoveByHand(0x20, Rect{5, 5, 500, 500});
+        if (!drag.held) {
+            NoteMouseButton(wm::LButtonUp);
+        }
+        Settle(Layout::Grid);
+        NoteMouseButton(wm::LButtonUp);
+        EXPECT_EQ(desktop.WindowRect(0x20) == (Rect{5, 5, 500, 500}), drag.onTheWindowInFront);
+    }
+}
 
-    AddClient(0x30, kFrame100);
+// The hook notes the player's buttons whatever is in front, also while switching is paused.
+TEST_F(WindowArrangementTest, TheMouseHookNotesThePlayersButtonsWhateverIsInFront) {
+    AddClient(0x10, kFrame100);
+    AddClient(0x20, kFrame100);
+    desktop.AddWindow(0x99, "ForeignWindowClass");
+    desktop.SetForeground(0x10);
     Settle(Layout::Grid);
-    desktop.Elapse(kNewClientGraceMs);  // after its first seconds, a move is the player's
-    desktop.MoveByHand(0x30, Rect{5, 5, 500, 500});
+    InstallHooks();
+    desktop.SetForeground(0x99);
+    desktop.SendMouse(wm::LButtonDown);
+    desktop.SetForeground(0x20);
+    desktop.MoveByHand(0x20, Rect{5, 5, 500, 500});
+    desktop.SendMouse(wm::LButtonUp);
     Settle(Layout::Grid);
-    EXPECT_TRUE(desktop.WindowRect(0x30) == (Rect{5, 5, 500, 500}));
+    EXPECT_TRUE(desktop.WindowRect(0x20) == (Rect{5, 5, 500, 500}));
+    RemoveHooks();
 }
 
 TEST_F(WindowArrangementTest, AWindowThatStaysWhereItWasCountsAsRefusedAndIsNotAskedAgain) {
@@ -626,8 +665,7 @@ TEST_F(WindowArrangementTest, WhileTheSystemTellsOfNoChangeATickAsksNothing) {
     }
     EXPECT_EQ(desktop.CountCalls("GetWindowPlace"), 0u);
 
-    desktop.Elapse(kNewClientGraceMs);
-    desktop.MoveByHand(0x20, Rect{900, 500, 1300, 800});
+    DragByHand(0x20, Rect{900, 500, 1300, 800});
     desktop.SendWindowChange(0x20);
     Settle(Layout::Grid);
     EXPECT_TRUE(desktop.WindowRect(0x20) == (Rect{900, 500, 1300, 800}));  // seen, and left alone

@@ -140,7 +140,6 @@ TEST_F(MainWindowTickTest, StatusTextNamesAMaximisedWindowThatTheLayoutLeavesAsI
     Open();
     auto* status = Find<QLabel>("statusBar");
     WaitForTick([&] { return status->text().contains("found: 3."); });
-    desktop.Elapse(kNewClientGraceMs);
     desktop.MaximiseByHand(0x20);
     desktop.SendWindowChange(0x20);
     WaitForTick([&] { return status->text().contains("1 maximised window left as it is."); });
