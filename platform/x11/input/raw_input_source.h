@@ -6,9 +6,8 @@
 //
 // Threading model: owns the events connection and is used only by the thread that drives the
 // event loop (the GUI thread), which is where the hook procedures then run. The key state it keeps
-// is read from other threads through KeyState. Round trips on the connection are made only while
-// ProcessPendingEvents drains the queue, which then reads what they queued; the event selections,
-// which only the receiving connection can make, raise the descriptor (events_descriptor.h).
+// is read from other threads through KeyState. Which calls may use the connection, and when:
+// x11_platform.cpp.
 
 #include <X11/Xlib.h>
 
