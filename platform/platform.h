@@ -80,7 +80,10 @@ struct KeyboardInput {
 // valid only when `code` is not negative.
 using HookProcedure = std::intptr_t (*)(int code, std::uintptr_t messageKind, std::intptr_t record) noexcept;
 
-// Called once per top-level window; returning false ends the enumeration.
+// Called once per window that EnumWindows lists, unfiltered: on Windows every top-level window,
+// hidden, minimised, owned and tool windows among them; on X11 the window manager's client windows,
+// shown or minimised (without one, what x11_platform.cpp says stands in). Which of them count is
+// the callback's to decide. Returning false ends the enumeration.
 using EnumWindowsProc = bool (*)(WindowHandle window, std::intptr_t context) noexcept;
 using EnumMonitorsProc = bool (*)(MonitorHandle monitor, std::intptr_t context) noexcept;
 

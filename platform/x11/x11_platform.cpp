@@ -45,6 +45,7 @@
 // | GetWindowRect             | client area on the root grown by _NET_FRAME_EXTENTS and the border   |
 // | GetWindowPlace            | the same rectangle: a minimised window's frame stays where it was;   |
 // |                           | on the event thread kept per client until its events say it moved    |
+// |                           | (read on the request connection, as every reply off the drain is)    |
 // | GetClientRect             | the client window's own size, without frame and border               |
 // | ScreenToClient/ClientToScreen | offset by the client area's origin on the root                   |
 // | MonitorFromWindow         | XRandR monitor with the largest overlap, else by the flags; the     |
@@ -75,14 +76,25 @@
 // | SwitchToThread            | std::this_thread::yield; true, as it cannot tell whether one ran     |
 // | StartThread               | std::thread, detached, created by the launcher thread                |
 //
-// Threading model: window, cursor, key-state and time calls come from the GUI thread and from
-// switch threads at once. They share one X connection (RequestConnection), used under a mutex for
-// one short exchange with the server at a time; no callback runs while the mutex is held. The
-// raw input events arrive on a second connection that only the GUI thread touches, so reading
-// input never waits for a switch thread. On that thread the window in front and its class come
-// from FrontWindowCache, so a hook procedure does not wait for the server on every event, and the
-// window list and the classes from ClientListCache, so a switch request or a status tick does not
-// wait for it either.
+// Threading and connection model: window, cursor, key-state and time calls come from the GUI
+// thread and from switch threads at once. They share the request connection (RequestConnection),
+// used under a mutex for one short exchange with the server at a time; no callback runs while the
+// mutex is held. The events connection (RawInputSource) is the GUI thread's alone, and reading
+// input never waits for a switch thread. Its rule: no call may leave events in Xlib's queue with
+// nothing to announce them, since the event loop sleeps until ConnectionFd is readable.
+//   - Every call that waits for a reply goes to the request connection, on any thread, unless it
+//     runs inside ProcessPendingEvents's drain, which reads what it queued before returning: there
+//     the client list is read again in order with the events that name a change (ClientListCache),
+//     and the keyboard description after a change of it (KeyboardMap). The hook procedures' calls
+//     all go to the request connection.
+//   - The event selections (hooks installed or removed, window changes watched), which only the
+//     connection that receives the events can make, send no request that has a reply; their flush
+//     may still read what was waiting, so each raises the descriptor (events_descriptor.h).
+//   - Set-up (the marker window's, the client list's and the keyboard's first reads) raises it too.
+// On the GUI thread the window in front and its class come from FrontWindowCache, so a hook
+// procedure does not wait for the server on every event, and the window list, the classes and the
+// places from ClientListCache, so a switch request or a status tick does not wait for it either.
+// The message box has a connection of its own.
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -178,7 +190,7 @@ public:
           hasXTest_(HasXTest(requests)),
           xwayland_(IsXwayland(requests)),
           injectionMarker_(requests, events),
-          clients_(events, atoms_),
+          clients_(events, requests_, atoms_),
           input_(events, keyState_, frontWindow_, injectionMarker_, clients_, supported_) {
         StartThreadLauncher();
     }

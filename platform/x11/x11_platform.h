@@ -4,7 +4,8 @@
 //
 // The event loop that runs the hook procedures is the caller's: it watches ConnectionFd() for
 // input (a QSocketNotifier, or poll) and calls ProcessPendingEvents() on the GUI thread whenever
-// the descriptor is readable.
+// the descriptor is readable, and only then. The descriptor is readable whenever events wait, on
+// the socket or in Xlib's queue (x11_platform.cpp says how the seam keeps that true).
 //
 // Threading model: as the seam requires. The window, cursor, key-state and time operations may be
 // called from any thread; the hook operations, ConnectionFd and ProcessPendingEvents belong to

@@ -242,11 +242,16 @@ is_viewable() { [[ "$(map_state "$1")" == IsViewable ]]; }
 # A minimised target is restored and activated by every method, and so is a target on another
 # workspace: shown with its workspace (or, by window managers that do so, brought to this one).
 # The places that numbering by place keeps from the windows' events agree with the server's as
-# the windows move, change size, are minimised, restored, and as one more appears and goes.
+# the windows move, change size, are minimised, restored, and as one more appears and goes. And a
+# key release that waits unread while the status tick reads those places (and makes its other
+# calls) is still announced to an event loop that reads only when the descriptor says so.
 scenario_screen_order() {
-    "$(dirname "$harness")/tarnwhistle_x11_places_check" >"$work/places.out" 2>&1 ||
-        { cat "$work/places.out" >&2; fail "the kept places disagree with the server's"; }
-    cat "$work/places.out"
+    local check
+    for check in queued_release places; do
+        "$(dirname "$harness")/tarnwhistle_x11_${check}_check" >"$work/$check.out" 2>&1 ||
+            { cat "$work/$check.out" >&2; fail "$check check failed"; }
+        cat "$work/$check.out"
+    done
 }
 
 scenario_hidden_targets() {

@@ -10,6 +10,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 
 #include <chrono>
 #include <memory>
@@ -57,17 +58,28 @@ bool Agree(std::string& disagreement) {
     return true;
 }
 
+// Up to 20 ms: the events are read when the descriptor says they wait, as the program reads them.
+void ReadEventsAWhile() {
+    pollfd descriptor{g_x11->ConnectionFd(), POLLIN, 0};
+    if (poll(&descriptor, 1, 20) > 0) {
+        g_x11->ProcessPendingEvents();
+    }
+}
+
+std::chrono::steady_clock::time_point ThreeSecondsOn() {
+    return std::chrono::steady_clock::now() + std::chrono::seconds(3);
+}
+
 // The window manager takes a moment: the kept places must agree within three seconds, the
 // events read meanwhile.
 bool Settled(const char* step) {
     std::string disagreement;
-    for (int tries = 0; tries < 150; ++tries) {
-        g_x11->ProcessPendingEvents();
+    for (const auto deadline = ThreeSecondsOn(); std::chrono::steady_clock::now() < deadline;) {
+        ReadEventsAWhile();
         if (Agree(disagreement)) {
             std::printf("%s: %zu game windows, kept places agree\n", step, CollectGameWindows().size());
             return true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     std::printf("FAIL after %s: %s\n", step, disagreement.c_str());
     return false;
@@ -76,12 +88,11 @@ bool Settled(const char* step) {
 // Waits, reading events, until the server shows the change that `changed` looks for.
 template <typename Changed>
 bool WaitFor(Changed changed) {
-    for (int tries = 0; tries < 150; ++tries) {
-        g_x11->ProcessPendingEvents();
+    for (const auto deadline = ThreeSecondsOn(); std::chrono::steady_clock::now() < deadline;) {
+        ReadEventsAWhile();
         if (changed()) {
             return true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
 }

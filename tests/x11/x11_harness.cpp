@@ -18,6 +18,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -32,6 +33,7 @@
 #include "keys/switch_config.h"
 #include "platform/x11/x11_platform.h"
 #include "switching/game_programs.h"
+#include "switching/game_windows.h"
 #include "switching/synthesised_keys.h"
 #include "switching/window_arrangement.h"
 #include "tests/hook_hold_timer.h"
@@ -143,6 +145,40 @@ void TimeArrangements(int rounds) {
     FollowArrangement({}, Layout::Leave, WindowOrder::ByHandle);
 }
 
+// As the program's event loop: events are read when the descriptor says they wait, and only then;
+// between them the status tick makes the reads it makes in the program, the game windows in the
+// order of the player's numbering, on this thread. Ends at SIGTERM or SIGINT, or when the input
+// connection is lost.
+void RunEventLoop(platform::x11::X11Platform& desktop, WindowOrder order) {
+    constexpr auto kStatusTick = std::chrono::milliseconds(200);  // the main window's
+    // The stop signals are let in only while the loop waits, so that none falls between its test
+    // and the wait.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    sigset_t whileWaiting;
+    sigprocmask(SIG_BLOCK, &stopSignals, &whileWaiting);
+
+    GameWindowList tickWindows;
+    auto nextTick = std::chrono::steady_clock::now();
+    pollfd connection{desktop.ConnectionFd(), POLLIN, 0};
+    while (g_stopRequested == 0 && !desktop.InputConnectionLost()) {
+        const auto untilTick = std::max(std::chrono::steady_clock::duration::zero(),
+                                        nextTick - std::chrono::steady_clock::now());
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(untilTick);
+        const timespec timeout{static_cast<time_t>(seconds.count()),
+                               static_cast<long>(std::chrono::nanoseconds(untilTick - seconds).count())};
+        if (ppoll(&connection, 1, &timeout, &whileWaiting) > 0) {
+            desktop.ProcessPendingEvents();
+        }
+        if (std::chrono::steady_clock::now() >= nextTick) {
+            CollectGameWindows(tickWindows, order);
+            nextTick = std::chrono::steady_clock::now() + kStatusTick;
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,11 +211,7 @@ int main(int argc, char** argv) {
     std::printf("ready\n");
     std::fflush(stdout);
 
-    pollfd connection{desktop->ConnectionFd(), POLLIN, 0};
-    while (g_stopRequested == 0) {
-        desktop->ProcessPendingEvents();
-        poll(&connection, 1, 100);
-    }
+    RunEventLoop(*desktop, config.windowOrder);
     RemoveHooks();
     OwnKeys().Close();  // as the program does: nothing that a switch pressed stays down
     return 0;

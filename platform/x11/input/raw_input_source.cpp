@@ -86,6 +86,7 @@ RawInputSource::RawInputSource(Display* display, KeyState& keyState, FrontWindow
                                InjectionMarker& injectionMarker, ClientListCache& clients,
                                SupportedAtoms& supported)
     : display_(display),
+      descriptor_(ConnectionNumber(display)),
       root_(DefaultRootWindow(display)),
       keyState_(keyState),
       frontWindow_(frontWindow),
@@ -101,6 +102,7 @@ RawInputSource::RawInputSource(Display* display, KeyState& keyState, FrontWindow
     xinputOpcode_ = QueryXInputOpcode(display_);
     WatchKeyboard();
     FindInjectingDevices();
+    descriptor_.Raise();  // what arrived during these round trips is queued
 }
 
 void RawInputSource::WatchKeyboard() {
@@ -179,13 +181,14 @@ void RawInputSource::SelectRawEvents() {
     XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
     XISelectEvents(display_, root_, &mask, 1);
     XFlush(display_);
+    descriptor_.Raise();  // the flush read what was waiting
 }
 
 // Xlib answers a broken connection by ending the process from inside whichever call met it, so
 // the socket is looked at first: readable with nothing to read is its end.
 bool RawInputSource::ConnectionAlive() const noexcept {
     char next = 0;
-    const ssize_t peeked = recv(ConnectionFd(), &next, 1, MSG_PEEK | MSG_DONTWAIT);
+    const ssize_t peeked = recv(ConnectionNumber(display_), &next, 1, MSG_PEEK | MSG_DONTWAIT);
     return peeked > 0 || (peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
 }
 
@@ -193,9 +196,11 @@ void RawInputSource::SetWindowChangeProcedure(WindowChangeProcedure procedure) {
     windowChange_ = procedure;
     XSelectInput(display_, root_, PropertyChangeMask | (procedure != nullptr ? SubstructureNotifyMask : 0));
     XFlush(display_);
+    descriptor_.Raise();  // the flush read what was waiting
 }
 
 void RawInputSource::ProcessPendingEvents() noexcept {
+    descriptor_.Lower();
     if (lost_ || !ConnectionAlive()) {
         lost_ = true;
         return;

@@ -4,9 +4,10 @@
 // and handed to the installed hook procedures as the Win32 low-level hooks would hand them over.
 // Nothing is grabbed or consumed: every event still reaches its window.
 //
-// Threading model: owns its own X connection and is used only by the thread that drives the event
-// loop (the GUI thread), which is where the hook procedures then run. The key state it keeps is
-// read from other threads through KeyState.
+// Threading model: owns the events connection and is used only by the thread that drives the
+// event loop (the GUI thread), which is where the hook procedures then run. The key state it keeps
+// is read from other threads through KeyState. Which calls may use the connection, and when:
+// x11_platform.cpp.
 
 #include <X11/Xlib.h>
 
@@ -16,12 +17,13 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/x11/windows/client_list_cache.h"
-#include "platform/x11/windows/front_window_cache.h"
-#include "platform/x11/windows/supported_atoms.h"
+#include "platform/x11/input/events_descriptor.h"
 #include "platform/x11/input/injection_marker.h"
 #include "platform/x11/input/key_state.h"
 #include "platform/x11/input/keyboard_map.h"
+#include "platform/x11/windows/client_list_cache.h"
+#include "platform/x11/windows/front_window_cache.h"
+#include "platform/x11/windows/supported_atoms.h"
 
 namespace platform::x11 {
 
@@ -44,9 +46,10 @@ public:
     // null stops watching for those.
     void SetWindowChangeProcedure(WindowChangeProcedure procedure);
 
-    int ConnectionFd() const noexcept { return ConnectionNumber(display_); }
-    // Reads what the server has sent so far and runs the hook procedures for it, in order. Never
-    // waits for new events. Reads nothing once the connection is lost.
+    // Readable while events wait, on the socket or in Xlib's queue.
+    int ConnectionFd() const noexcept { return descriptor_.Fd(); }
+    // Reads what the server has sent so far and runs the hook procedures for it, in order, until
+    // Xlib's queue is empty. Never waits for new events. Reads nothing once the connection is lost.
     void ProcessPendingEvents() noexcept;
     // The server closed the connection or it failed. An idle player's connection is merely quiet:
     // only the socket's end or error counts, never a time without events.
@@ -72,6 +75,7 @@ private:
                       bool injected) noexcept;
 
     Display* display_;
+    EventsDescriptor descriptor_;
     WindowChangeProcedure windowChange_ = nullptr;
     Window root_;
     KeyState& keyState_;

@@ -12,7 +12,8 @@
 
 namespace platform::x11 {
 
-ClientListCache::ClientListCache(Display* events, const Atoms& atoms) : display_(events), atoms_(atoms) {}
+ClientListCache::ClientListCache(Display* events, RequestConnection& requests, const Atoms& atoms)
+    : display_(events), requests_(requests), atoms_(atoms) {}
 
 // The properties that the class answer is read from: WM_CLASS, and for EVE's client's window
 // whether it is owned or typed as anything but a normal window.
@@ -66,7 +67,9 @@ bool ClientListCache::Place(Window window, Rect& place) {
     }
     Client& client = known->second;
     if (!client.placeKnown) {
-        client.placeKnown = ReadOuterRect(display_, atoms_, window, client.place);
+        // A change after this read comes as an event on the events connection, which forgets it.
+        client.placeKnown =
+            requests_.With([&](Display* d) { return ReadOuterRect(d, atoms_, window, client.place); });
     }
     place = client.place;
     return client.placeKnown;

@@ -16,8 +16,10 @@
 // Without a window manager that keeps _NET_CLIENT_LIST the list is not known here, and the
 // caller asks the server as before.
 //
-// Threading model: used on the event (GUI) thread only, with the event connection; other threads
-// always ask the server.
+// Threading model: used on the event (GUI) thread only; other threads always ask the server. The
+// list, the classes and the processes are read on the events connection, only while its events are
+// drained (in order with the changes they answer: a client is watched before it is read); a place
+// is read when asked, at any moment of the thread, so on the request connection.
 
 #include <X11/Xlib.h>
 
@@ -25,13 +27,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/x11/request_connection.h"
 #include "platform/x11/windows/ewmh.h"
 
 namespace platform::x11 {
 
 class ClientListCache {
 public:
-    ClientListCache(Display* events, const Atoms& atoms);
+    ClientListCache(Display* events, RequestConnection& requests, const Atoms& atoms);
     ClientListCache(const ClientListCache&) = delete;
     ClientListCache& operator=(const ClientListCache&) = delete;
 
@@ -68,6 +71,7 @@ private:
     void ReadClass(Window window, Client& client);
 
     Display* display_;
+    RequestConnection& requests_;
     Atoms atoms_;
     bool listKnown_ = false;
     std::vector<Window> clients_;
