@@ -16,6 +16,7 @@
 #include "app/help_texts.h"
 #include "app/settings_table.h"
 #include "app/stored_settings.h"
+#include "app/team_store.h"
 #include "app/text_color.h"
 #include "input/pause_key.h"
 #include "switching/game_programs.h"
@@ -72,6 +73,7 @@ MainWindow::MainWindow(QWidget* parent)
             [this](bool checked) { numbersShown = checked; });
     followSettingWidgets();
     loadSettings();
+    RememberTeam(ReadTeam(settings));
     showLayoutOptions();
     // At once, not at the first tick: the pause key and its light hold from the start.
     applySwitchConfig();
@@ -300,6 +302,7 @@ bool MainWindow::saveSettings() {
     const StoredSettings& leaving = inForce;
     if (!IsReadOnlyFile(settings.fileName())) {
         WriteStoredSettings(settings, leaving);
+        WriteTeam(settings, CurrentTeam());
         settings.sync();
     }
     // Judged by what the next start will find, not by status(): Qt keeps the first error it met,

@@ -245,6 +245,10 @@ public:
     // PROCESS_QUERY_LIMITED_INFORMATION (granted across integrity levels) and
     // QueryFullProcessImageNameW. Costs a system call or a file read: the engine keeps the answer.
     virtual int QueryFullProcessImageNameUtf8(ProcessId process, char* buffer, int bufferSize) = 0;
+    // GetProcessTimes' creation time: when the process started, in the system's own units (on
+    // Linux clock ticks since boot). With the id it names one process, where an id alone may come
+    // back for another. False when it cannot be read.
+    virtual bool GetProcessTimes(ProcessId process, std::uint64_t& creationTime) = 0;
     virtual bool AttachThreadInput(ThreadId thread, ThreadId attachTo, bool attach) = 0;
     virtual std::uint32_t GetTickCount() = 0;
     // Sleep(n > 0) lasts at least until the next tick of the system timer: 15.6 ms on Windows

@@ -7,6 +7,7 @@
 
 #include "platform/os_codes.h"
 #include "switching/players_hand.h"
+#include "switching/team.h"
 #include "switching/window_changes.h"
 #include "switching/window_layout.h"
 
@@ -151,6 +152,11 @@ void Send(Arrangement& state, WindowHandle window, const Rect& place, Placement&
     if (!Os().GetWindowPlace(window, placement.before)) {
         return;
     }
+    if (placement.before == place) {
+        placement.settled = true;  // there already: nothing to move, nothing to watch land
+        placement.landed = place;
+        return;
+    }
     Os().SetWindowPos(window, os::WindowTop, place.left, place.top, place.right - place.left,
                       place.bottom - place.top, os::SwpNoZOrder | os::SwpNoActivate | os::SwpAsyncWindowPos);
     MovesSent().fetch_add(1, std::memory_order_relaxed);
@@ -268,15 +274,31 @@ void PlaceHolders(Arrangement& state, Maximised maximised = Maximised::Leave) {
     EmptyHandMovedPlaces(state);
 }
 
-void ApplyAfresh(Arrangement& state, const GameWindowList& windows) {
-    state.numbering = windows;
-    if (state.order == WindowOrder::ByPlace) {
+// The windows in their numbers' order, the free numbers closed up.
+GameWindowList InNumberOrder(const GameWindowList& windows, WindowOrder order) {
+    GameWindowList numbering = WithoutFreeNumbers(InPlayersNumbering(windows, order));
+    if (order != WindowOrder::ByPlace) {
+        std::sort(numbering.begin(), numbering.end());
+    }
+    return numbering;
+}
+
+// "Arrange now" (`renumber`) numbers the windows afresh by their places ("Screen order"); picking a
+// layout, or the program's start, keeps their numbers.
+void ApplyAfresh(Arrangement& state, const GameWindowList& windows, bool renumber, WindowHandle rememberedMain) {
+    if (state.order == WindowOrder::ByPlace && renumber) {
+        state.numbering = windows;
         SortByPlace(state.numbering);
         NumberWindowsAnew(state.numbering);
     } else {
-        std::sort(state.numbering.begin(), state.numbering.end());
+        state.numbering = InNumberOrder(windows, state.order);
     }
     state.holders = state.numbering;
+    // The main place's window from before a restart takes it again; the row keeps number order.
+    if (HasMainPlace(state.layout) && rememberedMain != 0 && Contains(state.holders, rememberedMain)) {
+        Remove(state.holders, rememberedMain);
+        state.holders.insert(state.holders.begin(), rememberedMain);
+    }
     state.placed.clear();
     state.handMoved.clear();
     state.maximised.clear();
@@ -285,15 +307,6 @@ void ApplyAfresh(Arrangement& state, const GameWindowList& windows) {
     state.monitor = LayoutMonitor(windows);
     state.aspect = state.numbering.empty() ? 0 : ReadAspect(state.numbering.front());
     PlaceHolders(state, Maximised::Restore);
-}
-
-// The windows in their numbers' order, the free numbers closed up.
-GameWindowList InNumberOrder(const GameWindowList& windows, WindowOrder order) {
-    GameWindowList numbering = WithoutFreeNumbers(InPlayersNumbering(windows, order));
-    if (order != WindowOrder::ByPlace) {
-        std::sort(numbering.begin(), numbering.end());
-    }
-    return numbering;
 }
 
 // Windows went or came: the gone ones are forgotten, the new ones take their numbers, and the
@@ -426,6 +439,7 @@ bool SameWindows(const Arrangement& state, const GameWindowList& windows) {
 void FollowArrangement(const GameWindowList& windows, Layout layout, WindowOrder order) {
     std::lock_guard<std::mutex> lock(ArrangementMutex());
     Arrangement& state = State();
+    const WindowHandle rememberedMain = TakeRememberedMainPlace(windows);
     WindowHandle& lastFront = LastFrontGameWindow();
     const WindowHandle front = Os().GetForegroundWindow();
     if (Contains(windows, front)) {
@@ -440,13 +454,14 @@ void FollowArrangement(const GameWindowList& windows, Layout layout, WindowOrder
         state.requested = false;
         return;
     }
-    const bool afresh = state.requested || layout != state.layout;
+    const bool requested = state.requested;
+    const bool afresh = requested || layout != state.layout;
     const bool renumbered = order != state.order;
     state.requested = false;
     state.layout = layout;
     state.order = order;
     if (afresh) {
-        ApplyAfresh(state, windows);
+        ApplyAfresh(state, windows, requested, rememberedMain);
     } else if (!SameWindows(state, windows)) {
         CloseUp(state, windows);
     } else if (!renumbered) {
@@ -508,6 +523,12 @@ bool SwapIntoMainPlace(WindowHandle target, Rect& mainPlace) {
 std::size_t RefusedArrangements() {
     std::lock_guard<std::mutex> lock(ArrangementMutex());
     return State().refused.size();
+}
+
+WindowHandle MainPlaceWindow() {
+    std::lock_guard<std::mutex> lock(ArrangementMutex());
+    const Arrangement& state = State();
+    return HasMainPlace(state.layout) && !state.holders.empty() ? state.holders.front() : 0;
 }
 
 std::size_t MaximisedWindowsLeftAlone() {

@@ -40,6 +40,8 @@ std::size_t RefusedArrangements();
 // The windows of the layout in force that the player maximised: kept out of it, as the player's
 // own, until the layout is applied afresh ("Arrange now", or picking a layout).
 std::size_t MaximisedWindowsLeftAlone();
+// The window of the main place of the layout in force; 0 when it has none or the place is empty.
+platform::WindowHandle MainPlaceWindow();
 // Counts the moves sent so far, by the layout and by swaps: what follows the windows looks again
 // when it changed.
 std::uint32_t ArrangementMoves();

@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 
+#include "switching/team.h"
+
 using platform::WindowHandle;
 
 namespace {
@@ -41,6 +43,29 @@ void DropTrailingFreeNumbers(GameWindowList& numbering) {
     }
 }
 
+// The windows that have no number take the lowest free ones, among themselves by place; whether
+// any did.
+bool NumberNewcomers(GameWindowList& numbers, const GameWindowList& windows) {
+    const auto unnumbered = [&numbers](WindowHandle window) { return !Contains(numbers, window); };
+    if (std::none_of(windows.begin(), windows.end(), unnumbered)) {
+        return false;
+    }
+    GameWindowList joining;
+    std::copy_if(windows.begin(), windows.end(), std::back_inserter(joining), unnumbered);
+    SortByPlace(joining);
+    auto free = numbers.begin();
+    for (const WindowHandle window : joining) {
+        free = std::find(free, numbers.end(), WindowHandle{0});
+        if (free == numbers.end()) {
+            numbers.push_back(window);
+            free = numbers.end();
+        } else {
+            *free++ = window;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void FollowWindowNumbers(const GameWindowList& windows, WindowOrder order) {
@@ -53,10 +78,12 @@ void FollowWindowNumbers(const GameWindowList& windows, WindowOrder order) {
         return;
     }
     if (numbers.empty()) {
+        // First numbered: by place, but the windows known from before a restart of the program.
         if (!windows.empty()) {
-            GameWindowList byPlace = windows;
-            SortByPlace(byPlace);
-            NumberWindowsAnew(byPlace);
+            numbers = TakeRememberedNumbers(windows);
+            NumberNewcomers(numbers, windows);
+            DropTrailingFreeNumbers(numbers);
+            Publish();
         }
         return;
     }
@@ -67,25 +94,7 @@ void FollowWindowNumbers(const GameWindowList& windows, WindowOrder order) {
             changed = true;
         }
     }
-    const auto newcomers = std::count_if(windows.begin(), windows.end(),
-                                         [&numbers](WindowHandle window) { return !Contains(numbers, window); });
-    if (newcomers > 0) {
-        GameWindowList joining;
-        std::copy_if(windows.begin(), windows.end(), std::back_inserter(joining),
-                     [&numbers](WindowHandle window) { return !Contains(numbers, window); });
-        SortByPlace(joining);
-        auto free = numbers.begin();
-        for (const WindowHandle window : joining) {
-            free = std::find(free, numbers.end(), WindowHandle{0});
-            if (free == numbers.end()) {
-                numbers.push_back(window);
-                free = numbers.end();
-            } else {
-                *free++ = window;
-            }
-        }
-        changed = true;
-    }
+    changed = NumberNewcomers(numbers, windows) || changed;
     if (changed) {
         DropTrailingFreeNumbers(numbers);
         Publish();
@@ -123,6 +132,10 @@ GameWindowList InPlayersNumbering(GameWindowList windows, WindowOrder order) {
         }
     }
     return numbering;
+}
+
+bool KeptScreenNumbers() {
+    return !Numbers().empty();
 }
 
 GameWindowList NumberedGameWindows(WindowOrder order) {

@@ -28,5 +28,7 @@ void NumberWindowsAnew(const GameWindowList& numbering);
 GameWindowList InPlayersNumbering(GameWindowList windows, WindowOrder order);
 // The same of the game windows as they are now.
 GameWindowList NumberedGameWindows(WindowOrder order);
+// Whether "Screen order" numbers are kept now (GUI thread).
+bool KeptScreenNumbers();
 // The numbered windows alone, in their numbers' order.
 GameWindowList WithoutFreeNumbers(GameWindowList numbering);

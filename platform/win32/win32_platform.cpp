@@ -503,6 +503,21 @@ ProcessId Win32Platform::GetWindowProcessId(WindowHandle window) {
     return ::GetWindowThreadProcessId(ToNative<HWND>(window), &process) == 0 ? 0 : process;
 }
 
+bool Win32Platform::GetProcessTimes(ProcessId process, std::uint64_t& creationTime) {
+    HANDLE handle = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
+    if (handle == nullptr) {
+        return false;
+    }
+    FILETIME creation{};
+    FILETIME exit{};
+    FILETIME kernel{};
+    FILETIME user{};
+    const BOOL read = ::GetProcessTimes(handle, &creation, &exit, &kernel, &user);
+    ::CloseHandle(handle);
+    creationTime = (std::uint64_t{creation.dwHighDateTime} << 32) | creation.dwLowDateTime;
+    return read != FALSE;
+}
+
 int Win32Platform::QueryFullProcessImageNameUtf8(ProcessId process, char* buffer, int bufferSize) {
     // The least access that names a process's program, granted for processes of higher integrity
     // levels too (a game started as administrator).

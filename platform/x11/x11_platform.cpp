@@ -71,6 +71,7 @@
 // | GetWindowThreadProcessId  | _NET_WM_PID: a process's main thread has the process's id            |
 // | (its process id)          | the server's id of the window's client (X-Resource), else _NET_WM_PID |
 // | QueryFullProcessImage...  | the first word of /proc/<pid>/cmdline (client_process.h)             |
+// | GetProcessTimes           | the start time of /proc/<pid>/stat (client_process.h)                |
 // | GetCurrentThreadId        | gettid                                                               |
 // | GetTickCount/Sleep        | steady clock in milliseconds (32-bit, wrapping) / sleep_for          |
 // | SwitchToThread            | std::this_thread::yield; true, as it cannot tell whether one ran     |
@@ -636,6 +637,10 @@ public:
             frontWindow_.RememberProcess(window, process);
         }
         return process;
+    }
+
+    bool GetProcessTimes(ProcessId process, std::uint64_t& creationTime) override {
+        return ReadProcessStartTime(process, creationTime);
     }
 
     int QueryFullProcessImageNameUtf8(ProcessId process, char* buffer, int bufferSize) override {

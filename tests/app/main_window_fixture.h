@@ -12,6 +12,8 @@
 #include "app/main_window.h"
 #include "fake/fake_desktop.h"
 #include "input/pause_key.h"
+#include "switching/team.h"
+#include "switching/window_arrangement.h"
 
 class MainWindowTest : public testing::Test {
 protected:
@@ -19,11 +21,19 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, storeFolder.path());
         SetSwitchConfig(SwitchConfig{});
     }
-    // The window publishes its pause key to the engine, which keeps it for the whole process.
+    // The window publishes its pause key to the engine, which keeps it for the whole process, as
+    // it keeps the windows' numbers and layout.
     ~MainWindowTest() override {
         window.reset();
+        ForgetEngineState();
+    }
+
+    static void ForgetEngineState() {
         SetSwitchConfig(SwitchConfig{});
         FollowPauseKey(KeyBinding{});
+        FollowWindowNumbers({}, WindowOrder::ByHandle);
+        FollowArrangement({}, Layout::Leave, WindowOrder::ByHandle);
+        RememberTeam({});
     }
 
     static QSettings Store() {

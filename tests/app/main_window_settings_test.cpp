@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/stored_settings.h"
+#include "switching/switch_request.h"
 #include "keys/key_text_parser.h"
 #include "main_window_fixture.h"
 
@@ -523,6 +524,42 @@ TEST_F(SettingsNotSavedTest, RedPauseKeyAtCloseShowsNoBox) {
     Find<QLineEdit>("pauseKeyLineEdit")->setText("nosuchkey");
     EXPECT_TRUE(CloseAndAnswer().isEmpty());
     EXPECT_EQ(Store().value("pauseKey").toString(), QStringLiteral("SCROLLLOCK"));
+}
+
+// The team is kept only while there is one: "Screen order" numbers, or a main place. With them,
+// a restart gives number 3 back to its window although it now holds the main place, at the top.
+TEST_F(MainWindowSettingsTest, ARestartFindsTheTeamInTheStore) {
+    for (const platform::WindowHandle client : {0x10, 0x20, 0x30}) {
+        desktop.AddWindow(client, "GxWindowClass", {static_cast<int>(client) * 20, 500, static_cast<int>(client) * 20 + 300, 700})
+            .process = desktop.AddProcess("C:\\Games\\Wow.exe");
+    }
+    desktop.SetForeground(0x10);
+    Open();
+    QTest::qWait(250);
+    window->close();
+    EXPECT_FALSE(Store().contains("team")) << "nothing to keep at the defaults";
+
+    Store().setValue("windowOrder", 1);
+    Store().setValue("layout", 1);
+    Store().setValue("swapOnSwitch", true);
+    window.reset();
+    ForgetEngineState();
+    Open();
+    WaitForTick([] { return MainPlaceWindow() == 0x10u; });
+    ASSERT_EQ(NumberedGameWindows(WindowOrder::ByPlace), (GameWindowList{0x10, 0x20, 0x30}));
+    RequestSwitching(0x30, 0);
+    desktop.RunQueuedThreads();
+    ASSERT_EQ(MainPlaceWindow(), 0x30u);
+    window->close();
+    EXPECT_EQ(Store().value("team").toStringList().size(), 3);
+
+    window.reset();
+    ForgetEngineState();
+    Open();
+    WaitForTick([] { return KeptScreenNumbers(); });
+    EXPECT_EQ(NumberedGameWindows(WindowOrder::ByPlace), (GameWindowList{0x10, 0x20, 0x30}));
+    WaitForTick([] { return MainPlaceWindow() != 0; });
+    EXPECT_EQ(MainPlaceWindow(), 0x30u);
 }
 
 }  // namespace

@@ -1203,6 +1203,17 @@ platform::ProcessId FakeDesktop::GetWindowProcessId(WindowHandle window) {
     return found == nullptr ? 0 : found->process;
 }
 
+// A process's start time is its id: no two processes of any desktop share one.
+bool FakeDesktop::GetProcessTimes(platform::ProcessId process, std::uint64_t& creationTime) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Record("GetProcessTimes", {process});
+    if (processes_.count(process) == 0) {
+        return false;
+    }
+    creationTime = process;
+    return true;
+}
+
 int FakeDesktop::QueryFullProcessImageNameUtf8(platform::ProcessId process, char* buffer, int bufferSize) {
     std::lock_guard<std::mutex> lock(mutex_);
     Record("QueryFullProcessImageNameUtf8", {process});

@@ -293,6 +293,7 @@ public:
     ThreadId GetWindowThreadProcessId(WindowHandle window) override;
     platform::ProcessId GetWindowProcessId(WindowHandle window) override;
     int QueryFullProcessImageNameUtf8(platform::ProcessId process, char* buffer, int bufferSize) override;
+    bool GetProcessTimes(platform::ProcessId process, std::uint64_t& creationTime) override;
     bool AttachThreadInput(ThreadId thread, ThreadId attachTo, bool attach) override;
     std::uint32_t GetTickCount() override;
     void Sleep(std::uint32_t milliseconds) override;

@@ -239,6 +239,10 @@ platform::ProcessId RecordingPlatform::GetWindowProcessId(WindowHandle window) {
     return real_.GetWindowProcessId(window);
 }
 
+bool RecordingPlatform::GetProcessTimes(platform::ProcessId process, std::uint64_t& creationTime) {
+    return real_.GetProcessTimes(process, creationTime);
+}
+
 int RecordingPlatform::QueryFullProcessImageNameUtf8(platform::ProcessId process, char* buffer,
                                                      int bufferSize) {
     return real_.QueryFullProcessImageNameUtf8(process, buffer, bufferSize);

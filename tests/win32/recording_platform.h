@@ -110,6 +110,7 @@ public:
     platform::ThreadId GetWindowThreadProcessId(platform::WindowHandle window) override;
     platform::ProcessId GetWindowProcessId(platform::WindowHandle window) override;
     int QueryFullProcessImageNameUtf8(platform::ProcessId process, char* buffer, int bufferSize) override;
+    bool GetProcessTimes(platform::ProcessId process, std::uint64_t& creationTime) override;
     bool AttachThreadInput(platform::ThreadId thread, platform::ThreadId attachTo, bool attach) override;
     std::uint32_t GetTickCount() override;
     void Sleep(std::uint32_t milliseconds) override;

@@ -2,7 +2,9 @@
 
 #include <X11/extensions/XRes.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace platform::x11 {
 namespace {
@@ -46,6 +48,31 @@ std::string ReadProcessProgram(std::uint32_t processId) {
         std::getline(commandLine, program, '\0');
     }
     return program.empty() ? ReadProcessName(processId) : program;
+}
+
+bool ReadProcessStartTime(std::uint32_t processId, std::uint64_t& startTime) {
+    if (processId == 0) {
+        return false;
+    }
+    std::ifstream stat("/proc/" + std::to_string(processId) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The program's name, in parentheses, may hold spaces and parentheses of its own: the fields
+    // count from the last closing one, which is the second.
+    const std::size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos) {
+        return false;
+    }
+    std::istringstream fields(line.substr(nameEnd + 1));
+    std::string field;
+    constexpr int kFieldsAfterName = 20;  // the state (3rd) to the start time (22nd)
+    for (int i = 0; i < kFieldsAfterName; ++i) {
+        if (!(fields >> field)) {
+            return false;
+        }
+    }
+    startTime = std::strtoull(field.c_str(), nullptr, 10);
+    return true;
 }
 
 std::string ReadProcessName(std::uint32_t processId) {

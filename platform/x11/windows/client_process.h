@@ -35,4 +35,8 @@ std::string ReadProcessName(std::uint32_t processId);
 // or cannot be read; empty when neither can.
 std::string ReadProcessProgram(std::uint32_t processId);
 
+// The 22nd field of /proc/<pid>/stat: when the process started, in clock ticks since boot; false
+// when it cannot be read.
+bool ReadProcessStartTime(std::uint32_t processId, std::uint64_t& startTime);
+
 }  // namespace platform::x11
