@@ -387,6 +387,11 @@ void Watch(Arrangement& state) {
             }
             continue;
         }
+        // Minimised, a window is where it comes back to; a window manager's animation may move its
+        // frame meanwhile, which is no one's move.
+        if (placement.settled && Os().IsIconic(window)) {
+            continue;
+        }
         Rect rect;
         if (!Os().GetWindowPlace(window, rect)) {
             continue;

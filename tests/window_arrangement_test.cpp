@@ -707,6 +707,33 @@ TEST_F(WindowArrangementTest, AMinimisedWindowIsPlacedOnceItIsRestored) {
     EXPECT_EQ(desktop.WindowRect(0x20).top, 0);
 }
 
+// The player minimises a client with a click on its frame; the window manager's animation moves
+// the frame while it goes. Switched to, the client comes back and, with swap on, takes the main
+// place: the animation was no one's move.
+TEST_F(WindowArrangementTest, AClientMinimisedAndSwitchedToTakesTheMainPlace) {
+    AddThreeClients();
+    UseSwapOnSwitch(WindowOrder::ByHandle);
+    Settle(Layout::MainAndRow);
+    const Rect mainPlace = desktop.WindowRect(0x10);
+    const Rect rowPlace = desktop.WindowRect(0x20);
+    desktop.Elapse(60'000);  // long after the clients loaded
+    desktop.SetForeground(0x20);
+    NoteMouseButton(wm::LButtonDown);
+    desktop.MinimiseByHand(0x20);
+    desktop.MoveByHand(0x20, Rect{700, 1000, 800, 1040});  // on its way to the task bar
+    NoteMouseButton(wm::LButtonUp);
+    desktop.SetForeground(0x10);
+    Settle(Layout::MainAndRow);
+    desktop.MoveByHand(0x20, rowPlace);  // the animation over: its frame back where it comes back to
+    Settle(Layout::MainAndRow);
+    RequestSwitching(0x20, 0);
+    desktop.RunQueuedThreads();
+    Settle(Layout::MainAndRow);
+    EXPECT_FALSE(desktop.IsIconic(0x20));
+    EXPECT_TRUE(desktop.WindowRect(0x20) == mainPlace) << Show(desktop.WindowRect(0x20));
+    EXPECT_TRUE(desktop.WindowRect(0x10) == rowPlace) << Show(desktop.WindowRect(0x10));
+}
+
 // Told of the windows' changes by the system, the layout asks nothing at a tick while none came.
 TEST_F(WindowArrangementTest, WhileTheSystemTellsOfNoChangeATickAsksNothing) {
     ASSERT_TRUE(WatchWindowChanges(true));
