@@ -108,7 +108,6 @@ NumberBadges::Badge& NumberBadges::badgeFor(platform::WindowHandle window, std::
 }
 
 void NumberBadges::follow(const GameWindowList& numbered, bool switchingPaused) {
-    constexpr unsigned kTicksPerFullLook = 15;  // three seconds at the status tick
     dropBadgesOfGoneWindows(numbered);
     if (numbered != shown) {
         shown = numbered;
@@ -128,7 +127,9 @@ void NumberBadges::follow(const GameWindowList& numbered, bool switchingPaused) 
     const std::uint32_t changes = WindowChangeCount();
     const bool told = changes != lastChanges;
     lastChanges = changes;
-    const bool due = watching ? told : ++ticks % kTicksPerFullLook == 0;
+    // Where the system tells nothing (Wine tells of no other program's window), every tick looks:
+    // a badge is never left behind a window that was dragged for longer than one.
+    const bool due = !watching || told;
     place(frontChanged || ticksSinceMoves < kTicksAfterMoves || due, front);
 }
 

@@ -79,6 +79,5 @@ private:
     platform::WindowHandle lastFront = 0;
     std::uint32_t lastMoves;  // ArrangementMoves() at the last tick
     unsigned ticksSinceMoves = 0;
-    unsigned ticks = 0;
     std::uint32_t lastChanges;  // WindowChangeCount() at the last look
 };

@@ -217,6 +217,29 @@ TEST_F(MainWindowTickTest, BadgesSayPausedWhileSwitchingIsPaused) {
 
 // The numbers on the game windows follow them, and cost nothing while no window moves: the system
 // tells of changes, and only then are the windows asked where they are.
+// Where the system tells of no window's change (as under Wine), a badge follows its dragged window
+// at the next tick.
+TEST_F(MainWindowTickTest, WithoutTheSystemsNoticesABadgeFollowsAtTheNextTick) {
+    desktop.FailWinEventHook(winevent::SystemForeground);
+    desktop.AddWindow(0x10, "GxWindowClass", {320, 100, 1136, 739}).clientOrigin = {328, 131};
+    desktop.AddWindow(0x20, "GxWindowClass", {640, 100, 1456, 739}).clientOrigin = {648, 131};
+    Open();
+    Find<QCheckBox>("showNumbersCheckBox")->setChecked(true);
+    WaitForTick([] { return ShownBadges() == QStringList({"1", "2"}); });
+    QTest::qWait(1000);
+    QTimerEvent tick(0x7FFFFFFF);  // not 0: the form's layout takes those as its own
+    for (int drag = 0; drag < 3; ++drag) {
+        desktop.ClearCalls();
+        desktop.MoveByHand(0x20, {900 + drag, 300, 1716 + drag, 939});
+        QCoreApplication::sendEvent(window.get(), &tick);
+        const std::string corner = ", " + std::to_string(908 + drag) + ", 331, 0, 0, ";
+        const auto moves = desktop.CallsTo({"SetWindowPos"});
+        EXPECT_TRUE(std::any_of(moves.begin(), moves.end(),
+                                [&corner](const std::string& call) { return call.find(corner) != std::string::npos; }))
+            << "drag " << drag;
+    }
+}
+
 TEST_F(MainWindowTickTest, BadgesFollowTheirWindowsAndAskNothingWhileNothingMoves) {
     for (const platform::WindowHandle handle : {0x10, 0x20}) {
         const int x = static_cast<int>(handle) * 20;
