@@ -126,6 +126,16 @@ protected:
         NoteMouseButton(wm::LButtonUp);
     }
 
+    // Shift+Ctrl+F<number>, the chord that UseSwapOnSwitch publishes.
+    void PressNthWindowChord(int number) {
+        desktop.SetKeyDown(vk::Shift);
+        desktop.SetKeyDown(vk::Control);
+        desktop.SendKey(wm::KeyDown, static_cast<std::uint32_t>(vk::F1 + number - 1));
+        desktop.SendKey(wm::KeyUp, static_cast<std::uint32_t>(vk::F1 + number - 1));
+        desktop.SetKeyDown(vk::Shift, false);
+        desktop.SetKeyDown(vk::Control, false);
+    }
+
     void UseSwapOnSwitch(WindowOrder order) {
         SwitchConfig config = GetSwitchConfig();
         config.layout = Layout::MainAndRow;
@@ -328,14 +338,7 @@ TEST_F(WindowArrangementTest, SwapOnSwitchKeepsEveryWindowsNumberInBothNumbering
                 desktop.SendMouse(wm::LButtonUp);
                 desktop.SetKeyDown(vk::LShift, false);
             },
-            [&] {
-                desktop.SetKeyDown(vk::Shift);
-                desktop.SetKeyDown(vk::Control);
-                desktop.SendKey(wm::KeyDown, vk::F1 + 2);
-                desktop.SendKey(wm::KeyUp, vk::F1 + 2);
-                desktop.SetKeyDown(vk::Shift, false);
-                desktop.SetKeyDown(vk::Control, false);
-            },
+            [&] { PressNthWindowChord(3); },
         };
         for (int swap = 0; swap < 10; ++swap) {
             const WindowHandle front = desktop.Foreground();
@@ -464,12 +467,7 @@ TEST_F(WindowArrangementTest, ANumberStaysWithItsWindowWhenAnotherGoes) {
     Follow(Layout::Leave, WindowOrder::ByPlace);
     EXPECT_EQ(NumberedGameWindows(WindowOrder::ByPlace), (GameWindowList{0x10, 0, 0x30}));
     InstallHooks();
-    desktop.SetKeyDown(vk::Shift);
-    desktop.SetKeyDown(vk::Control);
-    desktop.SendKey(wm::KeyDown, vk::F1 + 1);
-    desktop.SendKey(wm::KeyUp, vk::F1 + 1);
-    desktop.SetKeyDown(vk::Shift, false);
-    desktop.SetKeyDown(vk::Control, false);
+    PressNthWindowChord(2);
     desktop.RunQueuedThreads();
     EXPECT_EQ(desktop.Foreground(), 0x10u) << "the chord for the free number 2 brings nothing";
     desktop.SendKey(wm::KeyDown, 0x20);
