@@ -144,12 +144,3 @@ void CollectGameWindows(GameWindowList& windows, WindowOrder order) {
         std::sort(windows.begin(), windows.end());
     }
 }
-
-WindowHandle NextGameWindow(const GameWindowList& windows) {
-    const WindowHandle front = Os().GetForegroundWindow();
-    const auto found = std::find(windows.begin(), windows.end(), front);
-    if (found == windows.end() || found + 1 == windows.end()) {
-        return windows.front();
-    }
-    return *(found + 1);
-}
