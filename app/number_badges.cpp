@@ -9,6 +9,8 @@
 #include <windows.h>
 #endif
 
+#include "app/badge_label.h"
+#include "switching/cycle_state.h"
 #include "switching/window_arrangement.h"
 #include "switching/window_badges.h"
 #include "switching/window_changes.h"
@@ -82,8 +84,7 @@ NumberBadges::Badge& NumberBadges::badgeFor(platform::WindowHandle window, std::
     if (!badge.widget) {
         badge.widget = std::make_unique<NumberBadge>();
     }
-    const QString number = QString::number(index + 1);
-    badge.widget->setLabel(paused ? QStringLiteral("%1 paused").arg(number) : number);
+    badge.widget->setLabel(BadgeLabel(index + 1, IsSkippedWindow(window), paused));
     return badge;
 }
 

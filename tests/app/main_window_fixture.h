@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "fake/fake_desktop.h"
 #include "input/pause_key.h"
+#include "switching/cycle_state.h"
 
 class MainWindowTest : public testing::Test {
 protected:
@@ -19,11 +20,13 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, storeFolder.path());
         SetSwitchConfig(SwitchConfig{});
     }
-    // The window publishes its pause key to the engine, which keeps it for the whole process.
+    // The window publishes its pause key to the engine, which keeps it for the whole process, as
+    // the cycles keep the windows skipped.
     ~MainWindowTest() override {
         window.reset();
         SetSwitchConfig(SwitchConfig{});
         FollowPauseKey(KeyBinding{});
+        ResetCycles();
     }
 
     static QSettings Store() {

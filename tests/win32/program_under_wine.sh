@@ -190,13 +190,18 @@ expect_registry() {
     cat >"$out/registry.expected.txt" <<'EOF'
 
 HKEY_CURRENT_USER\Software\Morvantile\OrganizationDefaults
+    arrangeKey    REG_SZ    
+    cycleGroups    REG_SZ    
     gamePrograms    REG_SZ    Wow.exe, WowClassic.exe, WowClassicT.exe, WowClassicB.exe, WowT.exe, WowB.exe, Wow-64.exe
     lastVersion_TW    REG_SZ    1.2d
+    lastWindowKey    REG_SZ    
     layout    REG_DWORD    0x0
     moveMouse    REG_SZ    false
     pauseKey    REG_SZ    SCROLLLOCK
     showNumbers    REG_SZ    false
+    skipKey    REG_SZ    
     swapOnSwitch    REG_SZ    false
+    switchBackKeys    REG_SZ    
     switchClickWithMod    REG_SZ    true
     switchKeys    REG_SZ    MOUSEWHEEL
 SPACE
