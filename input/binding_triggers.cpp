@@ -7,8 +7,9 @@
 #include "switching/cycle_state.h"
 #include "switching/switch_request.h"
 
+// A binding of code 0 is no key (an empty field), and a left or right click has code 0 too.
 bool FitsBinding(const KeyBinding& binding, std::int32_t code, WheelTurn turn) {
-    return binding.code == code && (binding.turn == WheelTurn::Either || binding.turn == turn) &&
+    return binding.code != 0 && binding.code == code && (binding.turn == WheelTurn::Either || binding.turn == turn) &&
            (binding.whatever || ModifiersMatch(binding));
 }
 

@@ -11,7 +11,7 @@
 #include "keys/switch_config.h"
 
 // Whether the binding fits a release of `code` (a wheel entry: turned this way) with the modifiers
-// down now.
+// down now; never a binding of no key.
 bool FitsBinding(const KeyBinding& binding, std::int32_t code, WheelTurn turn);
 
 // Whether some trigger fitted, and acted.
