@@ -69,7 +69,7 @@ QString ReadKeys(const QString& written, CycleGroup& group) {
 }
 
 QString ReadGroup(const QString& line, CycleGroup& group) {
-    const int colon = line.indexOf(QLatin1Char(':'));
+    const auto colon = line.indexOf(QLatin1Char(':'));
     if (colon < 0) {
         return QStringLiteral("No ':' after the window numbers");
     }
