@@ -110,6 +110,43 @@ const char kLayoutHelpText[] =
     "Show window numbers: each WoW window shows its number (the N of \"Switch to window number "
     "N\") in its top left corner. Clicks go through the number to the game.";
 
+const char kSwitchBackKeysHelpText[] =
+    "Each of these keys brings the WoW window before the one in front, by number: from window 1 it "
+    "goes to the last one. Write them like the switch keys, separated by commas: B, shift SPACE.\n\n"
+    "MOUSEWHEELUP and MOUSEWHEELDOWN are the wheel turned one way: put MOUSEWHEELDOWN in the switch "
+    "list and MOUSEWHEELUP here to scroll through your windows both ways. MOUSEWHEEL is either "
+    "way.\n\n"
+    "Leave it empty for no back key. Every key still reaches the game.";
+
+const char kLastWindowKeyHelpText[] =
+    "This key brings the WoW window that was in front before the one in front now. Press it again "
+    "to return: two presses swap between the two windows you play most. If that window has "
+    "closed, the key does nothing.\n\n"
+    "Enter one key, with modifiers if you like, or leave it empty for none.";
+
+const char kSkipKeyHelpText[] =
+    "This key takes the WoW window in front out of the cycles (the switch keys, the back keys and "
+    "the groups), so that they pass over it; press it on that window again to put it back. The "
+    "window number chord and the last-window key still reach it. With window numbers shown, its "
+    "number says \"skipped\", and the status line counts the skipped windows. A window that closes "
+    "is no longer skipped.\n\n"
+    "Enter one key, with modifiers if you like, or leave it empty for none.";
+
+const char kArrangeKeyHelpText[] =
+    "This key does what \"Arrange now\" does, while a WoW window is in front: the windows take "
+    "their places again, on the screen of that window. Nothing happens while \"Arrange windows\" "
+    "is \"Leave them\".\n\n"
+    "Enter one key, with modifiers if you like, or leave it empty for none.";
+
+const char kCycleGroupsHelpText[] =
+    "A group is some of your windows with keys of their own, one group per line: the window "
+    "numbers, a colon, the key for the next window of the group and, after a /, the key for the "
+    "one before. For five clients, healers 1 to 3 and damage 4 and 5:\n\n"
+    "1-3: F5 / shift F5\n4,5: F6\n\n"
+    "F5 then brings the next healer's window after the one in front, or window 1 from any other "
+    "window; shift F5 goes the other way. A number without a window is passed over, and so are "
+    "skipped windows. While a line is red, the groups in use stay as they were.";
+
 const char kGuideNotOpenedText[] =
     "No program on this computer opens the guide. Open it in a web browser:\n\n%1\n\nIt is also on "
     "the web at %2";
@@ -135,6 +172,11 @@ QString StatusText(const StatusFacts& facts) {
     if (!facts.pauseKeyText.isEmpty()) {
         text += QStringLiteral(" <font color=#0050c0><b>Switching paused (press %1 to resume).</b></font>")
                     .arg(facts.pauseKeyText.toHtmlEscaped());
+    }
+    if (facts.skippedCount > 0) {
+        text += facts.skippedCount == 1
+                    ? QStringLiteral(" 1 window skipped.")
+                    : QStringLiteral(" %1 windows skipped.").arg(static_cast<qulonglong>(facts.skippedCount));
     }
     if (facts.maximisedLeftAlone > 0) {
         text += facts.maximisedLeftAlone == 1

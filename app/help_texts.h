@@ -22,6 +22,11 @@ extern const char kPauseKeyHelpText[];
 extern const char kWindowOrderHelpText[];
 extern const char kGameProgramsHelpText[];
 extern const char kLayoutHelpText[];
+extern const char kSwitchBackKeysHelpText[];
+extern const char kLastWindowKeyHelpText[];
+extern const char kSkipKeyHelpText[];
+extern const char kArrangeKeyHelpText[];
+extern const char kCycleGroupsHelpText[];
 // The method combo box's items, by stored index.
 extern const char* const kSwitchMethodNames[5];
 // The window-order combo box's items, by stored index.
@@ -38,7 +43,8 @@ extern const char kSettingsNotSavedText[];
 // written (`pauseKeyText`, empty while not paused); how many game windows run with higher rights
 // than the program (which then cannot see the input for them nor bring them forward); a notice
 // about the desktop; what is wrong with a text field shown red (`textProblem`); the windows that
-// the layout could not move (`refusedArrangements`) and the maximised ones it leaves as they are.
+// the layout could not move (`refusedArrangements`) and the maximised ones it leaves as they are;
+// the windows that the skip key took out of the cycles.
 struct StatusFacts {
     std::size_t gameWindowCount = 0;
     QString desktopNotice;
@@ -47,12 +53,13 @@ struct StatusFacts {
     QString textProblem;
     std::size_t refusedArrangements = 0;
     std::size_t maximisedLeftAlone = 0;
+    std::size_t skippedCount = 0;  // the game windows out of the cycles
 
     friend bool operator==(const StatusFacts& a, const StatusFacts& b) {
         return a.gameWindowCount == b.gameWindowCount && a.desktopNotice == b.desktopNotice &&
                a.higherRightsCount == b.higherRightsCount && a.pauseKeyText == b.pauseKeyText &&
                a.textProblem == b.textProblem && a.refusedArrangements == b.refusedArrangements &&
-               a.maximisedLeftAlone == b.maximisedLeftAlone;
+               a.maximisedLeftAlone == b.maximisedLeftAlone && a.skippedCount == b.skippedCount;
     }
 };
 

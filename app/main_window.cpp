@@ -8,9 +8,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTextEdit>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "app/guide_link.h"
 #include "app/help_texts.h"
@@ -19,6 +21,7 @@
 #include "app/team_store.h"
 #include "app/text_color.h"
 #include "input/pause_key.h"
+#include "switching/cycle_state.h"
 #include "switching/game_programs.h"
 #include "switching/game_windows.h"
 #include "switching/higher_rights.h"
@@ -65,6 +68,17 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui->helpWindowOrderButton, SIGNAL(pressed()), this, SLOT(helpWindowOrderButtonPressed()));
     connect(ui->helpGameProgramsButton, SIGNAL(pressed()), this, SLOT(helpGameProgramsButtonPressed()));
     connect(ui->helpLayoutButton, SIGNAL(pressed()), this, SLOT(helpLayoutButtonPressed()));
+    const std::pair<QPushButton*, const char*> cyclingHelp[] = {
+        {ui->helpSwitchBackKeysButton, kSwitchBackKeysHelpText},
+        {ui->helpLastWindowKeyButton, kLastWindowKeyHelpText},
+        {ui->helpSkipKeyButton, kSkipKeyHelpText},
+        {ui->helpArrangeKeyButton, kArrangeKeyHelpText},
+        {ui->helpCycleGroupsButton, kCycleGroupsHelpText},
+    };
+    for (const auto& [button, text] : cyclingHelp) {
+        connect(button, &QPushButton::pressed, this,
+                [this, text = text] { showUsageInfo(QLatin1String(text)); });
+    }
     connect(ui->arrangeNowButton, SIGNAL(clicked()), this, SLOT(arrangeAfresh()));
     connect(ui->layoutComboBox, SIGNAL(activated(int)), this, SLOT(arrangeAfresh()));
     connect(ui->layoutComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(showLayoutOptions()));
@@ -230,6 +244,8 @@ void MainWindow::timerEvent(QTimerEvent*) {
     FollowWindowNumbers(tickWindows, order);
     // Both follow the windows; neither asks where they are while the system tells nothing changed.
     WatchWindowChanges(layout != Layout::Leave || numbersShown);
+    // First: the arrange key's request is the arrangement's at this tick.
+    FollowCycles(tickWindows);
     FollowArrangement(tickWindows, layout, order);
     if (numbersShown) {
         badges.follow(InPlayersNumbering(tickWindows, order), SwitchingPaused());
@@ -238,9 +254,9 @@ void MainWindow::timerEvent(QTimerEvent*) {
     }
     showStatus({tickWindows.size(), desktopNotice ? desktopNotice() : QString(),
                 CountWindowsWithHigherRights(tickWindows),
-                SwitchingPaused() ? inForce.values[pauseKeyRow].toString().trimmed() : QString(), fieldProblem,
-                layout == Layout::Leave ? 0 : RefusedArrangements(),
-                layout == Layout::Leave ? 0 : MaximisedWindowsLeftAlone()});
+                SwitchingPaused() ? inForce.values[pauseKeyRow].toString().trimmed() : QString(),
+                fieldProblem, layout == Layout::Leave ? 0 : RefusedArrangements(),
+                layout == Layout::Leave ? 0 : MaximisedWindowsLeftAlone(), SkippedWindows().size()});
 }
 
 void MainWindow::showStatus(const StatusFacts& facts) {

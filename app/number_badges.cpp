@@ -5,6 +5,8 @@
 #include <cmath>
 #include <QPainter>
 
+#include "app/badge_label.h"
+#include "switching/cycle_state.h"
 #include "switching/window_arrangement.h"
 #include "switching/window_badges.h"
 #include "switching/window_changes.h"
@@ -102,8 +104,7 @@ NumberBadges::Badge& NumberBadges::badgeFor(platform::WindowHandle window, std::
         badge.game.reset(QWindow::fromWinId(static_cast<WId>(window)));
         badge.widget = std::make_unique<NumberBadge>(badge.game.get());
     }
-    const QString number = QString::number(index + 1);
-    badge.widget->setLabel(paused ? QStringLiteral("%1 paused").arg(number) : number);
+    badge.widget->setLabel(BadgeLabel(index + 1, IsSkippedWindow(window), paused));
     return badge;
 }
 

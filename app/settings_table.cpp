@@ -7,6 +7,7 @@
 
 #include "app/first_run_game_programs.h"
 #include "app/help_texts.h"
+#include "keys/cycle_group_parser.h"
 #include "keys/game_program_list.h"
 #include "keys/key_text_parser.h"
 
@@ -14,31 +15,34 @@ namespace {
 
 // Each reads a field's text into the record's type: the problem that makes the field red, or none
 // and the value.
+// A key list, of the verdict's field.
+template <QString (*problemOf)(const KeyListParseResult&)>
 QString ReadKeyList(const QString& text, std::vector<KeyBinding>& keys) {
     KeyListParseResult result = ParseKeyBindingList(text);
-    const QString problem = KeyListProblem(result);
+    const QString problem = problemOf(result);
     if (problem.isEmpty()) {
         keys = std::move(result.bindings);
     }
     return problem;
 }
 
-QString ReadNthKey(const QString& text, KeyBinding& chord) {
+// One key (or chord), or none where the verdict takes an empty text.
+template <QString (*problemOf)(const KeyListParseResult&)>
+QString ReadOneKey(const QString& text, KeyBinding& key) {
     const KeyListParseResult result = ParseKeyBindingList(text);
-    const QString problem = NthKeyProblem(result);
-    if (problem.isEmpty()) {
-        chord = result.bindings.front();
-    }
-    return problem;
-}
-
-QString ReadPauseKey(const QString& text, KeyBinding& key) {
-    const KeyListParseResult result = ParseKeyBindingList(text);
-    const QString problem = PauseKeyProblem(result);
+    const QString problem = problemOf(result);
     if (problem.isEmpty()) {
         key = result.bindings.empty() ? KeyBinding{} : result.bindings.front();
     }
     return problem;
+}
+
+QString ReadCycleGroups(const QString& text, std::vector<CycleGroup>& groups) {
+    CycleGroupsParseResult result = ParseCycleGroups(text);
+    if (result.problem.isEmpty()) {
+        groups = std::move(result.groups);
+    }
+    return result.problem;
 }
 
 QString ReadGamePrograms(const QString& text, std::vector<std::string>& programs) {
@@ -139,14 +143,16 @@ const std::vector<SettingRow>& SettingsTable() {
         Flag<&C::switchClickWithMod>("switchClickWithMod", true, "switchByClickModCheckBox"),
         Flag<&C::moveMouse>("moveMouse", false, "moveMouseCheckBox"),
         Choice<&C::switchMethod>("switchMethod", kSlow, kSwitchMethodNames, "switchMethodComboBox"),
-        Text<&C::switchToNthKey, ReadNthKey>("switchToNthKey", kFirstRunNthKey, Wrong::ShownRed,
-                                             "switchToNthLineEdit", "Switch to window number N", "shift 1"),
-        Text<&C::switchKeys, ReadKeyList>("switchKeys", "MOUSEWHEEL\nSPACE\n", Wrong::ShownRed,
-                                          "switchKeysTextEdit", "Switch keys", "Q, alt W"),
+        Text<&C::switchToNthKey, ReadOneKey<NthKeyProblem>>("switchToNthKey", kFirstRunNthKey,
+                                                            Wrong::ShownRed, "switchToNthLineEdit",
+                                                            "Switch to window number N", "shift 1"),
+        Text<&C::switchKeys, ReadKeyList<KeyListProblem>>("switchKeys", "MOUSEWHEEL\nSPACE\n",
+                                                          Wrong::ShownRed, "switchKeysTextEdit",
+                                                          "Switch keys", "Q, alt W"),
         // An empty text means no pause key. A stored one that the field would show red loads as
         // the first-run key: left red, no press could resume a pause.
-        Text<&C::pauseKey, ReadPauseKey>("pauseKey", "SCROLLLOCK", Wrong::Default, "pauseKeyLineEdit",
-                                         "Pause key", "control F12"),
+        Text<&C::pauseKey, ReadOneKey<PauseKeyProblem>>("pauseKey", "SCROLLLOCK", Wrong::Default,
+                                                        "pauseKeyLineEdit", "Pause key", "control F12"),
         Choice<&C::windowOrder>("windowOrder", 0, kWindowOrderNames, "windowOrderComboBox"),
         // A main window of a process that runs one of these programs is a game window.
         Text<&C::gamePrograms, ReadGamePrograms>("gamePrograms", kFirstRunGamePrograms, Wrong::Default,
@@ -155,6 +161,18 @@ const std::vector<SettingRow>& SettingsTable() {
         Choice<&C::layout>("layout", 0, kLayoutNames, "layoutComboBox"),
         Flag<&C::swapOnSwitch>("swapOnSwitch", false, "swapOnSwitchCheckBox"),
         WindowFlag("showNumbers", false, "showNumbersCheckBox"),
+        // The cycling keys: empty, none of them; a stored text that the field shows red stays,
+        // red, until the player mends it, as the key list's does.
+        Text<&C::switchBackKeys, ReadKeyList<OptionalKeyListProblem>>(
+            "switchBackKeys", "", Wrong::ShownRed, "switchBackKeysLineEdit", "Back keys", "MOUSEWHEELUP, B"),
+        Text<&C::lastWindowKey, ReadOneKey<OptionalKeyProblem>>(
+            "lastWindowKey", "", Wrong::ShownRed, "lastWindowKeyLineEdit", "Last window key", "control TAB"),
+        Text<&C::skipKey, ReadOneKey<OptionalKeyProblem>>("skipKey", "", Wrong::ShownRed, "skipKeyLineEdit",
+                                                          "Skip key", "control F11"),
+        Text<&C::arrangeKey, ReadOneKey<OptionalKeyProblem>>(
+            "arrangeKey", "", Wrong::ShownRed, "arrangeKeyLineEdit", "Arrange key", "control F10"),
+        Text<&C::cycleGroups, ReadCycleGroups>("cycleGroups", "", Wrong::ShownRed, "cycleGroupsTextEdit",
+                                               "Cycle groups", "1-3: F5 / shift F5\n4,5: F6"),
     };
     return rows;
 }

@@ -8,6 +8,7 @@
 #include "keys/switch_config.h"
 #include "platform/os_codes.h"
 #include "platform/platform.h"
+#include "switching/cycle_state.h"
 #include "switching/game_windows.h"
 #include "switching/players_hand.h"
 
@@ -91,10 +92,15 @@ void RemoveHook(HookHandle& hook) {
     }
 }
 
-// Only a window of the game client itself (by its class or its program) arms the triggers.
+// Only a window of the game client itself (by its class or its program) arms the triggers. Such
+// a window is noted as the game window in front, for the last-window key.
 bool IsGameInFront() {
     const platform::WindowHandle front = Os().GetForegroundWindow();
-    return ArmsTriggers(front);
+    if (!ArmsTriggers(front)) {
+        return false;
+    }
+    NoteFrontGameWindow(front);
+    return true;
 }
 
 // The pause key is heard whichever window is in front; while paused, no event reaches the rules.

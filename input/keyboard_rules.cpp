@@ -1,5 +1,6 @@
 #include "input/keyboard_rules.h"
 
+#include "input/binding_triggers.h"
 #include "keys/nth_window_keys.h"
 #include "platform/os_codes.h"
 #include "switching/switch_request.h"
@@ -42,15 +43,6 @@ bool IsNthWindowChord(std::uint32_t virtualKey, const KeyBinding& nthWindowBindi
            (nthWindowBinding.whatever || ModifiersMatch(nthWindowBinding));
 }
 
-const KeyBinding* FindFittingBinding(const std::vector<KeyBinding>& bindings, std::int32_t code) {
-    for (const KeyBinding& binding : bindings) {
-        if (binding.code == code && (binding.whatever || ModifiersMatch(binding))) {
-            return &binding;
-        }
-    }
-    return nullptr;
-}
-
 void HandleKeyEvent(std::uintptr_t messageKind, const platform::KeyboardRecord& event) {
     const std::uint32_t virtualKey = event.vkCode;
     if (virtualKey == vk::Tab && IsKeyDown(vk::Menu)) {
@@ -62,9 +54,10 @@ void HandleKeyEvent(std::uintptr_t messageKind, const platform::KeyboardRecord& 
         return;
     }
     const std::shared_ptr<const SwitchConfig> config = SharedSwitchConfig();
-    if (FindFittingBinding(config->switchKeys, static_cast<std::int32_t>(virtualKey)) != nullptr) {
-        SwitchToNextWindow();
-    } else if (IsNthWindowChord(virtualKey, config->switchToNthKey)) {
+    if (FireBindingTriggers(*config, static_cast<std::int32_t>(virtualKey), WheelTurn::Either)) {
+        return;
+    }
+    if (IsNthWindowChord(virtualKey, config->switchToNthKey)) {
         SwitchToNthWindow(virtualKey);
     }
 }

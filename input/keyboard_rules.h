@@ -1,7 +1,7 @@
 #pragma once
 
-// Which keyboard events ask for a switch: a key of the key list, or an N-th-window chord, always
-// on the release. Runs on the GUI thread, inside the keyboard hook procedure.
+// Which keyboard events ask for a switch or another trigger: a key of a trigger (binding_triggers.h),
+// or an N-th-window chord, always on the release. Runs on the GUI thread, inside the keyboard hook procedure.
 
 #include <cstdint>
 
@@ -18,6 +18,3 @@ bool ModifiersMatch(const KeyBinding& binding);
 
 // Always false for a binding with no key (code 0): that is no chord at all.
 bool IsNthWindowChord(std::uint32_t virtualKey, const KeyBinding& nthWindowBinding);
-
-// The first binding of `bindings` with this code whose modifiers fit, or null.
-const KeyBinding* FindFittingBinding(const std::vector<KeyBinding>& bindings, std::int32_t code);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "input/keyboard_rules.h"
+#include "input/binding_triggers.h"
 #include "platform/os_codes.h"
 #include "switching/switch_request.h"
 
@@ -64,7 +64,9 @@ void HandleMouseEvent(std::uintptr_t messageKind, const platform::MouseRecord& e
         return;
     }
     const auto highWord = static_cast<std::uint16_t>(event.mouseData >> 16);
-    if (FindFittingBinding(config->switchKeys, MouseEventCode(messageKind, highWord)) != nullptr) {
-        SwitchToNextWindow();
-    }
+    // The wheel's delta: positive turned away from the player.
+    const WheelTurn turn = messageKind != wm::MouseWheel             ? WheelTurn::Either
+                           : static_cast<std::int16_t>(highWord) > 0 ? WheelTurn::Up
+                                                                     : WheelTurn::Down;
+    FireBindingTriggers(*config, MouseEventCode(messageKind, highWord), turn);
 }

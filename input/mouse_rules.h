@@ -1,8 +1,8 @@
 #pragma once
 
-// Which mouse events ask for a switch to the next game window: a left or right click with a
-// modifier held, and the mouse entries of the key list. Runs on the GUI thread, inside the mouse
-// hook procedure.
+// Which mouse events ask for a switch: a left or right click with a modifier held (the next game
+// window), and the mouse entries of the triggers (binding_triggers.h). Runs on the GUI thread,
+// inside the mouse hook procedure.
 
 #include <array>
 #include <cstdint>

@@ -12,6 +12,29 @@ namespace {
 
 // The mouse entries of the key language: the middle button, the side buttons, the wheel, moves.
 constexpr std::int32_t kMouseCodes[] = {4, 5, 6, 7, 11};
+constexpr std::int32_t kWheelCode = 7;
+
+// The wheel turned one way: words of the parser's own, as the turn is no code (switch_config.h).
+struct WheelWord {
+    const char* word;
+    WheelTurn turn;
+};
+constexpr WheelWord kWheelWords[] = {{"MOUSEWHEELUP", WheelTurn::Up}, {"MOUSEWHEELDOWN", WheelTurn::Down}};
+
+// The key that an upper-case word names, 0 for none.
+KeyBinding KeyOfWord(const QString& word) {
+    KeyBinding key;
+    for (const WheelWord& wheel : kWheelWords) {
+        if (word == QLatin1String(wheel.word)) {
+            key.code = kWheelCode;
+            key.turn = wheel.turn;
+            return key;
+        }
+    }
+    const QByteArray bytes = (word == QLatin1String("ESC") ? QStringLiteral("ESCAPE") : word).toUtf8();
+    key.code = KeyCodeFromName(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return key;
+}
 
 bool StartsAsHexadecimal(const QString& word) {
     return word.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
@@ -70,9 +93,9 @@ EntryVerdict ReadEntry(const QString& entry) {
             verdict.problem = QStringLiteral("Two keys in one entry: \"%1\"").arg(entry.trimmed());
             return verdict;
         } else {
-            const QByteArray bytes = (word == QLatin1String("ESC") ? QStringLiteral("ESCAPE") : word).toUtf8();
-            binding.code =
-                KeyCodeFromName(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+            const KeyBinding key = KeyOfWord(word);
+            binding.code = key.code;
+            binding.turn = key.turn;
             if (binding.code == 0) {
                 verdict.problem = QStringLiteral("Unknown key name \"%1\"").arg(written);
                 return verdict;
@@ -141,4 +164,15 @@ QString PauseKeyProblem(const KeyListParseResult& result) {
     return !result.bindings.empty() && IsMouseCode(result.bindings.front().code)
                ? QStringLiteral("The pause key must be a key of the keyboard")
                : QString();
+}
+
+QString OptionalKeyListProblem(const KeyListParseResult& result) {
+    return result.firstProblem;
+}
+
+QString OptionalKeyProblem(const KeyListParseResult& result) {
+    if (result.hasInvalid) {
+        return result.firstProblem;
+    }
+    return result.bindings.size() > 1 ? QStringLiteral("One key only") : QString();
 }

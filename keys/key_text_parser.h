@@ -34,6 +34,10 @@ QString NthKeyProblem(const KeyListParseResult& result);
 // One keyboard key with its modifiers, or nothing at all (no pause key). A mouse entry is refused:
 // the pause key is heard by the keyboard hook only.
 QString PauseKeyProblem(const KeyListParseResult& result);
+// A key list that may be empty (no key).
+QString OptionalKeyListProblem(const KeyListParseResult& result);
+// One entry, keyboard or mouse, or nothing at all (no key).
+QString OptionalKeyProblem(const KeyListParseResult& result);
 
 inline bool IsAcceptedKeyList(const KeyListParseResult& result) {
     return KeyListProblem(result).isEmpty();

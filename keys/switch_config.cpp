@@ -29,8 +29,17 @@ void PublishSwitchingKeys(const SwitchConfig& config) {
             words[code / kBitsPerWord] |= std::uint64_t{1} << (code % kBitsPerWord);
         }
     };
-    for (const KeyBinding& binding : config.switchKeys) {
-        mark(binding.code);
+    for (const std::vector<KeyBinding>* list : {&config.switchKeys, &config.switchBackKeys}) {
+        for (const KeyBinding& binding : *list) {
+            mark(binding.code);
+        }
+    }
+    for (const CycleGroup& group : config.cycleGroups) {
+        mark(group.next.code);
+        mark(group.back.code);
+    }
+    for (const KeyBinding* single : {&config.lastWindowKey, &config.skipKey, &config.arrangeKey}) {
+        mark(single->code);
     }
     if (config.switchToNthKey.code != 0) {
         const KeyRange keys = NthWindowKeys(config.switchToNthKey.code);

@@ -53,13 +53,33 @@ constexpr bool HasMainPlace(Layout layout) {
     return layout == Layout::MainAndRow || layout == Layout::MainAndOthersOnTwoScreens;
 }
 
+// Which way the wheel must turn for a wheel entry. A field of its own rather than codes of their
+// own: every code can be written as a number, and such a text must keep meaning what it did.
+enum class WheelTurn : std::int32_t {
+    Either = 0,  // MOUSEWHEEL, and every entry that is not the wheel
+    Up = 1,      // MOUSEWHEELUP: away from the player
+    Down = 2,    // MOUSEWHEELDOWN
+};
+
 struct KeyBinding {
     std::int32_t code = 0;         // virtual-key or mouse pseudo-key code; 0 = no key
     std::set<Modifier> modifiers;  // held exactly, unless `whatever`
     bool whatever = false;         // any modifiers, or none
+    WheelTurn turn = WheelTurn::Either;
 
     friend bool operator==(const KeyBinding& a, const KeyBinding& b) {
-        return a.code == b.code && a.modifiers == b.modifiers && a.whatever == b.whatever;
+        return a.code == b.code && a.modifiers == b.modifiers && a.whatever == b.whatever && a.turn == b.turn;
+    }
+};
+
+// Window numbers (from 1, as the player counts them) that a key pair cycles through.
+struct CycleGroup {
+    std::vector<std::int32_t> numbers;  // rising, each once
+    KeyBinding next;                    // never code 0
+    KeyBinding back;                    // 0 = none
+
+    friend bool operator==(const CycleGroup& a, const CycleGroup& b) {
+        return a.numbers == b.numbers && a.next == b.next && a.back == b.back;
     }
 };
 
@@ -76,6 +96,15 @@ struct SwitchConfig {
     Layout layout = Layout::Leave;
     // With MainAndRow: the window that a switch brings takes the main place, in one step.
     bool swapOnSwitch = false;
+    // Each switches to the window before the one in front; may be empty.
+    std::vector<KeyBinding> switchBackKeys;
+    // Switches back to the game window that was in front before the one in front; 0 = none.
+    KeyBinding lastWindowKey;
+    std::vector<CycleGroup> cycleGroups;
+    // Takes the game window in front out of the cycles (next, back, groups), or puts it back.
+    KeyBinding skipKey;
+    // Lays the windows out afresh, as "Arrange now" does; 0 = none.
+    KeyBinding arrangeKey;
 };
 
 // Both live for the whole process and are never destroyed: detached switch threads may still
@@ -94,7 +123,8 @@ extern std::atomic<std::uint64_t> g_switchingKeys[kKeyCodes / kBitsPerWord];
 }  // namespace switch_config_detail
 
 // Whether the last published record can switch on a release of this key (a virtual-key code): a key
-// of the key list or of the N-th window chord, whatever modifiers are down. A look without lock or
+// of a key list, of a cycle group, of the N-th window chord, the last-window, skip or arrange key,
+// whatever modifiers are down. A look without lock or
 // copy, inline for the keyboard hook, which passes every other key on without asking anything.
 inline bool IsSwitchingKey(std::uint32_t virtualKey) noexcept {
     using namespace switch_config_detail;

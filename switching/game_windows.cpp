@@ -144,16 +144,3 @@ void CollectGameWindows(GameWindowList& windows, WindowOrder order) {
         std::sort(windows.begin(), windows.end());
     }
 }
-
-WindowHandle NextGameWindow(const GameWindowList& windows) {
-    const WindowHandle front = Os().GetForegroundWindow();
-    const auto found = front == 0 ? windows.end() : std::find(windows.begin(), windows.end(), front);
-    // After the window in front, round to the first; a free number (0) is passed over.
-    const auto next = std::find_if(found == windows.end() ? windows.begin() : found + 1, windows.end(),
-                                   [](WindowHandle window) { return window != 0; });
-    if (next != windows.end()) {
-        return *next;
-    }
-    const auto first = std::find_if(windows.begin(), windows.end(), [](WindowHandle window) { return window != 0; });
-    return first != windows.end() ? *first : 0;
-}

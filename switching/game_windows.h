@@ -39,7 +39,3 @@ GameWindowList CollectGameWindows(WindowOrder order = WindowOrder::ByHandle);
 void CollectGameWindows(GameWindowList& windows, WindowOrder order);
 // The windows in that reading order, each window's place read once.
 void SortByPlace(GameWindowList& windows);
-
-// The game window after the one in front, wrapping to the first; the first when a foreign window
-// or none is in front. `windows` is a numbering, whose free numbers (0) are passed over.
-platform::WindowHandle NextGameWindow(const GameWindowList& windows);

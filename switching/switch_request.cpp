@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "keys/nth_window_keys.h"
+#include "switching/cycle_state.h"
 #include "switching/game_windows.h"
 #include "switching/switch_methods.h"
 #include "switching/window_arrangement.h"
+#include "switching/window_cycles.h"
 
 using platform::Os;
 using platform::Point;
@@ -100,14 +102,44 @@ bool RestoreIfMinimised(WindowHandle target) {
     return true;
 }
 
+void SwitchThroughCycle(const GameWindowList& cycle, CycleDirection direction) {
+    if (const WindowHandle target =
+            StepThroughCycle(cycle, Os().GetForegroundWindow(), direction, SkippedWindows())) {
+        RequestSwitching(target, kSwitchDelayMs);
+    }
+}
+
+void SwitchThroughAll(CycleDirection direction) {
+    const GameWindowList windows = NumberedGameWindows(SharedSwitchConfig()->windowOrder);
+    // A free number (0) is no window.
+    if (std::count_if(windows.begin(), windows.end(), [](WindowHandle window) { return window != 0; }) >= 2) {
+        SwitchThroughCycle(windows, direction);
+    }
+}
+
 }  // namespace
 
 void SwitchToNextWindow() {
+    SwitchThroughAll(CycleDirection::Next);
+}
+
+void SwitchToPreviousWindow() {
+    SwitchThroughAll(CycleDirection::Back);
+}
+
+void SwitchInGroup(const CycleGroup& group, bool back) {
     const GameWindowList windows = NumberedGameWindows(SharedSwitchConfig()->windowOrder);
-    if (std::count_if(windows.begin(), windows.end(), [](WindowHandle window) { return window != 0; }) < 2) {
-        return;
+    SwitchThroughCycle(GroupWindows(windows, group.numbers),
+                       back ? CycleDirection::Back : CycleDirection::Next);
+}
+
+void SwitchToLastWindow() {
+    NoteFrontGameWindow(Os().GetForegroundWindow());
+    const WindowHandle last = PreviousFrontGameWindow();
+    const GameWindowList windows = NumberedGameWindows(SharedSwitchConfig()->windowOrder);
+    if (last != 0 && std::find(windows.begin(), windows.end(), last) != windows.end()) {
+        RequestSwitching(last, kSwitchDelayMs);
     }
-    RequestSwitching(NextGameWindow(windows), kSwitchDelayMs);
 }
 
 void SwitchToNthWindow(std::uint32_t virtualKey) {
@@ -124,6 +156,7 @@ void SwitchToNthWindow(std::uint32_t virtualKey) {
 
 void RequestSwitching(WindowHandle target, std::uint32_t delayMs) noexcept {
     try {
+        NoteFrontGameWindow(target);
         const std::uint32_t requestedAt = Os().GetTickCount();
         const SwitchMethod method = SharedSwitchConfig()->switchMethod;
         Os().AllowSetForegroundWindow(Os().GetCurrentProcessId());
@@ -141,7 +174,8 @@ void PerformSwitch(WindowHandle target, std::uint32_t requestedAt, std::uint32_t
         const std::shared_ptr<const SwitchConfig> config = SharedSwitchConfig();
         Rect mainPlace;
         const auto swapIntoMainPlace = [&] {
-            return config->swapOnSwitch && HasMainPlace(config->layout) && SwapIntoMainPlace(target, mainPlace);
+            return config->swapOnSwitch && HasMainPlace(config->layout) &&
+                   SwapIntoMainPlace(target, mainPlace);
         };
         // Without "Move cursor" the switch reads nothing of where the cursor is or what it maps to.
         if (!config->moveMouse) {

@@ -2,8 +2,8 @@
 
 // Choosing the target of a switch, and the detached thread that carries it out.
 //
-// Threading model: SwitchToNextWindow, SwitchToNthWindow and RequestSwitching run on the GUI
-// thread, inside the hook procedures, and never wait. Each request gets its own detached switch
+// Threading model: the SwitchTo... functions and RequestSwitching run on the GUI thread, inside
+// the hook procedures, and never wait. Each request gets its own detached switch
 // thread running PerformSwitch; such threads may overlap and may outlive main.
 
 #include <cstdint>
@@ -22,11 +22,20 @@ struct CursorPoint {
     std::int16_t y = 0;
 };
 
-// Both count the game windows in the published window order.
+// All count the game windows in the published window order. Next, back and a group's cycle pass
+// over the windows taken out of the cycles (cycle_state.h); the N-th window and the last one do not.
+// Next and back need two game windows; from a window that is not one, next brings the first and
+// back the last.
 void SwitchToNextWindow();
+void SwitchToPreviousWindow();
 // `virtualKey` is F1..F12 or 0..9 of the digit row; any other key switches nowhere.
 void SwitchToNthWindow(std::uint32_t virtualKey);
+// From a window outside the group, next brings the group's first window and back its last.
+void SwitchInGroup(const CycleGroup& group, bool back);
+// The game window in front before the one in front now, if it is still a game window.
+void SwitchToLastWindow();
 
+// Notes the target as the game window in front (cycle_state.h).
 void RequestSwitching(platform::WindowHandle target, std::uint32_t delayMs) noexcept;
 // `requestedAt` is the tick count when the switch was asked for: the delay runs from there.
 void PerformSwitch(platform::WindowHandle target, std::uint32_t requestedAt, std::uint32_t delayMs,

@@ -11,6 +11,7 @@
 #include "fake/fake_desktop.h"
 #include "input/pause_key.h"
 #include "keys/switch_config.h"
+#include "switching/cycle_state.h"
 #include "switching/game_programs.h"
 #include "switching/window_arrangement.h"
 #include "switching/window_changes.h"
@@ -38,6 +39,7 @@ protected:
         FollowWindowNumbers({}, WindowOrder::ByHandle);
         FollowArrangement({}, Layout::Leave, WindowOrder::ByHandle);
         WatchWindowChanges(false);
+        ResetCycles();
     }
 
     // Three game windows, enumerated out of handle order, and one foreign window.

@@ -126,18 +126,6 @@ TEST_F(GameWindowsTest, ClassNameIsReadOnceIntoAZeroFilledBufferOfOneKilobyte) {
     EXPECT_THAT(desktop.CallsTo({"GetClassNameA"}), ElementsAre("GetClassNameA(16)", "GetClassNameA(16)"));
 }
 
-TEST_F(GameWindowsTest, NextWindowFollowsTheOneInFrontAndWraps) {
-    const GameWindowList windows = {0x10, 0x20, 0x30};
-    const struct {
-        platform::WindowHandle front;
-        platform::WindowHandle next;
-    } cases[] = {{0x10, 0x20}, {0x20, 0x30}, {0x30, 0x10}, {0x99, 0x10}, {0, 0x10}};
-    for (const auto& c : cases) {
-        desktop.SetForeground(c.front);
-        EXPECT_EQ(NextGameWindow(windows), c.next) << "front " << c.front;
-    }
-}
-
 TEST_F(GameWindowsTest, WindowsWithHigherRightsAreCountedAndAWindowGoneMeanwhileIsNot) {
     AddThreeGameWindowsAndOneForeign();
     desktop.AddWindow(0x20, "GxWindowClass").higherIntegrity = true;

@@ -137,6 +137,29 @@ TEST_F(HooksTest, EventsThatCannotSwitchArePassedOnWithoutAQuestion) {
     askedNothing("F3 beside a digit chord");
 }
 
+// The cycling keys join the keys that can switch; every other key still goes on unasked.
+TEST_F(HooksTest, EveryCyclingKeyIsLookedAtAndNoOtherKey) {
+    InstallHooks();
+    SwitchConfig config;
+    config.switchBackKeys = {Binding('B')};
+    config.lastWindowKey = Binding('L');
+    config.cycleGroups = {{{1, 2}, Binding(vk::F1 + 4), Binding(vk::F1 + 5, {Modifier::Shift})}};
+    config.skipKey = Binding('S');
+    config.arrangeKey = Binding('R');
+    SetSwitchConfig(config);
+    for (const int key : {int{'B'}, int{'L'}, vk::F1 + 4, vk::F1 + 5, int{'S'}, int{'R'}}) {
+        desktop.ClearCalls();
+        desktop.SendKey(wm::KeyUp, static_cast<std::uint32_t>(key));
+        EXPECT_GT(desktop.Calls().size(), desktop.CountCalls("CallNextHookEx")) << key;
+    }
+    for (const int key : {0x20, int{'A'}, vk::F1 + 6}) {
+        desktop.ClearCalls();
+        desktop.SendKey(wm::KeyDown, static_cast<std::uint32_t>(key));
+        desktop.SendKey(wm::KeyUp, static_cast<std::uint32_t>(key));
+        EXPECT_EQ(desktop.Calls().size(), desktop.CountCalls("CallNextHookEx")) << key;
+    }
+}
+
 TEST_F(HooksTest, NegativeCodeIsPassedOnWithoutLookingAtTheEvent) {
     InstallHooks();
     desktop.ClearCalls();

@@ -3,6 +3,7 @@
 #include "engine_fixture.h"
 #include "input/hooks.h"
 #include "platform/os_codes.h"
+#include "switching/cycle_state.h"
 
 namespace {
 
@@ -110,6 +111,22 @@ TEST_F(MouseRulesTest, MouseMoveEntryIsAcceptedButNeverSwitches) {
     Publish({Binding(11)});
     desktop.SendMouse(wm::MouseMove);
     EXPECT_EQ(Switches(), 0u);
+}
+
+// An empty cycling field is a binding of code 0, which is also the code of a plain click: a click
+// in the game must not bring the last window, nor a group's window.
+TEST_F(MouseRulesTest, APlainClickFiresNoCyclingKeyLeftEmpty) {
+    SwitchConfig config;
+    config.cycleGroups = {{{1, 2}, Binding(vk::F1 + 4), KeyBinding{}}};
+    SetSwitchConfig(config);
+    NoteFrontGameWindow(0x20);
+    NoteFrontGameWindow(0x10);
+    for (const std::uintptr_t release : {wm::LButtonUp, wm::RButtonUp}) {
+        desktop.SendMouse(release - 1);
+        desktop.SendMouse(release);
+    }
+    EXPECT_EQ(Switches(), 0u);
+    EXPECT_THAT(SkippedWindows(), testing::IsEmpty());
 }
 
 TEST(MouseEventCode, MapsMessagesToKeyListCodes) {

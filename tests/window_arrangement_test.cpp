@@ -9,6 +9,7 @@
 #include "engine_fixture.h"
 #include "input/hooks.h"
 #include "platform/os_codes.h"
+#include "switching/cycle_state.h"
 #include "switching/players_hand.h"
 #include "switching/switch_request.h"
 #include "switching/team.h"
@@ -365,6 +366,79 @@ TEST_F(WindowArrangementTest, SwapOnSwitchKeepsEveryWindowsNumberInBothNumbering
         }
         RemoveHooks();
     }
+}
+
+// Back, a group's keys and the last-window key are switches like the next key: the window each
+// brings takes the main place, in both numberings, and no number changes.
+TEST_F(WindowArrangementTest, SwapOnSwitchBringsTheWindowOfEveryCycleKeyIntoTheMainPlace) {
+    for (const WindowOrder order : {WindowOrder::ByHandle, WindowOrder::ByPlace}) {
+        StartAfresh();
+        for (WindowHandle handle : {0x40, 0x10, 0x30, 0x20}) {
+            AddClient(handle, kFrame100, static_cast<int>(handle) * 20, 50);  // by place: 0x10, 0x20, ...
+        }
+        desktop.SetForeground(0x10);
+        UseSwapOnSwitch(order);
+        SwitchConfig config = GetSwitchConfig();
+        config.switchBackKeys = {Binding('B')};
+        config.lastWindowKey = Binding('L');
+        config.cycleGroups = {{{2, 3}, Binding(vk::F1 + 4), KeyBinding{}}};
+        SetSwitchConfig(config);
+        Settle(Layout::MainAndRow, order);
+        const GameWindowList numbering = NumberedGameWindows(order);
+        ASSERT_EQ(numbering, (GameWindowList{0x10, 0x20, 0x30, 0x40}));
+        const Rect mainPlace = desktop.WindowRect(0x10);
+        InstallHooks();
+        const struct {
+            std::uint32_t key;
+            WindowHandle brought;
+        } steps[] = {{'B', 0x40}, {vk::F1 + 4, 0x20}, {vk::F1 + 4, 0x30}, {'L', 0x20}, {'B', 0x10}, {'L', 0x20}};
+        for (const auto& step : steps) {
+            desktop.SendKey(wm::KeyDown, step.key);
+            desktop.SendKey(wm::KeyUp, step.key);
+            desktop.RunQueuedThreads();
+            EXPECT_EQ(desktop.Foreground(), step.brought) << step.key;
+            EXPECT_TRUE(desktop.WindowRect(step.brought) == mainPlace) << step.key;
+            Settle(Layout::MainAndRow, order);
+            EXPECT_EQ(NumberedGameWindows(order), numbering) << step.key;
+        }
+        RemoveHooks();
+    }
+}
+
+// Its release does what "Arrange now" does, on the monitor of the game window in front; at the
+// next tick, as the hook takes no lock of the arrangement's.
+TEST_F(WindowArrangementTest, TheArrangeKeyArrangesAfreshOnTheMonitorOfTheWindowInFront) {
+    desktop.AddMonitor(2, kSecond, kSecondWork);
+    AddClient(0x10, kFrame100);
+    AddClient(0x20, kFrame100, 2000, 200).monitor = 2;
+    AddClient(0x30, kFrame100, 2400, 200).monitor = 2;
+    desktop.SetForeground(0x20);
+    Settle(Layout::Grid);
+    const Rect place = desktop.WindowRect(0x30);
+    ASSERT_TRUE(Inside(place, kSecondWork));
+    DragByHand(0x30, Rect{2500, 300, 2900, 600});
+    Settle(Layout::Grid);
+    SwitchConfig config = GetSwitchConfig();
+    config.arrangeKey = Binding(vk::F1 + 11, {Modifier::Control});
+    SetSwitchConfig(config);
+    InstallHooks();
+    desktop.SendKey(wm::KeyDown, vk::F1 + 11);
+    desktop.SendKey(wm::KeyUp, vk::F1 + 11);  // without Control: not the key
+    FollowCycles(CollectGameWindows());
+    Settle(Layout::Grid);
+    EXPECT_FALSE(desktop.WindowRect(0x30) == place);
+    desktop.SetKeyDown(vk::Control);
+    desktop.SendKey(wm::KeyDown, vk::F1 + 11);
+    desktop.SendKey(wm::KeyUp, vk::F1 + 11);
+    desktop.SetKeyDown(vk::Control, false);
+    EXPECT_EQ(desktop.QueuedThreads(), 0u);  // no switch
+    desktop.SetForeground(0x10);  // the next tick's layout goes to the primary monitor
+    FollowCycles(CollectGameWindows());
+    Settle(Layout::Grid);
+    for (const WindowHandle window : {0x10, 0x20, 0x30}) {
+        EXPECT_TRUE(Inside(desktop.WindowRect(window), kPrimary)) << window << ": " << Show(desktop.WindowRect(window));
+    }
+    RemoveHooks();
 }
 
 TEST_F(WindowArrangementTest, SwapMovesTheNewcomerFirstAndNothingWithoutSwapOrInOtherLayouts) {

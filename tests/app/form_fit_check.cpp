@@ -1,5 +1,5 @@
 // The main window at the display scale this run was started with (the screen's DPI, or
-// QT_SCALE_FACTOR): checks that the window is the given factor times the form's 340 × 897 in
+// QT_SCALE_FACTOR): checks that the window is the given factor times the form's 340 × 1189 in
 // device pixels, and that no label, check box, button, group title or list cuts off its text.
 //   tarnwhistle_form_fit FACTOR
 // Prints "window W H" (device pixels) and one line per fault; exits 1 when there is one.
@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int kFormWidth = 340;
-constexpr int kFormHeight = 897;
+constexpr int kFormHeight = 1189;
 constexpr int kSizeTolerance = 2;  // device pixels: Qt rounds each edge of the scaled geometry
 
 int g_faults = 0;

@@ -49,6 +49,11 @@ TEST_F(HelpBoxesTest, EachButtonOpensItsBoxOnPress) {
         {"helpNthKeyButton", "Usage info", kNthKeyHelpText},
         {"helpPauseKeyButton", "Usage info", kPauseKeyHelpText},
         {"helpWindowOrderButton", "Usage info", kWindowOrderHelpText},
+        {"helpSwitchBackKeysButton", "Usage info", kSwitchBackKeysHelpText},
+        {"helpLastWindowKeyButton", "Usage info", kLastWindowKeyHelpText},
+        {"helpSkipKeyButton", "Usage info", kSkipKeyHelpText},
+        {"helpArrangeKeyButton", "Usage info", kArrangeKeyHelpText},
+        {"helpCycleGroupsButton", "Usage info", kCycleGroupsHelpText},
     };
     for (const auto& c : cases) {
         const SeenBox seen = Press(c.button);

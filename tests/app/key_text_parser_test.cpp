@@ -133,6 +133,49 @@ TEST(ParseKeyBindingList, TextsAcceptedBeforePlusSeparatedWordsKeepTheirMeaning)
     }
 }
 
+// New words: MOUSEWHEEL keeps meaning either way, as every number still means its code.
+TEST(ParseKeyBindingList, WheelWordsNameOneDirectionEach) {
+    const auto turned = [](WheelTurn turn, std::set<Modifier> modifiers = {}) {
+        KeyBinding binding = B(7, std::move(modifiers));
+        binding.turn = turn;
+        return binding;
+    };
+    const struct {
+        const char* text;
+        std::vector<KeyBinding> bindings;
+    } cases[] = {
+        {"MOUSEWHEELUP, mousewheeldown", {turned(WheelTurn::Up), turned(WheelTurn::Down)}},
+        {"shift+MouseWheelUp", {turned(WheelTurn::Up, {kShift})}},
+        {"MOUSEWHEEL, MWHEEL, 0x7", {B(7), B(7), B(7)}},
+    };
+    for (const auto& c : cases) {
+        const KeyListParseResult result = ParseKeyBindingList(QString::fromUtf8(c.text));
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(result.bindings, c.bindings);
+        EXPECT_FALSE(result.hasInvalid);
+    }
+    EXPECT_TRUE(ParseKeyBindingList(QStringLiteral("MOUSEWHEELUP Q")).hasInvalid);
+}
+
+TEST(ParseKeyBindingList, OptionalFieldsTakeNothingOrTheirKeys) {
+    const struct {
+        const char* text;
+        const char* list;    // a back key list's problem
+        const char* single;  // a one-key field's
+    } cases[] = {
+        {"", "", ""},
+        {"B, MOUSEWHEELUP", "", "One key only"},
+        {"shift MOUSE4", "", ""},
+        {"nosuch", "Unknown key name \"nosuch\"", "Unknown key name \"nosuch\""},
+    };
+    for (const auto& c : cases) {
+        const KeyListParseResult result = ParseKeyBindingList(QString::fromUtf8(c.text));
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(OptionalKeyListProblem(result), QString::fromUtf8(c.list));
+        EXPECT_EQ(OptionalKeyProblem(result), QString::fromUtf8(c.single));
+    }
+}
+
 TEST(ParseKeyBindingList, UpperCasesUnicodeBeforeLookingUpNames) {
     // "ß" upper-cases to "SS", which names no key; "é" to "É", which names none either.
     EXPECT_TRUE(ParseKeyBindingList(QStringLiteral("\u00DF")).hasInvalid);

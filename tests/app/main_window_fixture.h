@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "fake/fake_desktop.h"
 #include "input/pause_key.h"
+#include "switching/cycle_state.h"
 #include "switching/team.h"
 #include "switching/window_arrangement.h"
 
@@ -22,7 +23,7 @@ protected:
         SetSwitchConfig(SwitchConfig{});
     }
     // The window publishes its pause key to the engine, which keeps it for the whole process, as
-    // it keeps the windows' numbers and layout.
+    // it keeps the windows' numbers, layout and skipped windows.
     ~MainWindowTest() override {
         window.reset();
         ForgetEngineState();
@@ -34,6 +35,7 @@ protected:
         FollowWindowNumbers({}, WindowOrder::ByHandle);
         FollowArrangement({}, Layout::Leave, WindowOrder::ByHandle);
         RememberTeam({});
+        ResetCycles();
     }
 
     static QSettings Store() {

@@ -36,7 +36,7 @@ const FormObject kForm[] = {
     {"horizontalLayout_5", "QHBoxLayout", "layoutWidget_2", {}, nullptr},
     {"moveMouseCheckBox", "QCheckBox", "layoutWidget_2", {}, ""},
     {"helpMoveMouseButton", "QPushButton", "layoutWidget_2", {}, "?"},
-    {"statusBar", "QLabel", "nnb", {20, 792, 301, 91}, nullptr},
+    {"statusBar", "QLabel", "nnb", {20, 1084, 301, 91}, nullptr},
     {"groupBox_3", "QGroupBox", "nnb", {20, 130, 301, 643}, "Settings"},
     {"label", "QLabel", "groupBox_3", {20, 30, 111, 21}, "Switch method:"},
     {"switchMethodComboBox", "QComboBox", "groupBox_3", {130, 30, 111, 22}, nullptr},
@@ -64,6 +64,22 @@ const FormObject kForm[] = {
     {"swapOnSwitchCheckBox", "QCheckBox", "groupBox_3", {254, 575, 21, 21}, ""},
     {"showNumbersLabel", "QLabel", "groupBox_3", {20, 605, 232, 21}, "Show window numbers"},
     {"showNumbersCheckBox", "QCheckBox", "groupBox_3", {254, 605, 21, 21}, ""},
+    {"cyclingGroupBox", "QGroupBox", "nnb", {20, 792, 301, 273}, "Cycling"},
+    {"switchBackKeysLabel", "QLabel", "cyclingGroupBox", {20, 30, 111, 21}, "Back keys:"},
+    {"switchBackKeysLineEdit", "QLineEdit", "cyclingGroupBox", {130, 30, 111, 22}, nullptr},
+    {"helpSwitchBackKeysButton", "QPushButton", "cyclingGroupBox", {250, 30, 21, 21}, "?"},
+    {"lastWindowKeyLabel", "QLabel", "cyclingGroupBox", {20, 65, 111, 21}, "Last window key:"},
+    {"lastWindowKeyLineEdit", "QLineEdit", "cyclingGroupBox", {130, 65, 111, 22}, nullptr},
+    {"helpLastWindowKeyButton", "QPushButton", "cyclingGroupBox", {250, 65, 21, 21}, "?"},
+    {"skipKeyLabel", "QLabel", "cyclingGroupBox", {20, 100, 111, 21}, "Skip key:"},
+    {"skipKeyLineEdit", "QLineEdit", "cyclingGroupBox", {130, 100, 111, 22}, nullptr},
+    {"helpSkipKeyButton", "QPushButton", "cyclingGroupBox", {250, 100, 21, 21}, "?"},
+    {"arrangeKeyLabel", "QLabel", "cyclingGroupBox", {20, 135, 111, 21}, "Arrange key:"},
+    {"arrangeKeyLineEdit", "QLineEdit", "cyclingGroupBox", {130, 135, 111, 22}, nullptr},
+    {"helpArrangeKeyButton", "QPushButton", "cyclingGroupBox", {250, 135, 21, 21}, "?"},
+    {"cycleGroupsLabel", "QLabel", "cyclingGroupBox", {20, 170, 221, 21}, "Cycle groups:"},
+    {"helpCycleGroupsButton", "QPushButton", "cyclingGroupBox", {250, 170, 21, 21}, "?"},
+    {"cycleGroupsTextEdit", "QTextEdit", "cyclingGroupBox", {20, 197, 261, 61}, nullptr},
 };
 
 QString TextOf(const QObject* object) {
@@ -108,8 +124,8 @@ TEST_F(MainWindowFormTest, WindowHasItsTitleSizeLimitsAndMethods) {
     MainWindow& opened = Open();
     EXPECT_EQ(opened.objectName(), QStringLiteral("UI"));
     EXPECT_EQ(opened.windowTitle(), QStringLiteral("Tarnwhistle 1.2d"));
-    EXPECT_EQ(opened.size(), QSize(340, 897));
-    EXPECT_EQ(opened.maximumSize(), QSize(1024, 1024));
+    EXPECT_EQ(opened.size(), QSize(340, 1189));
+    EXPECT_EQ(opened.maximumSize(), QSize(1024, 1189));
     EXPECT_EQ(opened.centralWidget()->objectName(), QStringLiteral("nnb"));
     EXPECT_EQ(opened.centralWidget()->layout(), nullptr);
     const auto items = [this](const char* comboBox) {

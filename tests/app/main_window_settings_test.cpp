@@ -213,6 +213,28 @@ TEST_F(MainWindowSettingsTest, RedTextAtCloseKeepsTheLastGoodEntryForTheNextStar
          [](const SwitchConfig& c) {
              return c.gamePrograms == std::vector<std::string>{"Wow.exe", "MyGame.exe"};
          }},
+
+        {"switchBackKeysLineEdit", "MOUSEWHEELUP, B", "B, nosuchkey",
+         [](const SwitchConfig& c) {
+             return c.switchBackKeys.size() == 2 && c.switchBackKeys[0].turn == WheelTurn::Up &&
+                    c.switchBackKeys[1] == KeyBinding{0x42, {}, false};
+         }},
+        {"lastWindowKeyLineEdit", "control TAB", "TAB, Q",
+         [](const SwitchConfig& c) {
+             return c.lastWindowKey == KeyBinding{0x09, {Modifier::Control}, false};
+         }},
+        {"skipKeyLineEdit", "control F11", "control F111",
+         [](const SwitchConfig& c) {
+             return c.skipKey == KeyBinding{0x7A, {Modifier::Control}, false};
+         }},
+        {"arrangeKeyLineEdit", "control F10", "control",
+         [](const SwitchConfig& c) {
+             return c.arrangeKey == KeyBinding{0x79, {Modifier::Control}, false};
+         }},
+        {"cycleGroupsTextEdit", "1-3: F5 / shift F5", "1-3 F5",
+         [](const SwitchConfig& c) {
+             return c.cycleGroups.size() == 1 && c.cycleGroups[0].numbers == std::vector<std::int32_t>{1, 2, 3};
+         }},
     };
     for (const auto& c : cases) {
         for (const bool leftRed : {true, false}) {
@@ -319,6 +341,27 @@ TEST_F(MainWindowSettingsTest, RedTextNamesItsProblemAndKeepsTheLastValidValue) 
     WaitForTick([this] { return !Find<QLabel>("statusBar")->text().contains(QStringLiteral("Unknown")); });
     EXPECT_EQ(GetSwitchConfig().switchToNthKey,
               (KeyBinding{112, {Modifier::Shift, Modifier::Control}, false}));
+}
+
+// The groups' box names the line that it refuses, and the groups in use stay until it is whole.
+TEST_F(MainWindowSettingsTest, RedCycleGroupsNameTheirLineAndKeepTheGroupsInUse) {
+    Open();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto* groups = Find<QTextEdit>("cycleGroupsTextEdit");
+    groups->setPlainText("1-3: F5 / shift F5");
+    groups->setFocus();
+    QTest::keyClick(groups, Qt::Key_Return);
+    WaitForTick([] { return GetSwitchConfig().cycleGroups.size() == 1; });
+    groups->setPlainText("1-3: F5 / shift F5\n4,5: F6\n6-: F7");
+    EXPECT_EQ(TextColor(groups), QColor(Qt::red));
+    EXPECT_EQ(groups->toolTip(), QStringLiteral("Line 3: \"6-\" is no window number"));
+    groups->moveCursor(QTextCursor::End);
+    QTest::keyClick(groups, Qt::Key_Return);
+    WaitForTick([this] {
+        return Find<QLabel>("statusBar")->text().contains(QStringLiteral("Cycle groups: Line 3: &quot;6-&quot;"));
+    });
+    EXPECT_EQ(GetSwitchConfig().cycleGroups.size(), 1u);
 }
 
 TEST_F(MainWindowSettingsTest, TypedNthChordIsAcceptedOnlyForF1OrOne) {

@@ -11,6 +11,7 @@
 #include "input/hooks.h"
 #include "main_window_fixture.h"
 #include "platform/os_codes.h"
+#include "switching/players_hand.h"
 #include "switching/window_arrangement.h"
 
 namespace {
@@ -273,3 +274,67 @@ TEST_F(MainWindowTickTest, BadgesFollowTheirWindowsAndAskNothingWhileNothingMove
 }
 
 }  // namespace
+
+namespace {
+
+void Tap(fake::FakeDesktop& desktop, std::uint32_t key) {
+    desktop.SetKeyDown(vk::Control);
+    desktop.SendKey(wm::KeyDown, key);
+    desktop.SendKey(wm::KeyUp, key);
+    desktop.SetKeyDown(vk::Control, false);
+}
+
+}  // namespace
+
+// The skip key's window says so on its badge, the status line counts it, and it is skipped no
+// more once it went.
+TEST_F(MainWindowTickTest, ASkippedWindowsBadgeAndTheStatusLineSaySo) {
+    for (const platform::WindowHandle client : {0x10, 0x20, 0x30}) {
+        desktop.AddWindow(client, "GxWindowClass");
+    }
+    desktop.SetForeground(0x20);
+    Store().setValue("skipKey", "control F11");
+    Store().setValue("showNumbers", true);
+    InstallHooks();
+    Open();
+    auto* status = Find<QLabel>("statusBar");
+    WaitForTick([] { return ShownBadges() == QStringList({"1", "2", "3"}); });
+    Tap(desktop, vk::F1 + 10);
+    WaitForTick([] { return ShownBadges() == QStringList({"1", "2 skipped", "3"}); });
+    WaitForTick([&] { return status->text().contains("found: 3.</font> 1 window skipped."); });
+    desktop.SetForeground(0x30);
+    Tap(desktop, vk::F1 + 10);
+    WaitForTick([&] { return status->text().contains("found: 3.</font> 2 windows skipped."); });
+    desktop.RemoveWindow(0x20);
+    WaitForTick([&] { return status->text().contains("found: 2.</font> 1 window skipped."); });
+    EXPECT_EQ(ShownBadges(), QStringList({"1", "2 skipped"}));
+    RemoveHooks();
+}
+
+// Its release asks for the arrangement, which the next tick carries out.
+TEST_F(MainWindowTickTest, TheArrangeKeyArrangesAsArrangeNowDoes) {
+    for (const platform::WindowHandle client : {0x10, 0x20}) {
+        desktop.AddWindow(client, "GxWindowClass", {0, 0, 300, 200});
+    }
+    desktop.SetForeground(0x10);
+    Store().setValue("layout", 2);  // Grid
+    Store().setValue("arrangeKey", "control F10");
+    InstallHooks();
+    Open();
+    const platform::Rect place{0, 0, 300, 200};
+    WaitForTick([&] { return !(desktop.WindowRect(0x20) == place); });
+    const platform::Rect arranged = desktop.WindowRect(0x20);
+    // The player drags it back, a button held on it, and it stays there.
+    desktop.SetForeground(0x20);
+    NoteMouseButton(wm::LButtonDown);
+    desktop.MoveByHand(0x20, place);
+    NoteMouseButton(wm::LButtonUp);
+    desktop.SendWindowChange(0x20);
+    for (int tick = 0; tick < 5; ++tick) {
+        WaitForTick([] { return true; });
+    }
+    ASSERT_TRUE(desktop.WindowRect(0x20) == place);
+    Tap(desktop, vk::F1 + 9);
+    WaitForTick([&] { return desktop.WindowRect(0x20) == arranged; });
+    RemoveHooks();
+}

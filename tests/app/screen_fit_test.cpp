@@ -24,8 +24,8 @@ protected:
 
 TEST_F(ScreenFitTest, AFormThatFitsKeepsItsSizeAndItsWidgets) {
     MainWindow& shown = Shown();
-    FitWindowIntoArea(shown, QRect(0, 0, 1280, 1024));
-    EXPECT_EQ(shown.size(), QSize(340, 897));
+    FitWindowIntoArea(shown, QRect(0, 0, 1920, 1400));
+    EXPECT_EQ(shown.size(), QSize(340, 1189));
     EXPECT_EQ(shown.centralWidget()->objectName(), QStringLiteral("nnb"));
     EXPECT_EQ(shown.findChild<QScrollArea*>(), nullptr);
     EXPECT_EQ(Find<QLabel>("statusBar")->parent(), shown.centralWidget());
@@ -39,7 +39,7 @@ TEST_F(ScreenFitTest, OnAShortScreenTheSettingsScrollAndTheStatusLineStaysInView
     QTest::qWait(50);  // the layout settles
 
     EXPECT_LE(shown.frameGeometry().height(), freeArea.height());
-    EXPECT_LT(shown.height(), 897);
+    EXPECT_LT(shown.height(), 1189);
     auto* scroller = Find<QScrollArea>("settingsScrollArea");
     ASSERT_NE(scroller, nullptr);
     EXPECT_EQ(scroller->widget()->objectName(), QStringLiteral("nnb"));
@@ -52,8 +52,9 @@ TEST_F(ScreenFitTest, OnAShortScreenTheSettingsScrollAndTheStatusLineStaysInView
     EXPECT_EQ(statusInWindow.x(), 20);
 
     // The settings keep their places in the form; the lowest one comes into view at the bottom.
-    auto* settings = Find<QGroupBox>("groupBox_3");
-    EXPECT_EQ(settings->geometry(), QRect(20, 130, 301, 643));
+    EXPECT_EQ(Find<QGroupBox>("groupBox_3")->geometry(), QRect(20, 130, 301, 643));
+    auto* settings = Find<QGroupBox>("cyclingGroupBox");
+    EXPECT_EQ(settings->geometry(), QRect(20, 792, 301, 273));
     scroller->verticalScrollBar()->setValue(scroller->verticalScrollBar()->maximum());
     const QRect settingsInView(settings->mapTo(scroller->viewport(), QPoint(0, 0)), settings->size());
     EXPECT_TRUE(scroller->viewport()->rect().contains(settingsInView.bottomLeft()));

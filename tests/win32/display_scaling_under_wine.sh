@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The packed Windows program at the display scales Windows offers, under Wine: 100 %, 125 %, 150 %
 # and 200 % (96, 120, 144 and 192 DPI, Wine's LogPixels). At each the program's window must be the
-# scale times the form's 340 x 897 pixels, and every label, check box, button and group title must
+# scale times the form's 340 x 1189 pixels, and every label, check box, button and group title must
 # show its whole text (tarnwhistle_form_fit checks each widget's text against its size). At 150 % on
 # a 1080-line screen, where the form is taller than the screen, the window must keep inside it.
 #   tests/win32/display_scaling_under_wine.sh [build-dir]   (default: build-winapp, made by
@@ -26,7 +26,7 @@ cp "$build/tests/app/tarnwhistle_form_fit.exe" "$out/program/"
 export WINEPREFIX=$out/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 first_display=140
-screen_size=1920x1900  # room for the window at 200 %: 680 x 1794 and its frame
+screen_size=1920x2500  # room for the window at 200 %: 680 x 2378 and its frame
 source "$root/tests/x11/desktop_session.sh"
 wine_prefixes+=("$WINEPREFIX")
 
@@ -75,7 +75,7 @@ check_scale() {
 
     open_program "$dpi" || return
     read -r width height < <(x_size_of "$(program_window)")
-    expected=$(awk -v f="$factor" 'BEGIN { printf "%d %d", f * 340 + 0.5, f * 897 + 0.5 }')
+    expected=$(awk -v f="$factor" 'BEGIN { printf "%d %d", f * 340 + 0.5, f * 1189 + 0.5 }')
     echo "  $dpi DPI: the program's window is $width x $height pixels, the form at $factor is $expected"
     awk -v w="$width" -v h="$height" -v e="$expected" 'BEGIN {
         split(e, x, " "); dw = w - x[1]; dh = h - x[2]

@@ -118,21 +118,30 @@ expect_dlls_from_package() {
     ! grep -q 'err:module' "$out/program.err" || fail "Wine could not load a module: $(grep -m1 'err:module' "$out/program.err")"
 }
 
-# SPACE from outside into game `from`: Wine must activate game `to`, and both key events must have
-# reached `from`. With `typed`, an A is typed next, as the player's next key, and counted when it
-# arrives in `to`.
-expect_space_switches() {
-    local from=$1 to=$2 typed=${3:-} activations keys_before a_before
-    activations=$(activations_of "$to")
-    keys_before=$(key_messages_of "$from" 0x20)
-    key space
-    wait_for 5 activated_since "$to" "$activations" ||
-        { fail "SPACE released in Game $from: Wine did not activate Game $to"; return; }
+# A key (xdotool's name, its virtual-key code in hex as the clients print it) typed from outside
+# into game `from`: Wine must activate game `to` (none: no game), and both key events must have
+# reached `from`.
+expect_key_switches() {
+    local name=$1 vk=$2 from=$3 to=$4 activations keys_before
+    [[ $to == none ]] || activations=$(activations_of "$to")
+    keys_before=$(key_messages_of "$from" "$vk")
+    key "$name"
+    if [[ $to != none ]]; then
+        wait_for 5 activated_since "$to" "$activations" ||
+            { fail "$name released in Game $from: Wine did not activate Game $to"; return 1; }
+    fi
     # The old client reports its key messages as it handles them, which under load can come after
     # the new one's activation: wait for both, then make sure there were no more.
-    wait_for 3 has_key_messages "$from" 0x20 $((keys_before + 2))
-    (($(key_messages_of "$from" 0x20) == keys_before + 2)) ||
-        fail "Game $from received $(($(key_messages_of "$from" 0x20) - keys_before)) key messages of SPACE, not 2"
+    wait_for 3 has_key_messages "$from" "$vk" $((keys_before + 2))
+    (($(key_messages_of "$from" "$vk") == keys_before + 2)) ||
+        fail "Game $from received $(($(key_messages_of "$from" "$vk") - keys_before)) key messages of $name, not 2"
+}
+
+# SPACE from game `from` to game `to`. With `typed`, an A is typed next, as the player's next key,
+# and counted when it arrives in `to`.
+expect_space_switches() {
+    local from=$1 to=$2 typed=${3:-} a_before
+    expect_key_switches space 0x20 "$from" "$to" || return
     [[ -n $typed ]] || return
     a_before=$(key_messages_of "$to" 0x41)
     key a
@@ -190,13 +199,18 @@ expect_registry() {
     cat >"$out/registry.expected.txt" <<'EOF'
 
 HKEY_CURRENT_USER\Software\Morvantile\OrganizationDefaults
+    arrangeKey    REG_SZ    
+    cycleGroups    REG_SZ    
     gamePrograms    REG_SZ    Wow.exe, WowClassic.exe, WowClassicT.exe, WowClassicB.exe, WowT.exe, WowB.exe, Wow-64.exe
     lastVersion_TW    REG_SZ    1.2d
+    lastWindowKey    REG_SZ    
     layout    REG_DWORD    0x0
     moveMouse    REG_SZ    false
     pauseKey    REG_SZ    SCROLLLOCK
     showNumbers    REG_SZ    false
+    skipKey    REG_SZ    
     swapOnSwitch    REG_SZ    false
+    switchBackKeys    REG_SZ    
     switchClickWithMod    REG_SZ    true
     switchKeys    REG_SZ    MOUSEWHEEL
 SPACE
@@ -300,6 +314,48 @@ expect_layouts_and_badges() {
     cat "$out/stacked-badges.txt"
 }
 
+# The cycling keys as a team sets them, in Wine's virtual desktop; each from a click into the
+# client in front (the keyboard does not always follow a switch there). Window N is ${cycle[N-1]}.
+expect_cycling_keys() {
+    local settings='HKCU\Software\Morvantile\OrganizationDefaults' value
+    end_wine
+    for value in "switchKeys=SPACE, MOUSEWHEELDOWN" "switchBackKeys=B, MOUSEWHEELUP" "lastWindowKey=L" \
+        "skipKey=S" "cycleGroups=$(printf '1,3: F5\n2,3: F6 / shift F6')"; do
+        wine reg add "$settings" /v "${value%%=*}" /d "${value#*=}" /f >>"$out/registry.err" 2>&1
+    done
+    for number in 1 2 3 4; do mv "$out/game$number.out" "$out/game$number.before-cycling.out"; done
+    start_games
+    start_program has_loaded_style
+    local one=${cycle[0]} two=${cycle[1]} three=${cycle[2]} activations
+    click_game_in_virtual_desktop "$one"
+    expect_key_switches b 0x42 "$one" "$three"  # back wraps
+    for wheel in "4 $two" "5 $three"; do  # up: back; down: next
+        read -r button to <<<"$wheel"
+        activations=$(activations_of "$to")
+        xdotool click "$button"
+        wait_for 5 activated_since "$to" "$activations" || fail "wheel button $button: Wine did not activate Game $to"
+    done
+    click_game_in_virtual_desktop "$one"
+    expect_space_switches "$one" "$two"
+    click_game_in_virtual_desktop "$two"
+    expect_key_switches l 0x4C "$two" "$one"  # the last window
+    click_game_in_virtual_desktop "$one"
+    expect_key_switches l 0x4C "$one" "$two"  # and back
+    click_game_in_virtual_desktop "$three"
+    expect_key_switches F5 0x74 "$three" "$one"  # the group of 1 and 3
+    click_game_in_virtual_desktop "$three"
+    expect_key_switches F6 0x75 "$three" "$two"  # the group of 2 and 3
+    click_game_in_virtual_desktop "$three"
+    expect_key_switches shift+F6 0x75 "$three" "$two"  # its back key
+    expect_key_switches s 0x53 "$three" none  # skip 3
+    click_game_in_virtual_desktop "$two"
+    expect_space_switches "$two" "$one"  # 3 passed over
+    click_game_in_virtual_desktop "$three"
+    expect_key_switches s 0x53 "$three" none  # un-skip 3
+    click_game_in_virtual_desktop "$two"
+    expect_space_switches "$two" "$three"
+}
+
 # Waits until `shown` holds: the window is an X window only on the host's desktop.
 start_program() {
     local shown=$1
@@ -377,6 +433,7 @@ if [[ $installed != --installed ]]; then
         { show_log end-session.out; fail "the program did not agree to the session's end"; }
     expect_registry
     expect_layouts_and_badges
+    expect_cycling_keys
 fi
 if [[ $installed == --installed ]]; then
     upgrade_over_running_copy

@@ -96,6 +96,51 @@ scenario_switching() {
     expect_switch_to "${game[2]}" "middle button release with MOUSE3 in the list"
     stop_harness
 
+    start_harness --cycling
+    activate "${game[0]}"
+    key b
+    expect_switch_to "${game[2]}" "back from the first window wraps to the last"
+    key b
+    expect_switch_to "${game[1]}" "back"
+    point_into "${game[1]}" 50 50
+    xdotool click 5
+    expect_switch_to "${game[2]}" "the wheel turned down: next"
+    point_into "${game[2]}" 50 50
+    xdotool click 4
+    expect_switch_to "${game[1]}" "the wheel turned up: back"
+    key space
+    expect_switch_to "${game[2]}" "next"
+    key l
+    expect_switch_to "${game[1]}" "the last window"
+    key l
+    expect_switch_to "${game[2]}" "the last window again returns"
+    key F5
+    expect_switch_to "${game[0]}" "the group of 1 and 3 from 3"
+    key F5
+    expect_switch_to "${game[2]}" "the group of 1 and 3 from 1"
+    key F6
+    expect_switch_to "${game[1]}" "the group of 2 and 3 from 3"
+    key_down shift
+    key F6
+    key_up shift
+    expect_switch_to "${game[2]}" "the group of 2 and 3 back from 2"
+    key s
+    expect_no_switch_from "${game[2]}" "the skip key"
+    activate "${game[0]}"
+    key space
+    expect_switch_to "${game[1]}" "next with 3 skipped"
+    key space
+    expect_switch_to "${game[0]}" "next passes over the skipped 3"
+    type_shift_control F3
+    expect_switch_to "${game[2]}" "the chord still reaches the skipped 3"
+    key s
+    expect_no_switch_from "${game[2]}" "the skip key again: 3 back in the cycle"
+    key b
+    expect_switch_to "${game[1]}" "back from 3"
+    key space
+    expect_switch_to "${game[2]}" "next reaches 3 again"
+    stop_harness
+
     expect_keys_delivered
 }
 

@@ -5,12 +5,15 @@
 //
 // Usage: tarnwhistle_x11_harness [--method 0..4] [--move-mouse] [--keys "MOUSEWHEEL,SPACE"]
 //                                 [--nth "SHIFT CONTROL F1"] [--click-with-mod] [--time-holds]
-//                                 [--programs "Wow.exe,WowClassic.exe"] [--screen-order]
+//                                 [--programs "Wow.exe,WowClassic.exe"] [--screen-order] [--cycling]
 // With --arrange N it only times N applications of a layout to the game windows open (Grid and
 // Stacked in turn, so that every window moves each time): from the request until every window is
 // where it was sent, printed as "arranged W windows in T ms" each, then ends.
 // --programs names the game programs, separated by commas (default: the program's first-run list).
 // --screen-order numbers the windows by their places ("Screen order") instead of their handles.
+// --cycling publishes a team's cycling keys for three windows: SPACE and the wheel turned down
+// next, B and the wheel turned up back, L the last window, S skip, and two groups: windows 1 and 3
+// on F5, windows 2 and 3 on F6 with SHIFT F6 back.
 // Key texts are upper-case entries separated by commas, each of words separated by spaces:
 // modifier words (ALT, SHIFT, CONTROL, WHATEVER) and one key name. Prints "ready" once the hooks
 // are installed. With --time-holds it also prints "hold <ms>" for each SPACE release and wheel
@@ -91,6 +94,21 @@ std::vector<KeyBinding> ParseKeyList(const std::string& text) {
     return bindings;
 }
 
+KeyBinding Wheel(WheelTurn turn) {
+    KeyBinding wheel = ParseEntry("MOUSEWHEEL");
+    wheel.turn = turn;
+    return wheel;
+}
+
+void PublishCyclingKeys(SwitchConfig& config) {
+    config.switchKeys = {ParseEntry("SPACE"), Wheel(WheelTurn::Down)};
+    config.switchBackKeys = {ParseEntry("B"), Wheel(WheelTurn::Up)};
+    config.lastWindowKey = ParseEntry("L");
+    config.skipKey = ParseEntry("S");
+    config.cycleGroups = {{{1, 3}, ParseEntry("F5"), KeyBinding{}},
+                          {{2, 3}, ParseEntry("F6"), ParseEntry("SHIFT F6")}};
+}
+
 // The defaults of a first start on Linux: key list "MOUSEWHEEL, SPACE", N-th window
 // "shift control F1", the game programs of the first-run list.
 SwitchConfig ParseOptions(int argc, char** argv, bool& timeHolds, int& arrangeRounds) {
@@ -117,6 +135,8 @@ SwitchConfig ParseOptions(int argc, char** argv, bool& timeHolds, int& arrangeRo
             arrangeRounds = std::atoi(argv[++i]);
         } else if (option == "--programs" && hasValue) {
             config.gamePrograms = ParsePrograms(argv[++i]);
+        } else if (option == "--cycling") {
+            PublishCyclingKeys(config);
         } else if (option == "--screen-order") {
             config.windowOrder = WindowOrder::ByPlace;
         } else {
