@@ -20,6 +20,7 @@
 #include "app/stored_settings.h"
 #include "app/team_store.h"
 #include "app/text_color.h"
+#include "app/window_position.h"
 #include "input/pause_key.h"
 #include "switching/cycle_state.h"
 #include "switching/game_programs.h"
@@ -88,6 +89,7 @@ MainWindow::MainWindow(QWidget* parent)
     followSettingWidgets();
     loadSettings();
     RememberTeam(ReadTeam(settings));
+    MoveToStoredPosition(*this, settings);
     showLayoutOptions();
     // At once, not at the first tick: the pause key and its light hold from the start.
     applySwitchConfig();
@@ -319,6 +321,7 @@ bool MainWindow::saveSettings() {
     if (!IsReadOnlyFile(settings.fileName())) {
         WriteStoredSettings(settings, leaving);
         WriteTeam(settings, CurrentTeam());
+        WriteWindowPosition(settings, pos());
         settings.sync();
     }
     // Judged by what the next start will find, not by status(): Qt keeps the first error it met,

@@ -153,9 +153,10 @@ expect_switch_to "${game[1]}" "SPACE released after the second start"
 close_program
 
 [[ -f "$store" ]] || { fail "no settings store at $store"; exit 1; }
-# The README's list of settings, which a unit test holds to the window's table, and the version.
+# The README's list of settings, which a unit test holds to the window's table, the version and the
+# window's place.
 readme=$(dirname "${BASH_SOURCE[0]}")/../../README.md
-listed=$({ sed -n '/^## Settings$/,/^## /s/^| `\([A-Za-z]*\)` |.*/\1/p' "$readme"; echo lastVersion_TW; } | sort)
+listed=$({ sed -n '/^## Settings$/,/^## /s/^| `\([A-Za-z]*\)` |.*/\1/p' "$readme"; echo lastVersion_TW; echo windowPosition; } | sort)
 stored=$(sed -n 's/^\([A-Za-z_]*\)=.*/\1/p' "$store" | sort)
 [[ $stored == "$listed" ]] || fail "the store holds the keys ${stored//$'\n'/ }, not ${listed//$'\n'/ }"
 expect_stored switchClickWithMod true
