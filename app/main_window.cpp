@@ -69,14 +69,15 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui->helpWindowOrderButton, SIGNAL(pressed()), this, SLOT(helpWindowOrderButtonPressed()));
     connect(ui->helpGameProgramsButton, SIGNAL(pressed()), this, SLOT(helpGameProgramsButtonPressed()));
     connect(ui->helpLayoutButton, SIGNAL(pressed()), this, SLOT(helpLayoutButtonPressed()));
-    const std::pair<QPushButton*, const char*> cyclingHelp[] = {
+    const std::pair<QPushButton*, const char*> usageHelp[] = {
+        {ui->helpStartMinimisedButton, kStartMinimisedHelpText},
         {ui->helpSwitchBackKeysButton, kSwitchBackKeysHelpText},
         {ui->helpLastWindowKeyButton, kLastWindowKeyHelpText},
         {ui->helpSkipKeyButton, kSkipKeyHelpText},
         {ui->helpArrangeKeyButton, kArrangeKeyHelpText},
         {ui->helpCycleGroupsButton, kCycleGroupsHelpText},
     };
-    for (const auto& [button, text] : cyclingHelp) {
+    for (const auto& [button, text] : usageHelp) {
         connect(button, &QPushButton::pressed, this,
                 [this, text = text] { showUsageInfo(QLatin1String(text)); });
     }
@@ -130,6 +131,14 @@ void MainWindow::followSettingWidgets() {
         }
     }
     pauseKeyRow = SettingIndexOf("pauseKey");
+}
+
+void MainWindow::showAsStarted() {
+    if (inForce["startMinimised"].toBool()) {
+        showMinimized();
+    } else {
+        show();
+    }
 }
 
 void MainWindow::setDesktopNotice(std::function<QString()> notice) {

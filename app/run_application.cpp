@@ -57,7 +57,7 @@ void RunApplication(int& argc, char** argv) {
     const auto mainWindow = std::make_unique<MainWindow>();
     mainWindow->setDesktopNotice(NativeDesktopNotice);
     const std::unique_ptr<QObject> sessionEnd = CloseOnSessionEnd(*mainWindow);
-    mainWindow->show();
+    mainWindow->showAsStarted();
     MarkAsRunningCopy(static_cast<platform::WindowHandle>(mainWindow->winId()));
     FitWindowIntoScreen(*mainWindow);
     application.exec();

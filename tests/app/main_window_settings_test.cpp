@@ -611,4 +611,14 @@ TEST_F(MainWindowSettingsTest, ARestartFindsTheTeamInTheStore) {
     EXPECT_EQ(MainPlaceWindow(), 0x30u);
 }
 
+TEST_F(MainWindowSettingsTest, TheWindowStartsMinimisedOnlyWhenThePlayerChoseSo) {
+    for (const bool minimised : {false, true}) {
+        Store().setValue("startMinimised", minimised);
+        MainWindow& started = Open();
+        started.showAsStarted();
+        EXPECT_EQ(started.isMinimized(), minimised);
+        EXPECT_TRUE(started.isVisible());
+    }
+}
+
 }  // namespace

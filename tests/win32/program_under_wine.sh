@@ -211,6 +211,7 @@ HKEY_CURRENT_USER\Software\Morvantile\OrganizationDefaults
     pauseKey    REG_SZ    SCROLLLOCK
     showNumbers    REG_SZ    false
     skipKey    REG_SZ    
+    startMinimised    REG_SZ    false
     swapOnSwitch    REG_SZ    false
     switchBackKeys    REG_SZ    
     switchClickWithMod    REG_SZ    true
