@@ -126,7 +126,8 @@ const char kLastWindowKeyHelpText[] =
 
 const char kStartMinimisedHelpText[] =
     "Tarnwhistle starts with its window minimised, out of the way of your game windows; it switches "
-    "all the same. Bring the window back from the task bar.";
+    "all the same. Bring the window back from the task bar, or with Show in the menu of its icon in "
+    "the notification area.";
 
 const char kSkipKeyHelpText[] =
     "This key takes the WoW window in front out of the cycles (the switch keys, the back keys and "
