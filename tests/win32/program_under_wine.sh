@@ -323,8 +323,10 @@ expect_layouts_and_badges() {
 expect_cycling_keys() {
     local settings='HKCU\Software\Morvantile\OrganizationDefaults' value
     end_wine
+    # The clients where they open, one below the other, where the clicks aim.
+    wine reg add "$settings" /v layout /t REG_DWORD /d 0 /f >>"$out/registry.err" 2>&1
     for value in "switchKeys=SPACE, MOUSEWHEELDOWN" "switchBackKeys=B, MOUSEWHEELUP" "lastWindowKey=L" \
-        "skipKey=S" "cycleGroups=$(printf '1,3: F5\n2,3: F6 / shift F6')"; do
+        "skipKey=S" "cycleGroups=$(printf '1,3: F5\n2,3: F6 / shift F6')" swapOnSwitch=false showNumbers=false; do
         wine reg add "$settings" /v "${value%%=*}" /d "${value#*=}" /f >>"$out/registry.err" 2>&1
     done
     for number in 1 2 3 4; do mv "$out/game$number.out" "$out/game$number.before-cycling.out"; done
@@ -342,15 +344,16 @@ expect_cycling_keys() {
     click_game_in_virtual_desktop "$one"
     expect_space_switches "$one" "$two"
     click_game_in_virtual_desktop "$two"
-    expect_key_switches l 0x4C "$two" "$one"  # the last window
+    expect_key_switches l 0x4c "$two" "$one"  # the last window
     click_game_in_virtual_desktop "$one"
-    expect_key_switches l 0x4C "$one" "$two"  # and back
+    expect_key_switches l 0x4c "$one" "$two"  # and back
     click_game_in_virtual_desktop "$three"
     expect_key_switches F5 0x74 "$three" "$one"  # the group of 1 and 3
     click_game_in_virtual_desktop "$three"
     expect_key_switches F6 0x75 "$three" "$two"  # the group of 2 and 3
     click_game_in_virtual_desktop "$three"
     expect_key_switches shift+F6 0x75 "$three" "$two"  # its back key
+    click_game_in_virtual_desktop "$three"
     expect_key_switches s 0x53 "$three" none  # skip 3
     click_game_in_virtual_desktop "$two"
     expect_space_switches "$two" "$one"  # 3 passed over
