@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextEdit>
 #include <algorithm>
 #include <cstdio>
@@ -93,15 +92,6 @@ MainWindow::MainWindow(QWidget* parent)
     RememberTeam(ReadTeam(settings));
     MoveToStoredPosition(*this, settings);
     showLayoutOptions();
-    // A task bar that comes, goes or moves changes the room that a layout leaves it (in Wine's
-    // virtual desktop one comes with the first icon in the notification area): arranged afresh.
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        connect(screen, &QScreen::availableGeometryChanged, this, [this] {
-            if (canArrange()) {
-                RequestArrangement();
-            }
-        });
-    }
     // At once, not at the first tick: the pause key and its light hold from the start.
     applySwitchConfig();
     startTimer(kStatusTickMs);

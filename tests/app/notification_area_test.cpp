@@ -3,10 +3,7 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
-#include <functional>
 
 #include "app/notification_area.h"
 #include "app/stored_settings.h"
@@ -65,44 +62,29 @@ TEST_F(NotificationAreaTest, PauseAndArrangeNowNeedWhatTheWindowsControlsNeed) {
     EXPECT_TRUE(Command(again, "Arrange now")->isEnabled());
 }
 
-// A window the player dragged away stays there, until Arrange now puts it back, or the screen's
-// free area changes (a task bar came) and the layout is made afresh for it.
-TEST_F(NotificationAreaTest, ArrangeNowAndAChangedFreeAreaPutBackAWindowMovedByHand) {
-    const struct {
-        const char* name;
-        std::function<void(NotificationAreaMenu&)> arrange;
-    } triggers[] = {
-        {"Arrange now", [this](NotificationAreaMenu& menu) { Command(menu, "Arrange now")->trigger(); }},
-        {"a task bar that came",
-         [](NotificationAreaMenu&) {
-             QScreen* screen = QGuiApplication::primaryScreen();
-             emit screen->availableGeometryChanged(screen->availableGeometry());
-         }},
-    };
+// A window the player dragged away stays there, until Arrange now puts it back.
+TEST_F(NotificationAreaTest, ArrangeNowPutsBackAWindowMovedByHand) {
     for (const platform::WindowHandle client : {0x10, 0x20}) {
         desktop.AddWindow(client, "GxWindowClass", {0, 0, 300, 200});
     }
     desktop.SetForeground(0x10);
     Store().setValue("layout", 2);  // Grid
     MainWindow& opened = Open();
-    NotificationAreaMenu menu(opened);
     const platform::Rect place{0, 0, 300, 200};
     WaitForTick([&] { return !(desktop.WindowRect(0x20) == place); });
     const platform::Rect arranged = desktop.WindowRect(0x20);
-    for (const auto& t : triggers) {
-        SCOPED_TRACE(t.name);
-        desktop.SetForeground(0x20);
-        NoteMouseButton(wm::LButtonDown);
-        desktop.MoveByHand(0x20, place);
-        NoteMouseButton(wm::LButtonUp);
-        desktop.SendWindowChange(0x20);
-        for (int tick = 0; tick < 3; ++tick) {
-            WaitForTick([] { return true; });
-        }
-        ASSERT_TRUE(desktop.WindowRect(0x20) == place);
-        t.arrange(menu);
-        WaitForTick([&] { return desktop.WindowRect(0x20) == arranged; });
+    desktop.SetForeground(0x20);
+    NoteMouseButton(wm::LButtonDown);
+    desktop.MoveByHand(0x20, place);
+    NoteMouseButton(wm::LButtonUp);
+    desktop.SendWindowChange(0x20);
+    for (int tick = 0; tick < 3; ++tick) {
+        WaitForTick([] { return true; });
     }
+    ASSERT_TRUE(desktop.WindowRect(0x20) == place);
+    NotificationAreaMenu menu(opened);
+    Command(menu, "Arrange now")->trigger();
+    WaitForTick([&] { return desktop.WindowRect(0x20) == arranged; });
 }
 
 TEST_F(NotificationAreaTest, ShowBringsTheWindowBackAndQuitClosesItAsClosingDoes) {
