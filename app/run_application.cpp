@@ -63,7 +63,8 @@ void RunApplication(int& argc, char** argv) {
     FitWindowIntoScreen(*mainWindow);
     // Before the window: it goes first, and its menu's commands with it.
     const std::unique_ptr<QSystemTrayIcon> notificationArea =
-        ShowNotificationAreaIcon(*mainWindow, QApplication::windowIcon());
+        NativeNotificationAreaWanted() ? ShowNotificationAreaIcon(*mainWindow, QApplication::windowIcon())
+                                       : nullptr;
     application.exec();
     // Input that stopped for good ends the program with its error status, not running deaf.
     if (const char* failure = NativeInputFailure()) {
