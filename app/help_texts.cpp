@@ -124,6 +124,11 @@ const char kLastWindowKeyHelpText[] =
     "closed, the key does nothing.\n\n"
     "Enter one key, with modifiers if you like, or leave it empty for none.";
 
+const char kStartMinimisedHelpText[] =
+    "Tarnwhistle starts with its window minimised, out of the way of your game windows; it switches "
+    "all the same. Bring the window back from the task bar, or with Show in the menu of its icon in "
+    "the notification area.";
+
 const char kSkipKeyHelpText[] =
     "This key takes the WoW window in front out of the cycles (the switch keys, the back keys and "
     "the groups), so that they pass over it; press it on that window again to put it back. The "

@@ -27,6 +27,7 @@ extern const char kLastWindowKeyHelpText[];
 extern const char kSkipKeyHelpText[];
 extern const char kArrangeKeyHelpText[];
 extern const char kCycleGroupsHelpText[];
+extern const char kStartMinimisedHelpText[];
 // The method combo box's items, by stored index.
 extern const char* const kSwitchMethodNames[5];
 // The window-order combo box's items, by stored index.

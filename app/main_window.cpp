@@ -20,6 +20,7 @@
 #include "app/stored_settings.h"
 #include "app/team_store.h"
 #include "app/text_color.h"
+#include "app/window_position.h"
 #include "input/pause_key.h"
 #include "switching/cycle_state.h"
 #include "switching/game_programs.h"
@@ -68,14 +69,15 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui->helpWindowOrderButton, SIGNAL(pressed()), this, SLOT(helpWindowOrderButtonPressed()));
     connect(ui->helpGameProgramsButton, SIGNAL(pressed()), this, SLOT(helpGameProgramsButtonPressed()));
     connect(ui->helpLayoutButton, SIGNAL(pressed()), this, SLOT(helpLayoutButtonPressed()));
-    const std::pair<QPushButton*, const char*> cyclingHelp[] = {
+    const std::pair<QPushButton*, const char*> usageHelp[] = {
+        {ui->helpStartMinimisedButton, kStartMinimisedHelpText},
         {ui->helpSwitchBackKeysButton, kSwitchBackKeysHelpText},
         {ui->helpLastWindowKeyButton, kLastWindowKeyHelpText},
         {ui->helpSkipKeyButton, kSkipKeyHelpText},
         {ui->helpArrangeKeyButton, kArrangeKeyHelpText},
         {ui->helpCycleGroupsButton, kCycleGroupsHelpText},
     };
-    for (const auto& [button, text] : cyclingHelp) {
+    for (const auto& [button, text] : usageHelp) {
         connect(button, &QPushButton::pressed, this,
                 [this, text = text] { showUsageInfo(QLatin1String(text)); });
     }
@@ -88,6 +90,7 @@ MainWindow::MainWindow(QWidget* parent)
     followSettingWidgets();
     loadSettings();
     RememberTeam(ReadTeam(settings));
+    MoveToStoredPosition(*this, settings);
     showLayoutOptions();
     // At once, not at the first tick: the pause key and its light hold from the start.
     applySwitchConfig();
@@ -128,6 +131,14 @@ void MainWindow::followSettingWidgets() {
         }
     }
     pauseKeyRow = SettingIndexOf("pauseKey");
+}
+
+void MainWindow::showAsStarted() {
+    if (inForce["startMinimised"].toBool()) {
+        showMinimized();
+    } else {
+        show();
+    }
 }
 
 void MainWindow::setDesktopNotice(std::function<QString()> notice) {
@@ -319,6 +330,7 @@ bool MainWindow::saveSettings() {
     if (!IsReadOnlyFile(settings.fileName())) {
         WriteStoredSettings(settings, leaving);
         WriteTeam(settings, CurrentTeam());
+        WriteWindowPosition(settings, pos());
         settings.sync();
     }
     // Judged by what the next start will find, not by status(): Qt keeps the first error it met,

@@ -39,6 +39,14 @@ public:
     // How the status line's guide links are opened (QDesktopServices::openUrl unless set).
     void setGuideOpener(std::function<bool(const QUrl&)> opener) { guideOpener = std::move(opener); }
 
+    // Shows the window at the program's start: minimised when the player chose so.
+    void showAsStarted();
+
+    // What the notification area's menu offers, as the settings in force allow it: a pause needs
+    // a pause key to tell the player of in the status line, an arrangement a layout.
+    bool canPause() const { return shownConfig.pauseKey.code != 0; }
+    bool canArrange() const { return shownConfig.layout != Layout::Leave; }
+
     // The session ends: the window closes as when the player closes it, but a failed save is
     // told on standard error, not in a box that nobody is there to answer.
     void closeForSessionEnd();

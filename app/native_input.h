@@ -18,6 +18,11 @@ std::unique_ptr<QObject> ConnectNativeInput();
 // empty when all is well. Asked on the GUI thread.
 QString NativeDesktopNotice();
 
+// Whether the program puts its icon in the desktop's notification area, where it has one: on
+// Windows and on Linux desktops, not under Wine. Wine's virtual desktop shows a task bar once the
+// first icon comes, a moment after the window has arranged the game windows over its place.
+bool NativeNotificationAreaWanted();
+
 // Null while input reaches the hooks; once it has stopped for good, why. The windows are then
 // closed and the event loop ends, and the program must end with its error status.
 const char* NativeInputFailure();

@@ -20,6 +20,10 @@ QString NativeDesktopNotice() {
     return {};
 }
 
+bool NativeNotificationAreaWanted() {
+    return !win32::RunsUnderWine();
+}
+
 const char* NativeInputFailure() {
     return nullptr;  // the system's hooks have no connection to lose; the watchdog keeps them
 }

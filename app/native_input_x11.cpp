@@ -52,6 +52,10 @@ std::unique_ptr<QObject> ConnectNativeInput() {
     return notifier;
 }
 
+bool NativeNotificationAreaWanted() {
+    return true;
+}
+
 QString NativeDesktopNotice() {
     if (g_x11 == nullptr) {
         return {};

@@ -9,6 +9,7 @@
 #include "app/display_scaling.h"
 #include "app/main_window.h"
 #include "app/native_input.h"
+#include "app/notification_area.h"
 #include "app/screen_fit.h"
 #include "app/session_end.h"
 #include "app/single_instance.h"
@@ -57,9 +58,13 @@ void RunApplication(int& argc, char** argv) {
     const auto mainWindow = std::make_unique<MainWindow>();
     mainWindow->setDesktopNotice(NativeDesktopNotice);
     const std::unique_ptr<QObject> sessionEnd = CloseOnSessionEnd(*mainWindow);
-    mainWindow->show();
+    mainWindow->showAsStarted();
     MarkAsRunningCopy(static_cast<platform::WindowHandle>(mainWindow->winId()));
     FitWindowIntoScreen(*mainWindow);
+    // Before the window: it goes first, and its menu's commands with it.
+    const std::unique_ptr<QSystemTrayIcon> notificationArea =
+        NativeNotificationAreaWanted() ? ShowNotificationAreaIcon(*mainWindow, QApplication::windowIcon())
+                                       : nullptr;
     application.exec();
     // Input that stopped for good ends the program with its error status, not running deaf.
     if (const char* failure = NativeInputFailure()) {

@@ -161,6 +161,7 @@ const std::vector<SettingRow>& SettingsTable() {
         Choice<&C::layout>("layout", 0, kLayoutNames, "layoutComboBox"),
         Flag<&C::swapOnSwitch>("swapOnSwitch", false, "swapOnSwitchCheckBox"),
         WindowFlag("showNumbers", false, "showNumbersCheckBox"),
+        WindowFlag("startMinimised", false, "startMinimisedCheckBox"),
         // The cycling keys: empty, none of them; a stored text that the field shows red stays,
         // red, until the player mends it, as the key list's does.
         Text<&C::switchBackKeys, ReadKeyList<OptionalKeyListProblem>>(

@@ -43,6 +43,10 @@ void FollowPauseKey(const KeyBinding& pauseKey) {
     }
 }
 
+void TogglePause() {
+    g_paused.store(!g_paused.load(std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
 bool HandlePauseKeyEvent(std::uintptr_t messageKind, std::uint32_t virtualKey) {
     if (!IsPauseKey(virtualKey)) {
         return false;
@@ -59,7 +63,7 @@ bool HandlePauseKeyEvent(std::uintptr_t messageKind, std::uint32_t virtualKey) {
         return false;
     }
     g_pauseKeyDown = true;
-    g_paused.store(!g_paused.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    TogglePause();
     return true;
 }
 

@@ -28,6 +28,11 @@ void FollowPauseKey(const KeyBinding& pauseKey);
 // key list never switches.
 bool HandlePauseKeyEvent(std::uintptr_t messageKind, std::uint32_t virtualKey);
 
+// Turns switching off or on again as a press of the pause key does, for the window's own Pause (the
+// notification area's menu). A lock key's light then no longer tells the state, until the next
+// press of the key toggles both. GUI thread only.
+void TogglePause();
+
 namespace pause_key_detail {
 extern std::int32_t g_pauseKeyCode;  // the binding's code, 0 for none; GUI thread only, as the binding
 extern std::atomic<bool> g_paused;

@@ -102,10 +102,6 @@ bool RestoreIfMinimised(WindowHandle target) {
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 void SwitchThroughCycle(const GameWindowList& cycle, CycleDirection direction) {
     if (const WindowHandle target =
             StepThroughCycle(cycle, Os().GetForegroundWindow(), direction, SkippedWindows())) {

@@ -21,7 +21,7 @@ WindowHandle StepThroughCycle(const GameWindowList& cycle, WindowHandle front, C
     const bool next = direction == CycleDirection::Next;
     const auto found = front == 0 ? cycle.end() : std::find(cycle.begin(), cycle.end(), front);
     // Every window in turn from the one beside the window in front, which itself never comes; from
-    // outside the cycle, every window from its first (or last).
+    // outside the cycle, every window from its first (or last). A free number (0) is no window.
     std::size_t first = next ? 0 : count - 1;
     std::size_t candidates = count;
     if (found != cycle.end()) {

@@ -231,4 +231,14 @@ TEST(StepThroughCycle, WalksEitherWayPassingOverSkippedWindows) {
     EXPECT_EQ(StepThroughCycle({}, 0x10, CycleDirection::Next, {}), 0u);
 }
 
+// A number kept for a client that has not come back yet is free (0): the cycles pass over it.
+TEST(StepThroughCycle, PassesOverFreeNumbers) {
+    const GameWindowList cycle = {0x10, 0, 0x30, 0};
+    EXPECT_EQ(StepThroughCycle(cycle, 0x10, CycleDirection::Next, {}), 0x30u);
+    EXPECT_EQ(StepThroughCycle(cycle, 0x30, CycleDirection::Next, {}), 0x10u);
+    EXPECT_EQ(StepThroughCycle(cycle, 0x10, CycleDirection::Back, {}), 0x30u);
+    EXPECT_EQ(StepThroughCycle(cycle, 0x99, CycleDirection::Back, {}), 0x30u);
+    EXPECT_EQ(StepThroughCycle({0, 0x20}, 0x20, CycleDirection::Next, {}), 0u);
+}
+
 }  // namespace

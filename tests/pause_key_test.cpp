@@ -157,4 +157,21 @@ TEST_F(PauseKeyTest, NewPauseKeySetsTheStateFromTheLockLightOrKeepsIt) {
     EXPECT_FALSE(SwitchingPaused());
 }
 
+// The window's Pause and the pause key share one state: either resumes what the other paused.
+TEST_F(PauseKeyTest, TheWindowsPauseAndThePauseKeyToggleTheSameState) {
+    Publish(Binding(kPause));
+    TogglePause();
+    ASSERT_TRUE(SwitchingPaused());
+    Tap(kSpace);
+    EXPECT_EQ(desktop.RunQueuedThreads(), 0u) << "SPACE while paused from the window";
+    Tap(kPause);
+    ASSERT_FALSE(SwitchingPaused()) << "the key resumes";
+    Tap(kPause);
+    ASSERT_TRUE(SwitchingPaused());
+    TogglePause();
+    EXPECT_FALSE(SwitchingPaused()) << "the window resumes";
+    Tap(kSpace);
+    EXPECT_EQ(desktop.RunQueuedThreads(), 1u);
+}
+
 }  // namespace

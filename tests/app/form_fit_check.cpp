@@ -1,6 +1,7 @@
 // The main window at the display scale this run was started with (the screen's DPI, or
-// QT_SCALE_FACTOR): checks that the window is the given factor times the form's 340 × 1189 in
-// device pixels, and that no label, check box, button, group title or list cuts off its text.
+// QT_SCALE_FACTOR): checks that the window is the given factor times the form's 340 × 636 in
+// device pixels, that every row lies whole on its page and the pages and the status line in the
+// window, and that no label, check box, button, group title or list cuts off its text.
 //   tarnwhistle_form_fit FACTOR
 // Prints "window W H" (device pixels) and one line per fault; exits 1 when there is one.
 
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
@@ -25,7 +27,7 @@
 namespace {
 
 constexpr int kFormWidth = 340;
-constexpr int kFormHeight = 1189;
+constexpr int kFormHeight = 636;
 constexpr int kSizeTolerance = 2;  // device pixels: Qt rounds each edge of the scaled geometry
 
 int g_faults = 0;
@@ -92,8 +94,38 @@ void CheckWindow(const QWidget& window, double factor) {
     }
 }
 
+// `room`: the size of `parent` as laid out.
+void ExpectInside(const QWidget& widget, const QWidget& parent, QSize room) {
+    const QRect place(widget.mapTo(&parent, QPoint(0, 0)), widget.size());
+    if (!QRect(QPoint(0, 0), room).contains(place)) {
+        std::printf("outside %s: %s at %d,%d %dx%d, room %dx%d\n", qPrintable(parent.objectName()),
+                    qPrintable(widget.objectName()), place.x(), place.y(), place.width(), place.height(),
+                    room.width(), room.height());
+        ++g_faults;
+    }
+}
+
+// The tab bar's height grows with the font: the pages must still hold their rows.
+void CheckPages(const QWidget& window) {
+    const auto* pages = window.findChild<QTabWidget*>(QStringLiteral("settingsPages"));
+    ExpectInside(*pages, window, window.size());
+    ExpectInside(*window.findChild<QLabel*>(QStringLiteral("statusBar")), window, window.size());
+    // A page not yet shown is not laid out yet; it gets the size of the one in view.
+    const QSize pageSize = pages->currentWidget()->size();
+    for (int i = 0; i < pages->count(); ++i) {
+        const QWidget* page = pages->widget(i);
+        for (const QWidget* widget : page->findChildren<QWidget*>()) {
+            // The fields' own parts (viewport, scroll bars) are their fields' business.
+            if (!widget->objectName().startsWith(QLatin1String("qt_")) && !widget->objectName().isEmpty()) {
+                ExpectInside(*widget, *page, pageSize);
+            }
+        }
+    }
+}
+
 void CheckForm(const QWidget& window, double factor) {
     CheckWindow(window, factor);
+    CheckPages(window);
     for (const QLabel* label : window.findChildren<QLabel*>()) {
         CheckLabel(*label);
     }

@@ -54,6 +54,7 @@ TEST_F(HelpBoxesTest, EachButtonOpensItsBoxOnPress) {
         {"helpSkipKeyButton", "Usage info", kSkipKeyHelpText},
         {"helpArrangeKeyButton", "Usage info", kArrangeKeyHelpText},
         {"helpCycleGroupsButton", "Usage info", kCycleGroupsHelpText},
+        {"helpStartMinimisedButton", "Usage info", kStartMinimisedHelpText},
     };
     for (const auto& c : cases) {
         const SeenBox seen = Press(c.button);

@@ -21,7 +21,52 @@ struct FormObject {
 
 const FormObject kForm[] = {
     {"nnb", "QWidget", "UI", {}, nullptr},
-    {"groupBox", "QGroupBox", "nnb", {20, 10, 301, 101}, "Features"},
+    {"settingsPages", "QTabWidget", "nnb", {10, 6, 320, 522}, nullptr},
+    // The page in view is raised above the other, to the end of their parent's children.
+    {"morePage", "QWidget", "qt_tabwidget_stackedwidget", {}, nullptr},
+    {"windowsGroupBox", "QGroupBox", "morePage", {8, 4, 301, 273}, "Windows"},
+    {"pauseKeyLabel", "QLabel", "windowsGroupBox", {20, 24, 111, 21}, "Pause key:"},
+    {"pauseKeyLineEdit", "QLineEdit", "windowsGroupBox", {130, 24, 111, 22}, nullptr},
+    {"helpPauseKeyButton", "QPushButton", "windowsGroupBox", {250, 24, 21, 21}, "?"},
+    {"windowOrderLabel", "QLabel", "windowsGroupBox", {20, 52, 111, 21}, "Number windows:"},
+    {"windowOrderComboBox", "QComboBox", "windowsGroupBox", {130, 52, 111, 22}, nullptr},
+    {"helpWindowOrderButton", "QPushButton", "windowsGroupBox", {250, 52, 21, 21}, "?"},
+    {"gameProgramsLabel", "QLabel", "windowsGroupBox", {20, 80, 221, 21}, "Game programs:"},
+    {"gameProgramsLineEdit", "QLineEdit", "windowsGroupBox", {20, 104, 261, 22}, nullptr},
+    {"helpGameProgramsButton", "QPushButton", "windowsGroupBox", {250, 80, 21, 21}, "?"},
+    {"layoutLabel", "QLabel", "windowsGroupBox", {20, 134, 111, 21}, "Arrange windows:"},
+    {"layoutComboBox", "QComboBox", "windowsGroupBox", {20, 162, 261, 22}, nullptr},
+    {"helpLayoutButton", "QPushButton", "windowsGroupBox", {250, 134, 21, 21}, "?"},
+    {"arrangeNowButton", "QPushButton", "windowsGroupBox", {130, 132, 111, 24}, "Arrange now"},
+    {"swapOnSwitchLabel",
+     "QLabel",
+     "windowsGroupBox",
+     {20, 190, 232, 21},
+     "Switched-to window takes the main place"},
+    {"swapOnSwitchCheckBox", "QCheckBox", "windowsGroupBox", {254, 190, 21, 21}, ""},
+    {"showNumbersLabel", "QLabel", "windowsGroupBox", {20, 216, 232, 21}, "Show window numbers"},
+    {"showNumbersCheckBox", "QCheckBox", "windowsGroupBox", {254, 216, 21, 21}, ""},
+    {"startMinimisedLabel", "QLabel", "windowsGroupBox", {20, 244, 200, 21}, "Start minimised"},
+    {"startMinimisedCheckBox", "QCheckBox", "windowsGroupBox", {224, 244, 21, 21}, ""},
+    {"helpStartMinimisedButton", "QPushButton", "windowsGroupBox", {250, 244, 21, 21}, "?"},
+    {"cyclingGroupBox", "QGroupBox", "morePage", {8, 282, 301, 207}, "Cycling"},
+    {"switchBackKeysLabel", "QLabel", "cyclingGroupBox", {20, 24, 111, 21}, "Back keys:"},
+    {"switchBackKeysLineEdit", "QLineEdit", "cyclingGroupBox", {130, 24, 111, 22}, nullptr},
+    {"helpSwitchBackKeysButton", "QPushButton", "cyclingGroupBox", {250, 24, 21, 21}, "?"},
+    {"lastWindowKeyLabel", "QLabel", "cyclingGroupBox", {20, 52, 111, 21}, "Last window key:"},
+    {"lastWindowKeyLineEdit", "QLineEdit", "cyclingGroupBox", {130, 52, 111, 22}, nullptr},
+    {"helpLastWindowKeyButton", "QPushButton", "cyclingGroupBox", {250, 52, 21, 21}, "?"},
+    {"skipKeyLabel", "QLabel", "cyclingGroupBox", {20, 80, 111, 21}, "Skip key:"},
+    {"skipKeyLineEdit", "QLineEdit", "cyclingGroupBox", {130, 80, 111, 22}, nullptr},
+    {"helpSkipKeyButton", "QPushButton", "cyclingGroupBox", {250, 80, 21, 21}, "?"},
+    {"arrangeKeyLabel", "QLabel", "cyclingGroupBox", {20, 108, 111, 21}, "Arrange key:"},
+    {"arrangeKeyLineEdit", "QLineEdit", "cyclingGroupBox", {130, 108, 111, 22}, nullptr},
+    {"helpArrangeKeyButton", "QPushButton", "cyclingGroupBox", {250, 108, 21, 21}, "?"},
+    {"cycleGroupsLabel", "QLabel", "cyclingGroupBox", {20, 136, 221, 21}, "Cycle groups:"},
+    {"helpCycleGroupsButton", "QPushButton", "cyclingGroupBox", {250, 136, 21, 21}, "?"},
+    {"cycleGroupsTextEdit", "QTextEdit", "cyclingGroupBox", {20, 160, 261, 40}, nullptr},
+    {"switchingPage", "QWidget", "qt_tabwidget_stackedwidget", {}, nullptr},
+    {"groupBox", "QGroupBox", "switchingPage", {8, 4, 301, 101}, "Features"},
     {"clickWithModEmitsSingleClickLabel",
      "QLabel",
      "groupBox",
@@ -36,8 +81,7 @@ const FormObject kForm[] = {
     {"horizontalLayout_5", "QHBoxLayout", "layoutWidget_2", {}, nullptr},
     {"moveMouseCheckBox", "QCheckBox", "layoutWidget_2", {}, ""},
     {"helpMoveMouseButton", "QPushButton", "layoutWidget_2", {}, "?"},
-    {"statusBar", "QLabel", "nnb", {20, 1084, 301, 91}, nullptr},
-    {"groupBox_3", "QGroupBox", "nnb", {20, 130, 301, 643}, "Settings"},
+    {"groupBox_3", "QGroupBox", "switchingPage", {8, 111, 301, 375}, "Settings"},
     {"label", "QLabel", "groupBox_3", {20, 30, 111, 21}, "Switch method:"},
     {"switchMethodComboBox", "QComboBox", "groupBox_3", {130, 30, 111, 22}, nullptr},
     {"switchKeysTextEdit", "QTextEdit", "groupBox_3", {20, 180, 261, 181}, nullptr},
@@ -47,39 +91,7 @@ const FormObject kForm[] = {
     {"label_3", "QLabel", "groupBox_3", {20, 70, 261, 20}, "Switch to window number N by:"},
     {"switchToNthLineEdit", "QLineEdit", "groupBox_3", {20, 100, 261, 22}, nullptr},
     {"helpNthKeyButton", "QPushButton", "groupBox_3", {250, 70, 21, 21}, "?"},
-    {"pauseKeyLabel", "QLabel", "groupBox_3", {20, 375, 111, 21}, "Pause key:"},
-    {"pauseKeyLineEdit", "QLineEdit", "groupBox_3", {130, 375, 111, 22}, nullptr},
-    {"helpPauseKeyButton", "QPushButton", "groupBox_3", {250, 375, 21, 21}, "?"},
-    {"windowOrderLabel", "QLabel", "groupBox_3", {20, 410, 111, 21}, "Number windows:"},
-    {"windowOrderComboBox", "QComboBox", "groupBox_3", {130, 410, 111, 22}, nullptr},
-    {"helpWindowOrderButton", "QPushButton", "groupBox_3", {250, 410, 21, 21}, "?"},
-    {"gameProgramsLabel", "QLabel", "groupBox_3", {20, 445, 221, 21}, "Game programs:"},
-    {"gameProgramsLineEdit", "QLineEdit", "groupBox_3", {20, 472, 261, 22}, nullptr},
-    {"helpGameProgramsButton", "QPushButton", "groupBox_3", {250, 445, 21, 21}, "?"},
-    {"layoutLabel", "QLabel", "groupBox_3", {20, 510, 111, 21}, "Arrange windows:"},
-    {"layoutComboBox", "QComboBox", "groupBox_3", {20, 541, 261, 22}, nullptr},
-    {"helpLayoutButton", "QPushButton", "groupBox_3", {250, 510, 21, 21}, "?"},
-    {"arrangeNowButton", "QPushButton", "groupBox_3", {130, 508, 111, 24}, "Arrange now"},
-    {"swapOnSwitchLabel", "QLabel", "groupBox_3", {20, 575, 232, 21}, "Switched-to window takes the main place"},
-    {"swapOnSwitchCheckBox", "QCheckBox", "groupBox_3", {254, 575, 21, 21}, ""},
-    {"showNumbersLabel", "QLabel", "groupBox_3", {20, 605, 232, 21}, "Show window numbers"},
-    {"showNumbersCheckBox", "QCheckBox", "groupBox_3", {254, 605, 21, 21}, ""},
-    {"cyclingGroupBox", "QGroupBox", "nnb", {20, 792, 301, 273}, "Cycling"},
-    {"switchBackKeysLabel", "QLabel", "cyclingGroupBox", {20, 30, 111, 21}, "Back keys:"},
-    {"switchBackKeysLineEdit", "QLineEdit", "cyclingGroupBox", {130, 30, 111, 22}, nullptr},
-    {"helpSwitchBackKeysButton", "QPushButton", "cyclingGroupBox", {250, 30, 21, 21}, "?"},
-    {"lastWindowKeyLabel", "QLabel", "cyclingGroupBox", {20, 65, 111, 21}, "Last window key:"},
-    {"lastWindowKeyLineEdit", "QLineEdit", "cyclingGroupBox", {130, 65, 111, 22}, nullptr},
-    {"helpLastWindowKeyButton", "QPushButton", "cyclingGroupBox", {250, 65, 21, 21}, "?"},
-    {"skipKeyLabel", "QLabel", "cyclingGroupBox", {20, 100, 111, 21}, "Skip key:"},
-    {"skipKeyLineEdit", "QLineEdit", "cyclingGroupBox", {130, 100, 111, 22}, nullptr},
-    {"helpSkipKeyButton", "QPushButton", "cyclingGroupBox", {250, 100, 21, 21}, "?"},
-    {"arrangeKeyLabel", "QLabel", "cyclingGroupBox", {20, 135, 111, 21}, "Arrange key:"},
-    {"arrangeKeyLineEdit", "QLineEdit", "cyclingGroupBox", {130, 135, 111, 22}, nullptr},
-    {"helpArrangeKeyButton", "QPushButton", "cyclingGroupBox", {250, 135, 21, 21}, "?"},
-    {"cycleGroupsLabel", "QLabel", "cyclingGroupBox", {20, 170, 221, 21}, "Cycle groups:"},
-    {"helpCycleGroupsButton", "QPushButton", "cyclingGroupBox", {250, 170, 21, 21}, "?"},
-    {"cycleGroupsTextEdit", "QTextEdit", "cyclingGroupBox", {20, 197, 261, 61}, nullptr},
+    {"statusBar", "QLabel", "nnb", {20, 536, 301, 91}, nullptr},
 };
 
 QString TextOf(const QObject* object) {
@@ -124,8 +136,8 @@ TEST_F(MainWindowFormTest, WindowHasItsTitleSizeLimitsAndMethods) {
     MainWindow& opened = Open();
     EXPECT_EQ(opened.objectName(), QStringLiteral("UI"));
     EXPECT_EQ(opened.windowTitle(), QStringLiteral("Tarnwhistle 1.2d"));
-    EXPECT_EQ(opened.size(), QSize(340, 1189));
-    EXPECT_EQ(opened.maximumSize(), QSize(1024, 1189));
+    EXPECT_EQ(opened.size(), QSize(340, 636));
+    EXPECT_EQ(opened.maximumSize(), QSize(1024, 1024));
     EXPECT_EQ(opened.centralWidget()->objectName(), QStringLiteral("nnb"));
     EXPECT_EQ(opened.centralWidget()->layout(), nullptr);
     const auto items = [this](const char* comboBox) {
@@ -138,8 +150,8 @@ TEST_F(MainWindowFormTest, WindowHasItsTitleSizeLimitsAndMethods) {
     };
     EXPECT_EQ(items("switchMethodComboBox"), (QStringList{"Fast 1", "Fast 2", "Fast 3", "Medium", "Slow"}));
     EXPECT_EQ(items("windowOrderComboBox"), (QStringList{"System order", "Screen order"}));
-    EXPECT_EQ(items("layoutComboBox"),
-              (QStringList{"Leave them", "Main and row", "Grid", "Stacked", "Main and others on two screens"}));
+    EXPECT_EQ(items("layoutComboBox"), (QStringList{"Leave them", "Main and row", "Grid", "Stacked",
+                                                    "Main and others on two screens"}));
 }
 
 TEST_F(MainWindowFormTest, SmallButtonsAreFixedAndBoldAtEightPoints) {
@@ -166,7 +178,7 @@ TEST_F(MainWindowFormTest, EnlargingTheWindowMovesNothing) {
     const QRect before = Find<QTextEdit>("switchKeysTextEdit")->geometry();
     opened.resize(1024, 1024);
     EXPECT_EQ(Find<QTextEdit>("switchKeysTextEdit")->geometry(), before);
-    EXPECT_EQ(Find<QGroupBox>("groupBox_3")->geometry(), QRect(20, 130, 301, 643));
+    EXPECT_EQ(Find<QGroupBox>("groupBox_3")->geometry(), QRect(8, 111, 301, 375));
 }
 
 }  // namespace

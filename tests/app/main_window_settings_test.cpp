@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "app/stored_settings.h"
-#include "switching/switch_request.h"
 #include "keys/key_text_parser.h"
 #include "main_window_fixture.h"
+#include "switching/switch_request.h"
 
 namespace {
 
@@ -233,7 +233,8 @@ TEST_F(MainWindowSettingsTest, RedTextAtCloseKeepsTheLastGoodEntryForTheNextStar
          }},
         {"cycleGroupsTextEdit", "1-3: F5 / shift F5", "1-3 F5",
          [](const SwitchConfig& c) {
-             return c.cycleGroups.size() == 1 && c.cycleGroups[0].numbers == std::vector<std::int32_t>{1, 2, 3};
+             return c.cycleGroups.size() == 1 &&
+                    c.cycleGroups[0].numbers == std::vector<std::int32_t>{1, 2, 3};
          }},
     };
     for (const auto& c : cases) {
@@ -359,7 +360,9 @@ TEST_F(MainWindowSettingsTest, RedCycleGroupsNameTheirLineAndKeepTheGroupsInUse)
     groups->moveCursor(QTextCursor::End);
     QTest::keyClick(groups, Qt::Key_Return);
     WaitForTick([this] {
-        return Find<QLabel>("statusBar")->text().contains(QStringLiteral("Cycle groups: Line 3: &quot;6-&quot;"));
+        return Find<QLabel>("statusBar")
+            ->text()
+            .contains(QStringLiteral("Cycle groups: Line 3: &quot;6-&quot;"));
     });
     EXPECT_EQ(GetSwitchConfig().cycleGroups.size(), 1u);
 }
@@ -557,7 +560,8 @@ TEST_F(SettingsNotSavedTest, UnusableTemporaryFolderDoesNotCryWolf) {
 TEST_F(SettingsNotSavedTest, AWrittenStoreShowsNoBox) {
     Open();
     EXPECT_TRUE(CloseAndAnswer().isEmpty());
-    EXPECT_EQ(Store().allKeys().size(), static_cast<int>(SettingsTable().size()) + 1);  // and the version
+    // and the version and the window's place
+    EXPECT_EQ(Store().allKeys().size(), static_cast<int>(SettingsTable().size()) + 2);
 }
 
 // The store gets the pause key in force, not the red text in the field: comparing the store with
@@ -573,7 +577,9 @@ TEST_F(SettingsNotSavedTest, RedPauseKeyAtCloseShowsNoBox) {
 // a restart gives number 3 back to its window although it now holds the main place, at the top.
 TEST_F(MainWindowSettingsTest, ARestartFindsTheTeamInTheStore) {
     for (const platform::WindowHandle client : {0x10, 0x20, 0x30}) {
-        desktop.AddWindow(client, "GxWindowClass", {static_cast<int>(client) * 20, 500, static_cast<int>(client) * 20 + 300, 700})
+        desktop
+            .AddWindow(client, "GxWindowClass",
+                       {static_cast<int>(client) * 20, 500, static_cast<int>(client) * 20 + 300, 700})
             .process = desktop.AddProcess("C:\\Games\\Wow.exe");
     }
     desktop.SetForeground(0x10);
@@ -603,6 +609,16 @@ TEST_F(MainWindowSettingsTest, ARestartFindsTheTeamInTheStore) {
     EXPECT_EQ(NumberedGameWindows(WindowOrder::ByPlace), (GameWindowList{0x10, 0x20, 0x30}));
     WaitForTick([] { return MainPlaceWindow() != 0; });
     EXPECT_EQ(MainPlaceWindow(), 0x30u);
+}
+
+TEST_F(MainWindowSettingsTest, TheWindowStartsMinimisedOnlyWhenThePlayerChoseSo) {
+    for (const bool minimised : {false, true}) {
+        Store().setValue("startMinimised", minimised);
+        MainWindow& started = Open();
+        started.showAsStarted();
+        EXPECT_EQ(started.isMinimized(), minimised);
+        EXPECT_TRUE(started.isVisible());
+    }
 }
 
 }  // namespace

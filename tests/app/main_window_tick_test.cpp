@@ -11,6 +11,7 @@
 #include "input/hooks.h"
 #include "main_window_fixture.h"
 #include "platform/os_codes.h"
+#include "switching/players_hand.h"
 #include "switching/window_arrangement.h"
 
 namespace {

@@ -67,7 +67,7 @@ expect_second_start_hands_over() {
     kill -0 "$program_pid" 2>/dev/null || fail "the running program ended at the second start"
 }
 
-# Clicks the program's window at a point of its 340 x 1189 form, wherever the window is and however
+# Clicks the program's window at a point of its 340 x 636 form, wherever the window is and however
 # large the desktop's font settings made it (the form grows with them).
 click_in_form() {
     local info left top width height settled=""
@@ -82,7 +82,14 @@ click_in_form() {
     top=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$info")
     width=$(awk '/Width:/ { print $2 }' <<<"$info")
     height=$(awk '/Height:/ { print $2 }' <<<"$info")
-    xdotool mousemove $((left + $1 * width / 340)) $((top + $2 * height / 1189)) click 1
+    xdotool mousemove $((left + $1 * width / 340)) $((top + $2 * height / 636)) click 1
+}
+
+# The pause key's field is on the second page: its tab first.
+click_pause_key_field() {
+    click_in_form 160 19
+    sleep 0.3
+    click_in_form 205 73
 }
 
 stored() { sed -n "s/^$1=//p" "$store"; }
@@ -93,7 +100,7 @@ expect_stored() {
 
 # Tall enough for the whole form at every font size the tests meet: a shorter screen makes its
 # settings scroll (screen_fit.h), and the clicks below aim at the form as laid out.
-screen_size=1280x1280
+screen_size=1280x1024
 start_desktop
 open_windows game --count 3 --class GxWindowClass --size 300x200 --origin 20,40
 game=("${window_ids[@]}")
@@ -146,9 +153,10 @@ expect_switch_to "${game[1]}" "SPACE released after the second start"
 close_program
 
 [[ -f "$store" ]] || { fail "no settings store at $store"; exit 1; }
-# The README's list of settings, which a unit test holds to the window's table, and the version.
+# The README's list of settings, which a unit test holds to the window's table, the version and the
+# window's place.
 readme=$(dirname "${BASH_SOURCE[0]}")/../../README.md
-listed=$({ sed -n '/^## Settings$/,/^## /s/^| `\([A-Za-z]*\)` |.*/\1/p' "$readme"; echo lastVersion_TW; } | sort)
+listed=$({ sed -n '/^## Settings$/,/^## /s/^| `\([A-Za-z]*\)` |.*/\1/p' "$readme"; echo lastVersion_TW; echo windowPosition; } | sort)
 stored=$(sed -n 's/^\([A-Za-z_]*\)=.*/\1/p' "$store" | sort)
 [[ $stored == "$listed" ]] || fail "the store holds the keys ${stored//$'\n'/ }, not ${listed//$'\n'/ }"
 expect_stored switchClickWithMod true
@@ -236,7 +244,7 @@ setxkbmap -option "" us
 sed -i 's|^switchKeys=.*|switchKeys=SPACE|' "$store"
 start_program
 activate "$(program_window)"
-click_in_form 205 516  # into the pause key's field
+click_pause_key_field
 key ctrl+a
 xdotool type --delay 400 "alt a"
 key Return
@@ -256,7 +264,7 @@ for signal in TERM HUP INT; do
     # the program keeps a signal ignored that it was started with.
     start_program env --default-signal=HUP,INT
     activate "$(program_window)"
-    click_in_form 205 516  # into the pause key's field
+    click_pause_key_field
     key ctrl+a
     xdotool type PAUSE  # typed, not yet taken with Enter: the close takes it
     sleep 0.3

@@ -64,7 +64,8 @@ TEST_F(SettingsTableTest, FirstRunShowsEveryRowsFirstRunValueAndTheFirstCloseSto
     EXPECT_TRUE(Store().allKeys().isEmpty());  // nothing is written before the close
 
     window->close();
-    QStringList expectedKeys = TableKeys() << QStringLiteral("lastVersion_TW");
+    QStringList expectedKeys = TableKeys()
+                               << QStringLiteral("lastVersion_TW") << QStringLiteral("windowPosition");
     expectedKeys.sort();
     EXPECT_EQ(Store().allKeys(), expectedKeys);
     EXPECT_EQ(ReadStoredSettings(Store()), FirstRunSettings());

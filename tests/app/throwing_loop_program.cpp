@@ -21,6 +21,10 @@ QString NativeDesktopNotice() {
     return {};
 }
 
+bool NativeNotificationAreaWanted() {
+    return false;
+}
+
 const char* NativeInputFailure() {
     return nullptr;
 }

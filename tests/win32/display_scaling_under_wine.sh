@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The packed Windows program at the display scales Windows offers, under Wine: 100 %, 125 %, 150 %
 # and 200 % (96, 120, 144 and 192 DPI, Wine's LogPixels). At each the program's window must be the
-# scale times the form's 340 x 1189 pixels, and every label, check box, button and group title must
-# show its whole text (tarnwhistle_form_fit checks each widget's text against its size). At 150 % on
-# a 1080-line screen, where the form is taller than the screen, the window must keep inside it.
+# scale times the form's 340 x 636 pixels, and every label, check box, button and group title must
+# show its whole text (tarnwhistle_form_fit checks each widget's text against its size). On a
+# 1366 x 768 laptop screen at 100 % and a 1080-line screen at 150 % the whole window, unscrolled,
+# must keep inside the screen.
 #   tests/win32/display_scaling_under_wine.sh [build-dir]   (default: build-winapp, made by
 #                                                            scripts/package-windows.sh)
-# Leaves the logs and screenshot-<dpi>.png (screenshot-144-short.png) in <build-dir>/display-scaling/.
+# Leaves the logs and screenshot-<dpi>.png (screenshot-<dpi>-short.png) in <build-dir>/display-scaling/.
 set -u
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -26,7 +27,7 @@ cp "$build/tests/app/tarnwhistle_form_fit.exe" "$out/program/"
 export WINEPREFIX=$out/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 first_display=140
-screen_size=1920x2500  # room for the window at 200 %: 680 x 2378 and its frame
+screen_size=1920x1400  # room for the window at 200 %: 680 x 1272 and its frame
 source "$root/tests/x11/desktop_session.sh"
 wine_prefixes+=("$WINEPREFIX")
 
@@ -75,7 +76,7 @@ check_scale() {
 
     open_program "$dpi" || return
     read -r width height < <(x_size_of "$(program_window)")
-    expected=$(awk -v f="$factor" 'BEGIN { printf "%d %d", f * 340 + 0.5, f * 1189 + 0.5 }')
+    expected=$(awk -v f="$factor" 'BEGIN { printf "%d %d", f * 340 + 0.5, f * 636 + 0.5 }')
     echo "  $dpi DPI: the program's window is $width x $height pixels, the form at $factor is $expected"
     awk -v w="$width" -v h="$height" -v e="$expected" 'BEGIN {
         split(e, x, " "); dw = w - x[1]; dh = h - x[2]
@@ -84,13 +85,17 @@ check_scale() {
     close_program "$dpi"
 }
 
-# At 150 % on a 1080-line screen the form is taller than the screen: the window must keep inside
-# it, its settings scrolling above the status line.
+# On the smallest screens the form is laid out for: the window at its full size, nothing scrolled,
+# and inside the screen with its frame.
 check_short_screen() {
-    local dpi=$1 window top height
+    local dpi=$1 window top height client expected
     set_dpi "$dpi"
     open_program "$dpi-short" || return
     window=$(program_window)
+    client=$(xwininfo -id "$window" | awk '/Height:/ { print $2 }')
+    expected=$(awk -v f="$dpi" 'BEGIN { printf "%d", f / 96 * 636 + 0.5 }')
+    ((client >= expected - 2 && client <= expected + 2)) ||
+        fail "$dpi DPI on $screen_size: the window is $client pixels tall, expected $expected: it scrolls"
     read -r top height < <(xwininfo -frame -id "$window" |
         awk '/Absolute upper-left Y:/ { y = $4 } /Height:/ { h = $2 } END { print y, h }')
     echo "  $dpi DPI on $screen_size: the window with its frame spans lines $top to $((top + height))"
@@ -117,9 +122,12 @@ for dpi in 96 120 144 192; do
     check_scale "$dpi"
 done
 end_desktop
-screen_size=1920x1080
-start_desktop
-check_short_screen 144
-echo "Screenshots: $out/screenshot-{96,120,144,192,144-short}.png"
+for small in 1366x768:96 1920x1080:144; do
+    screen_size=${small%:*}
+    start_desktop
+    check_short_screen "${small#*:}"
+    end_desktop
+done
+echo "Screenshots: $out/screenshot-{96,120,144,192,96-short,144-short}.png"
 ((failures == 0)) || { echo "$failures failure(s)" >&2; exit 1; }
 echo "Display scaling under Wine: passed in $((SECONDS - started_at)) s"

@@ -195,7 +195,9 @@ close_program_through_window_manager() {
 # with its line feeds as they are; `reg query` prints them raw, with CRLF after each value.
 expect_registry() {
     wine reg query 'HKCU\Software\Morvantile\OrganizationDefaults' >"$out/registry.txt" 2>"$out/registry.err"
-    tr -d '\r' <"$out/registry.txt" >"$out/registry.lf.txt"
+    # Where the window was left is wherever the window manager put it: its form only.
+    tr -d '\r' <"$out/registry.txt" |
+        sed -E 's/^(    windowPosition    REG_SZ    )-?[0-9]+,-?[0-9]+$/\1X,Y/' >"$out/registry.lf.txt"
     cat >"$out/registry.expected.txt" <<'EOF'
 
 HKEY_CURRENT_USER\Software\Morvantile\OrganizationDefaults
@@ -209,6 +211,7 @@ HKEY_CURRENT_USER\Software\Morvantile\OrganizationDefaults
     pauseKey    REG_SZ    SCROLLLOCK
     showNumbers    REG_SZ    false
     skipKey    REG_SZ    
+    startMinimised    REG_SZ    false
     swapOnSwitch    REG_SZ    false
     switchBackKeys    REG_SZ    
     switchClickWithMod    REG_SZ    true
@@ -218,6 +221,7 @@ SPACE
     switchMethod    REG_DWORD    0x4
     switchToNthKey    REG_SZ    alt control F1
     windowOrder    REG_DWORD    0x0
+    windowPosition    REG_SZ    X,Y
 
 EOF
     diff -u "$out/registry.expected.txt" "$out/registry.lf.txt" >&2 || fail "the stored settings differ (above)"
