@@ -116,13 +116,13 @@ put_in_front() {
 
 # `trigger` (a command that types the switching input) in game `from` must bring game `to` in
 # front, Wine must activate it, and a key typed next must arrive there; `vk` is the code of the
-# trigger's key, whose messages must all have reached `from`.
+# trigger's key, whose messages must all have reached `from` (empty for the wheel).
 expect_switch() {
     local from=$1 to=$2 vk=$3 what=$4
     shift 4
-    local activations keys_before a_before
+    local activations keys_before=0 a_before
     activations=$(activations_of "$to")
-    keys_before=$(key_messages_of "$from" "$vk")
+    [[ -z $vk ]] || keys_before=$(key_messages_of "$from" "$vk")
     mark "$what: from Game $from to Game $to"
     "$@"
     switches_tried=$((switches_tried + 1))
@@ -135,7 +135,7 @@ expect_switch() {
     # client under load, a quarter of a second later), and a key typed in between reaches the old
     # client.
     wait_for 3 game_is_in_front "$to" || true
-    (($(key_messages_of "$from" "$vk") == keys_before + 2)) ||
+    [[ -z $vk ]] || (($(key_messages_of "$from" "$vk") == keys_before + 2)) ||
         fail "$what: Game $from received $(($(key_messages_of "$from" "$vk") - keys_before)) of the trigger's 2 key messages"
     a_before=$(key_messages_of "$to" 0x41)
     xdotool key a
@@ -149,6 +149,12 @@ expect_switch() {
 switches_tried=0 switches_made=0 keys_typed=0 keys_arrived=0
 
 press_space() { xdotool key space; }
+press_key() { xdotool key "$1"; }
+# The wheel turned once (4 up, 5 down) with the pointer in game `$1`'s window.
+turn_wheel() {
+    point_into "$(x_window_of "$1")" 60 60
+    xdotool click "$2"
+}
 
 # Held key by key, as a player's fingers do: xdotool's "key shift+ctrl+F3" lets go of the modifiers
 # before F3.
@@ -290,6 +296,42 @@ with_each_method() {
         kill -TERM "$harness"
         wait "$harness" 2>/dev/null
     done
+}
+
+# A team's cycling keys, the harness's --cycling set, on clients in separate processes: back (B,
+# the wheel turned up), next (SPACE, the wheel turned down), the last window (L) twice, the groups
+# of 1 and 3 (F5) and of 2 and 3 (F6), and skip (S) and un-skip; each key reaches the game.
+with_cycling_keys() {
+    local one=${cycle[0]} two=${cycle[1]} three=${cycle[2]}
+    start_harness cycling --cycling || return
+    put_in_front "$one"
+    expect_switch "$one" "$three" 0x42 "cycling, B back from 1 wraps to 3" press_key b
+    expect_switch "$three" "$two" 0x42 "cycling, B back" press_key b
+    expect_switch "$two" "$three" "" "cycling, the wheel turned down" turn_wheel "$two" 5
+    expect_switch "$three" "$two" "" "cycling, the wheel turned up" turn_wheel "$three" 4
+    expect_switch "$two" "$three" 0x4c "cycling, L the last window" press_key l
+    expect_switch "$three" "$two" 0x4c "cycling, L again returns" press_key l
+    expect_switch "$two" "$one" 0x74 "cycling, F5 from outside its group brings its first" press_key F5
+    expect_switch "$one" "$three" 0x74 "cycling, F5 in the group of 1 and 3" press_key F5
+    expect_switch "$three" "$two" 0x75 "cycling, F6 in the group of 2 and 3" press_key F6
+    # S takes 2 out of the cycles: SPACE passes it over, the chord still reaches it.
+    local keys_before
+    keys_before=$(key_messages_of "$two" 0x53)
+    press_key s
+    sleep 0.5
+    game_is_in_front "$two" || fail "cycling, S switched to $(game_in_front)"
+    (($(key_messages_of "$two" 0x53) == keys_before + 2)) || fail "cycling, Game $two did not receive its S"
+    expect_switch "$two" "$three" 0x20 "cycling, SPACE with 2 skipped" press_space
+    expect_switch "$three" "$one" 0x20 "cycling, SPACE wraps" press_space
+    expect_switch "$one" "$three" 0x20 "cycling, SPACE passes over the skipped 2" press_space
+    expect_switch "$three" "$two" 0x71 "cycling, the chord reaches the skipped 2" press_shift_control F2
+    press_key s  # 2 back in the cycles
+    sleep 0.5
+    expect_switch "$two" "$three" 0x20 "cycling, SPACE after un-skipping 2" press_space
+    expect_switch "$three" "$one" 0x20 "cycling, SPACE" press_space
+    expect_switch "$one" "$two" 0x20 "cycling, SPACE reaches 2 again" press_space
+    kill -TERM "$harness"
+    wait "$harness" 2>/dev/null
 }
 
 # One client on another workspace: every switch to it or from it changes the workspace, and Wine
@@ -639,6 +681,7 @@ mapfile -t cycle < <(for number in 1 2 3; do echo "$(($(x_window_of "$number")))
 
 with_the_program
 with_each_method
+with_cycling_keys
 with_proton_clients
 [[ -n ${desktop:-} ]] || with_a_client_on_another_workspace  # GNOME and KDE keep workspaces of their own
 with_eve_client
