@@ -70,6 +70,15 @@ protected:
         return window;
     }
 
+    // Four framed clients in a row, made out of handle order: by place too 0x10, 0x20, 0x30, 0x40;
+    // 0x10 in front.
+    void AddFourClientsInARow() {
+        for (WindowHandle handle : {0x40, 0x10, 0x30, 0x20}) {
+            AddClient(handle, kFrame100, static_cast<int>(handle) * 20, 50);
+        }
+        desktop.SetForeground(0x10);
+    }
+
     // Three framed clients, 0x10 in front.
     void AddThreeClients() {
         for (WindowHandle handle : {0x10, 0x20, 0x30}) {
@@ -320,10 +329,7 @@ TEST_F(WindowArrangementTest, AppliedOnceWithOneMovePerWindowAndThenOnlyWatched)
 TEST_F(WindowArrangementTest, SwapOnSwitchKeepsEveryWindowsNumberInBothNumberings) {
     for (const WindowOrder order : {WindowOrder::ByHandle, WindowOrder::ByPlace}) {
         StartAfresh();
-        for (WindowHandle handle : {0x40, 0x10, 0x30, 0x20}) {
-            AddClient(handle, kFrame100, static_cast<int>(handle) * 20, 50);  // by place: 0x10, 0x20, ...
-        }
-        desktop.SetForeground(0x10);
+        AddFourClientsInARow();
         UseSwapOnSwitch(order);
         Settle(Layout::MainAndRow, order);
         const GameWindowList numbering = NumberedGameWindows(order);
@@ -376,10 +382,7 @@ TEST_F(WindowArrangementTest, SwapOnSwitchKeepsEveryWindowsNumberInBothNumbering
 TEST_F(WindowArrangementTest, SwapOnSwitchBringsTheWindowOfEveryCycleKeyIntoTheMainPlace) {
     for (const WindowOrder order : {WindowOrder::ByHandle, WindowOrder::ByPlace}) {
         StartAfresh();
-        for (WindowHandle handle : {0x40, 0x10, 0x30, 0x20}) {
-            AddClient(handle, kFrame100, static_cast<int>(handle) * 20, 50);  // by place: 0x10, 0x20, ...
-        }
-        desktop.SetForeground(0x10);
+        AddFourClientsInARow();
         UseSwapOnSwitch(order);
         SwitchConfig config = GetSwitchConfig();
         config.switchBackKeys = {Binding('B')};
