@@ -3,12 +3,15 @@
 // output which of them Windows activates and which key messages each has received. Under Wine,
 // X11 sees the windows under the executable's name: run it as Wow.exe and the like to stand in
 // for the game's clients as a Linux player runs them.
-//   win32_game_windows [--class NAME] [--helpers] [count [first]]
+//   win32_game_windows [--class NAME] [--helpers] [--resize-after SECONDS] [count [first]]
 //       (default 3 windows of class "GxWindowClass", numbered from 1)
 //
 // --class names the windows' class: today's client registers "waApplication Window". --helpers
 // also opens the windows that a game's process has besides its main windows, none of which the
 // taskbar shows: a hidden helper window, a dialog owned by the first window and a tool window.
+// --resize-after does what a real client does once it has loaded, long after its window opened:
+// SECONDS after the start it sizes each of its windows to the resolution of its own settings,
+// 1280x720, where they are, and reports "resized N" for each.
 //
 // Output lines: "window N HANDLE" for each window (the handle in hex, which orders the game's
 // windows), "helper HANDLE", "dialog HANDLE" and "tool HANDLE" with --helpers, then "ready"; later "active N MICROSECONDS" when window N becomes the active one (the
@@ -32,6 +35,7 @@ constexpr char kHelperWindowClass[] = "TarnwhistleStandInHelper";
 std::vector<int> g_keyMessages;  // per window, indexed by its number - first
 int g_firstNumber = 1;
 int g_openWindows = 0;
+constexpr UINT_PTR kResizeTimer = 1;
 
 template <typename... Numbers>
 void Report(const char* format, Numbers... numbers) {
@@ -74,6 +78,13 @@ LRESULT CALLBACK GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                    static_cast<unsigned>(wParam));
             return 0;
         }
+        case WM_TIMER:
+            if (wParam == kResizeTimer) {
+                KillTimer(window, kResizeTimer);
+                SetWindowPos(window, nullptr, 0, 0, 1280, 720, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                Report("resized %d\n", WindowNumber(window));
+            }
+            return 0;
         case WM_SYSCOMMAND:
             // A game has no window menu: a bare Alt tap must not start the menu loop, which would
             // swallow the next keys.
@@ -137,12 +148,15 @@ int main(int argc, char* argv[]) {
     _setmode(_fileno(stdout), _O_BINARY);
     const char* gameWindowClass = "GxWindowClass";
     bool helpers = false;
+    int resizeAfterSeconds = 0;
     int argument = 1;
     for (; argument < argc && argv[argument][0] == '-'; ++argument) {
         if (std::strcmp(argv[argument], "--class") == 0 && argument + 1 < argc) {
             gameWindowClass = argv[++argument];
         } else if (std::strcmp(argv[argument], "--helpers") == 0) {
             helpers = true;
+        } else if (std::strcmp(argv[argument], "--resize-after") == 0 && argument + 1 < argc) {
+            resizeAfterSeconds = std::atoi(argv[++argument]);
         } else {
             break;
         }
@@ -150,7 +164,8 @@ int main(int argc, char* argv[]) {
     const int count = argument < argc ? std::atoi(argv[argument]) : 3;
     g_firstNumber = argument + 1 < argc ? std::atoi(argv[argument + 1]) : 1;
     if (count < 1 || g_firstNumber < 1) {
-        std::fprintf(stderr, "usage: win32_game_windows [--class NAME] [--helpers] [count >= 1 [first >= 1]]\n");
+        std::fprintf(stderr, "usage: win32_game_windows [--class NAME] [--helpers] [--resize-after SECONDS] [count >= 1 "
+                             "[first >= 1]]\n");
         return 2;
     }
     if (!Register(gameWindowClass, GameWindowProc) || (helpers && !Register(kHelperWindowClass, DefWindowProcA))) {
@@ -179,6 +194,9 @@ int main(int argc, char* argv[]) {
             firstWindow = window;
         }
         ShowWindow(window, SW_SHOWNORMAL);
+        if (resizeAfterSeconds > 0) {
+            SetTimer(window, kResizeTimer, static_cast<UINT>(resizeAfterSeconds) * 1000, nullptr);
+        }
         Report("window %d 0x%llx\n", number,
                static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)));
     }
