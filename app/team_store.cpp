@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <cmath>
+
 namespace {
 
 const QString kTeamKey = QStringLiteral("team");
@@ -14,8 +16,8 @@ Team ReadTeam(const QSettings& store) {
     Team team;
     for (const QString& entry : store.value(kTeamKey).toStringList()) {
         const QStringList parts = entry.split(QLatin1Char('/'));
-        bool ok[4] = {false, false, false, false};
-        if (parts.size() != 4) {
+        bool ok[5] = {false, false, false, false, true};
+        if (parts.size() != 4 && parts.size() != 5) {
             continue;
         }
         TeamMember member;
@@ -23,7 +25,11 @@ Team ReadTeam(const QSettings& store) {
         member.started = parts[1].toULongLong(&ok[1]);
         member.number = parts[2].toUInt(&ok[2]);
         member.main = parts[3].toUInt(&ok[3]) != 0;
-        if (ok[0] && ok[1] && ok[2] && ok[3] && member.process != 0) {
+        if (parts.size() == 5) {
+            member.aspect = parts[4].toDouble(&ok[4]);
+            ok[4] = ok[4] && member.aspect > 0 && std::isfinite(member.aspect);
+        }
+        if (ok[0] && ok[1] && ok[2] && ok[3] && ok[4] && member.process != 0) {
             team.push_back(member);
         }
     }
@@ -37,11 +43,15 @@ void WriteTeam(QSettings& store, const Team& team) {
     }
     QStringList entries;
     for (const TeamMember& member : team) {
-        entries << QStringLiteral("%1/%2/%3/%4")
-                       .arg(member.process)
-                       .arg(member.started)
-                       .arg(member.number)
-                       .arg(member.main ? 1 : 0);
+        QString entry = QStringLiteral("%1/%2/%3/%4")
+                            .arg(member.process)
+                            .arg(member.started)
+                            .arg(member.number)
+                            .arg(member.main ? 1 : 0);
+        if (member.aspect > 0) {
+            entry += QLatin1Char('/') + QString::number(member.aspect, 'g', 17);  // read back exactly
+        }
+        entries << entry;
     }
     store.setValue(kTeamKey, entries);
 }

@@ -46,6 +46,7 @@ Team CurrentTeam() {
         if ((kept || (numbers[i] != 0 && numbers[i] == main)) && ReadProcess(numbers[i], member)) {
             member.number = kept ? static_cast<std::uint32_t>(i + 1) : 0;
             member.main = numbers[i] == main;
+            member.aspect = member.main ? LayoutAspect() : 0;
             team.push_back(member);
         }
     }
@@ -76,13 +77,13 @@ GameWindowList TakeRememberedNumbers(const GameWindowList& windows) {
     return numbering;
 }
 
-WindowHandle TakeRememberedMainPlace(const GameWindowList& windows) {
-    WindowHandle main = 0;
+RememberedMainPlace TakeRememberedMainPlace(const GameWindowList& windows) {
+    RememberedMainPlace main;
     if (std::any_of(Remembered().begin(), Remembered().end(), [](const TeamMember& m) { return m.main; })) {
         for (const WindowHandle window : windows) {
             const TeamMember* member = MemberOf(window);
             if (member != nullptr && member->main) {
-                main = window;
+                main = {window, member->aspect};
                 break;
             }
         }

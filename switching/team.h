@@ -17,6 +17,9 @@ struct TeamMember {
     std::uint64_t started = 0;  // the process's start time (Platform::GetProcessTimes)
     std::uint32_t number = 0;   // its window's number; 0 when none is kept (System order)
     bool main = false;          // its window held the main place
+    // With the main place's window: the client area's width over height that the layout keeps, as
+    // read before any window was fitted to it (a window's size now is rounded to whole pixels).
+    double aspect = 0;
 };
 using Team = std::vector<TeamMember>;
 
@@ -28,6 +31,9 @@ void RememberTeam(Team team);
 // When the windows are first numbered: the windows of the remembered processes at their numbers,
 // 0 for the numbers of the others. Forgets the numbers.
 GameWindowList TakeRememberedNumbers(const GameWindowList& windows);
-// When the layout is first applied: the window that held the main place, 0 when none of the
-// windows did. Forgets it.
-platform::WindowHandle TakeRememberedMainPlace(const GameWindowList& windows);
+struct RememberedMainPlace {
+    platform::WindowHandle window = 0;  // 0 when none of the windows held it
+    double aspect = 0;                  // the layout's aspect then; 0 when none was kept
+};
+// When the layout is first applied: the window that held the main place. Forgets it.
+RememberedMainPlace TakeRememberedMainPlace(const GameWindowList& windows);

@@ -285,7 +285,8 @@ GameWindowList InNumberOrder(const GameWindowList& windows, WindowOrder order) {
 
 // "Arrange now" (`renumber`) numbers the windows afresh by their places ("Screen order"); picking a
 // layout, or the program's start, keeps their numbers.
-void ApplyAfresh(Arrangement& state, const GameWindowList& windows, bool renumber, WindowHandle rememberedMain) {
+void ApplyAfresh(Arrangement& state, const GameWindowList& windows, bool renumber,
+                 const RememberedMainPlace& rememberedMain) {
     if (state.order == WindowOrder::ByPlace && renumber) {
         state.numbering = windows;
         SortByPlace(state.numbering);
@@ -295,9 +296,11 @@ void ApplyAfresh(Arrangement& state, const GameWindowList& windows, bool renumbe
     }
     state.holders = state.numbering;
     // The main place's window from before a restart takes it again; the row keeps number order.
-    if (HasMainPlace(state.layout) && rememberedMain != 0 && Contains(state.holders, rememberedMain)) {
-        Remove(state.holders, rememberedMain);
-        state.holders.insert(state.holders.begin(), rememberedMain);
+    const bool mainRemembered = HasMainPlace(state.layout) && rememberedMain.window != 0 &&
+                                Contains(state.holders, rememberedMain.window);
+    if (mainRemembered) {
+        Remove(state.holders, rememberedMain.window);
+        state.holders.insert(state.holders.begin(), rememberedMain.window);
     }
     state.placed.clear();
     state.handMoved.clear();
@@ -305,7 +308,13 @@ void ApplyAfresh(Arrangement& state, const GameWindowList& windows, bool renumbe
     state.refused.clear();
     state.known.assign(windows.begin(), windows.end());
     state.monitor = LayoutMonitor(windows);
-    state.aspect = state.numbering.empty() ? 0 : ReadAspect(state.numbering.front());
+    // After a restart the windows already have their places, and their sizes were rounded to them:
+    // the aspect they were fitted to comes back with the team, so that they stay to the pixel.
+    if (mainRemembered && rememberedMain.aspect > 0) {
+        state.aspect = rememberedMain.aspect;
+    } else {
+        state.aspect = state.numbering.empty() ? 0 : ReadAspect(state.numbering.front());
+    }
     PlaceHolders(state, Maximised::Restore);
 }
 
@@ -444,7 +453,7 @@ bool SameWindows(const Arrangement& state, const GameWindowList& windows) {
 void FollowArrangement(const GameWindowList& windows, Layout layout, WindowOrder order) {
     std::lock_guard<std::mutex> lock(ArrangementMutex());
     Arrangement& state = State();
-    const WindowHandle rememberedMain = TakeRememberedMainPlace(windows);
+    const RememberedMainPlace rememberedMain = TakeRememberedMainPlace(windows);
     WindowHandle& lastFront = LastFrontGameWindow();
     const WindowHandle front = Os().GetForegroundWindow();
     if (Contains(windows, front)) {
@@ -534,6 +543,11 @@ WindowHandle MainPlaceWindow() {
     std::lock_guard<std::mutex> lock(ArrangementMutex());
     const Arrangement& state = State();
     return HasMainPlace(state.layout) && !state.holders.empty() ? state.holders.front() : 0;
+}
+
+double LayoutAspect() {
+    std::lock_guard<std::mutex> lock(ArrangementMutex());
+    return State().aspect;
 }
 
 std::size_t MaximisedWindowsLeftAlone() {

@@ -42,6 +42,8 @@ std::size_t RefusedArrangements();
 std::size_t MaximisedWindowsLeftAlone();
 // The window of the main place of the layout in force; 0 when it has none or the place is empty.
 platform::WindowHandle MainPlaceWindow();
+// The client area's width over height that the layout in force keeps; 0 when it keeps none.
+double LayoutAspect();
 // Counts the moves sent so far, by the layout and by swaps: what follows the windows looks again
 // when it changed.
 std::uint32_t ArrangementMoves();

@@ -557,52 +557,77 @@ TEST_F(WindowArrangementTest, ANumberStaysWithItsWindowWhenAnotherGoes) {
 // Quitting and starting the program again with the same clients running: each window keeps its
 // number and its place, the main place's window too, known again by its process, whatever its
 // handle; a client that no longer runs is dropped and a new one takes the free number.
+// A team's shapes: the first-run clients, and small ones whose sizes in the layout round off their
+// aspect (read from such a window, the aspect would shrink the main place by a pixel).
+struct TeamShape {
+    const char* name;
+    fake::Point clientSize;
+    FrameSize frame;
+    Rect work;
+};
+const TeamShape kTeamShapes[] = {
+    {"4:3 clients", {640, 480}, kFrame100, {0, 0, 1920, 1080}},
+    {"small clients", {232, 134}, FrameSize{4, 22, 4, 4}, {0, 0, 1280, 760}},
+};
+
 TEST_F(WindowArrangementTest, ARestartKeepsTheTeamsNumbersAndTheMainPlace) {
-    std::map<WindowHandle, platform::ProcessId> processes;
-    for (WindowHandle handle : {0x10, 0x20, 0x30, 0x40}) {
-        AddClient(handle, kFrame100, static_cast<int>(handle) * 10, 0).process = processes[handle] =
-            desktop.AddProcess("C:\\Games\\Wow.exe");
-    }
-    desktop.SetForeground(0x10);
-    UseSwapOnSwitch(WindowOrder::ByPlace);
-    Settle(Layout::MainAndRow, WindowOrder::ByPlace);
-    RequestSwitching(0x30, 0);  // number 3 takes the main place
-    desktop.RunQueuedThreads();
-    Settle(Layout::MainAndRow, WindowOrder::ByPlace);
-    const Team team = CurrentTeam();
-    std::map<WindowHandle, Rect> places;
-    for (WindowHandle handle : {0x10, 0x20, 0x30, 0x40}) {
-        places[handle] = desktop.WindowRect(handle);
-    }
-    // The program ends and starts again; the clients' windows are the same, under other handles
-    // (as a system may give them), given back by their processes. `running` old handle: new one.
-    const auto restart = [&](const std::map<WindowHandle, WindowHandle>& running) {
-        ResetEngine();
-        for (const WindowHandle window : CollectGameWindows()) {
-            desktop.RemoveWindow(window);
+    for (const TeamShape& shape : kTeamShapes) {
+        SCOPED_TRACE(shape.name);
+        StartAfresh();
+        desktop.AddMonitor(fake::Window::kPrimaryMonitor, shape.work, shape.work);
+        const auto addClient = [&](WindowHandle handle, int x, int y) -> fake::Window& {
+            fake::Window& window = AddClient(handle, shape.frame, x, y);
+            window.clientSize = shape.clientSize;
+            window.rect.right = x + shape.frame.left + shape.clientSize.x + shape.frame.right;
+            window.rect.bottom = y + shape.frame.top + shape.clientSize.y + shape.frame.bottom;
+            return window;
+        };
+        std::map<WindowHandle, platform::ProcessId> processes;
+        for (WindowHandle handle : {0x10, 0x20, 0x30, 0x40}) {
+            addClient(handle, static_cast<int>(handle) * 10, 0).process = processes[handle] =
+                desktop.AddProcess("C:\\Games\\Wow.exe");
         }
-        for (const auto& [old, handle] : running) {
-            const Rect& rect = places[old];
-            AddClient(handle, kFrame100, rect.left, rect.top).process = processes[old];
-            desktop.MoveByHand(handle, rect);
-        }
-        desktop.SetForeground(running.begin()->second);
+        desktop.SetForeground(0x10);
         UseSwapOnSwitch(WindowOrder::ByPlace);
-        RememberTeam(team);
-        desktop.ClearCalls();
-    };
+        Settle(Layout::MainAndRow, WindowOrder::ByPlace);
+        RequestSwitching(0x30, 0);  // number 3 takes the main place
+        desktop.RunQueuedThreads();
+        Settle(Layout::MainAndRow, WindowOrder::ByPlace);
+        const Team team = CurrentTeam();
+        std::map<WindowHandle, Rect> places;
+        for (WindowHandle handle : {0x10, 0x20, 0x30, 0x40}) {
+            places[handle] = desktop.WindowRect(handle);
+        }
+        // The program ends and starts again; the clients' windows are the same, under other handles
+        // (as a system may give them), given back by their processes. `running` old handle: new one.
+        const auto restart = [&](const std::map<WindowHandle, WindowHandle>& running) {
+            ResetEngine();
+            for (const WindowHandle window : CollectGameWindows()) {
+                desktop.RemoveWindow(window);
+            }
+            for (const auto& [old, handle] : running) {
+                const Rect& rect = places[old];
+                addClient(handle, rect.left, rect.top).process = processes[old];
+                desktop.MoveByHand(handle, rect);
+            }
+            desktop.SetForeground(running.begin()->second);
+            UseSwapOnSwitch(WindowOrder::ByPlace);
+            RememberTeam(team);
+            desktop.ClearCalls();
+        };
 
-    restart({{0x10, 0x110}, {0x20, 0x120}, {0x30, 0x130}, {0x40, 0x140}});
-    Settle(Layout::MainAndRow, WindowOrder::ByPlace);
-    EXPECT_EQ(NumberedGameWindows(WindowOrder::ByPlace), (GameWindowList{0x110, 0x120, 0x130, 0x140}));
-    EXPECT_EQ(desktop.CountCalls("SetWindowPos"), 0u) << "every window stays in its place";
-    EXPECT_TRUE(desktop.WindowRect(0x130) == places[0x30]) << "number 3 keeps the main place";
+        restart({{0x10, 0x110}, {0x20, 0x120}, {0x30, 0x130}, {0x40, 0x140}});
+        Settle(Layout::MainAndRow, WindowOrder::ByPlace);
+        EXPECT_EQ(NumberedGameWindows(WindowOrder::ByPlace), (GameWindowList{0x110, 0x120, 0x130, 0x140}));
+        EXPECT_EQ(desktop.CountCalls("SetWindowPos"), 0u) << "every window stays in its place";
+        EXPECT_TRUE(desktop.WindowRect(0x130) == places[0x30]) << "number 3 keeps the main place";
 
-    restart({{0x10, 0x210}, {0x30, 0x230}, {0x40, 0x240}});  // client 2 ended meanwhile
-    AddClient(0x250, kFrame100, 1500, 900).process = desktop.AddProcess("C:\\Games\\Wow.exe");
-    Settle(Layout::MainAndRow, WindowOrder::ByPlace);
-    EXPECT_EQ(NumberedGameWindows(WindowOrder::ByPlace), (GameWindowList{0x210, 0x250, 0x230, 0x240}));
-    EXPECT_TRUE(desktop.WindowRect(0x230) == places[0x30]);
+        restart({{0x10, 0x210}, {0x30, 0x230}, {0x40, 0x240}});  // client 2 ended meanwhile
+        addClient(0x250, 1500, 900).process = desktop.AddProcess("C:\\Games\\Wow.exe");
+        Settle(Layout::MainAndRow, WindowOrder::ByPlace);
+        EXPECT_EQ(NumberedGameWindows(WindowOrder::ByPlace), (GameWindowList{0x210, 0x250, 0x230, 0x240}));
+        EXPECT_TRUE(desktop.WindowRect(0x230) == places[0x30]);
+    }
 }
 
 TEST_F(WindowArrangementTest, AHandMovedWindowIsLeftAloneUntilArrangeNow) {

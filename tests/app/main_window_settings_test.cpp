@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/team_store.h"
 #include "app/stored_settings.h"
 #include "keys/key_text_parser.h"
 #include "main_window_fixture.h"
@@ -609,6 +610,24 @@ TEST_F(MainWindowSettingsTest, ARestartFindsTheTeamInTheStore) {
     EXPECT_EQ(NumberedGameWindows(WindowOrder::ByPlace), (GameWindowList{0x10, 0x20, 0x30}));
     WaitForTick([] { return MainPlaceWindow() != 0; });
     EXPECT_EQ(MainPlaceWindow(), 0x30u);
+}
+
+// The main place's aspect comes back to the bit, since the windows were fitted to it; an entry
+// without one (as the program wrote before it kept the aspect) still reads, a broken one does not.
+TEST_F(MainWindowSettingsTest, TheTeamsAspectComesBackExactly) {
+    const double aspect = 1280.0 / 721.0;
+    QSettings store = Store();
+    WriteTeam(store, Team{{10, 111, 1, false, 0}, {20, 222, 2, true, aspect}});
+    const Team read = ReadTeam(store);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].aspect, 0.0);
+    EXPECT_TRUE(read[1].main);
+    EXPECT_EQ(read[1].aspect, aspect);
+
+    store.setValue("team", QStringList{"10/111/1/0", "20/222/2/1/wide", "30/333/3/0/-1", "40/444/4/1/nan"});
+    const Team older = ReadTeam(store);
+    ASSERT_EQ(older.size(), 1u);
+    EXPECT_EQ(older[0].process, 10u);
 }
 
 TEST_F(MainWindowSettingsTest, TheWindowStartsMinimisedOnlyWhenThePlayerChoseSo) {
