@@ -73,7 +73,7 @@ drag_to() {
     xdotool mousedown 1
     xdotool windowmove "$(x_window_of "$game")" "$((at[0] + 40))" "$((at[1] + 40))"
     wait_for 3 inside "$game" "$2" || fail "Game $game could not be dragged into $2: at $(frame_of "$game")"
-    sleep 0.6  # three status ticks: the program looks while the button is held
+    sleep 1  # five status ticks: the program looks while the button is held
     xdotool mouseup 1
 }
 
@@ -117,8 +117,23 @@ click_arrange_now() {
     click_into "$window" 213 188
 }
 
+# The player drags game N to `side` (left or right) and arranges them afresh with `how` (the
+# arrange key, or the form's button): "Main and row" goes there.
+drag_and_arrange() {
+    local game=$1 side=$2 how=$3
+    drag_to "$game" "${!side}"
+    mark "$how with Game $game last in front, on the $side"
+    if [[ $how == "Arrange now" ]]; then
+        click_arrange_now
+    else
+        press_key F9
+    fi
+    expect_laid_out "$how with Game $game last in front on the $side" row "${!side}" "${cycle[@]}"
+}
+
 # A start with a game window in front on the right and the two others on the left; then the
-# arrange key and the form's button each follow the game window last in front to its monitor.
+# arrange key and the form's button each follow the game window last in front to its monitor,
+# the right one (the second) from the left.
 main_and_row_follows_the_game_in_front() {
     local one=${cycle[0]} two=${cycle[1]} three=${cycle[2]}
     local number
@@ -133,15 +148,10 @@ main_and_row_follows_the_game_in_front() {
     expect_laid_out "a start with Game $three in front on the right" row "$right" "${cycle[@]}"
     xdotool windowminimize "$(program_window)"
 
-    drag_to "$two" "$left"
-    mark "arrange key with Game $two in front on the left"
-    press_key F9
-    expect_laid_out "the arrange key with Game $two in front on the left" row "$left" "${cycle[@]}"
-
-    drag_to "$one" "$right"
-    mark "Arrange now with Game $one last in front, on the right"
-    click_arrange_now
-    expect_laid_out "Arrange now with Game $one last in front on the right" row "$right" "${cycle[@]}"
+    drag_and_arrange "$two" left "the arrange key"
+    drag_and_arrange "$one" right "the arrange key"
+    drag_and_arrange "$two" left "the arrange key"
+    drag_and_arrange "$one" right "Arrange now"
     echo "Main and row on the right:$(describe_frames "${cycle[@]}")"
     screenshot main-and-row-right
 }
