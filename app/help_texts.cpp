@@ -94,7 +94,8 @@ const char* const kLayoutNames[5] = {"Leave them", "Main and row", "Grid", "Stac
 
 const char kLayoutHelpText[] =
     "Where Tarnwhistle puts the WoW windows, on the screen of the WoW window that was in front last "
-    "(at the start, the screen that holds most of them), leaving the task bar free.\n\n"
+    "(at the start, of the WoW window in front, else the screen that holds most of them), leaving "
+    "the task bar free. With two monitors, only Main and others on two screens uses both.\n\n"
     "Leave them: Tarnwhistle never moves a window.\n\n"
     "Main and row: window number 1 large at the top, the others side by side in a row below it, in "
     "their numbers' order. With \"Switched-to window takes the main place\", the window you switch "

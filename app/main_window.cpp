@@ -90,6 +90,7 @@ MainWindow::MainWindow(QWidget* parent)
     followSettingWidgets();
     loadSettings();
     RememberTeam(ReadTeam(settings));
+    NoteWindowInFrontAtStart();  // before this window opens in front of it
     MoveToStoredPosition(*this, settings);
     showLayoutOptions();
     // At once, not at the first tick: the pause key and its light hold from the start.

@@ -487,6 +487,12 @@ void FollowArrangement(const GameWindowList& windows, Layout layout, WindowOrder
     }
 }
 
+void NoteWindowInFrontAtStart() {
+    std::lock_guard<std::mutex> lock(ArrangementMutex());
+    // Any window: the first tick forgets it unless it is a game window.
+    LastFrontGameWindow() = Os().GetForegroundWindow();
+}
+
 void RequestArrangement() {
     std::lock_guard<std::mutex> lock(ArrangementMutex());
     State().requested = true;

@@ -28,6 +28,10 @@ inline constexpr int kSettleTicks = 3;
 // numbers them in that order; by place, it reads their places itself. Layout::Leave forgets the
 // layout and moves nothing.
 void FollowArrangement(const GameWindowList& windows, Layout layout, WindowOrder order);
+// At the program's start, before its own window opens in front of the game window that was: the
+// window in front now counts as the game window last in front, if it is one, for the first
+// arrangement's monitor.
+void NoteWindowInFrontAtStart();
 // The next FollowArrangement applies the layout afresh: to every window, hand-moved or not, and
 // with "Screen order" numbered anew by place.
 void RequestArrangement();

@@ -219,6 +219,30 @@ TEST_F(WindowArrangementTest, TheLayoutGoesToTheMonitorOfTheGameWindowLastInFron
     }
 }
 
+// The program's own window opens in front of the game window that the player had in front: the
+// first arrangement goes to that game window's monitor, not to the monitor of most of them; a
+// window in front at the start that is no game window counts for nothing.
+TEST_F(WindowArrangementTest, AtTheStartTheLayoutGoesToTheMonitorOfTheGameWindowThatWasInFront) {
+    for (const bool gameInFront : {true, false}) {
+        SCOPED_TRACE(gameInFront ? "a game window in front at the start" : "another window in front");
+        StartAfresh();
+        desktop.AddMonitor(2, kSecond, kSecondWork);
+        AddClient(0x10, kFrame100);
+        AddClient(0x20, kFrame100, 200, 100);
+        AddClient(0x30, kFrame100, 2000, 200).monitor = 2;
+        desktop.AddWindow(0x98, "Browser");
+        desktop.AddWindow(0x99, "QWidget");  // the program's own window
+        desktop.SetForeground(gameInFront ? 0x30 : 0x98);
+        NoteWindowInFrontAtStart();
+        desktop.SetForeground(0x99);
+        Settle(Layout::MainAndRow);
+        for (const WindowHandle window : {0x10, 0x20, 0x30}) {
+            EXPECT_TRUE(Inside(desktop.WindowRect(window), gameInFront ? kSecondWork : kPrimary))
+                << window << ": " << Show(desktop.WindowRect(window));
+        }
+    }
+}
+
 // The main window fills the work area of its monitor, the others share the next monitor in a
 // grid; with one monitor the layout is "Main and row".
 TEST_F(WindowArrangementTest, MainAndOthersOnTwoScreensFillsOneMonitorAndGridsTheNext) {

@@ -95,6 +95,7 @@ owns_display() { [[ "$(tr -d ' ' 2>/dev/null </tmp/.X$1-lock)" == "$2" ]] && xdp
 # $screen_size gives another size than 1280x800; $window_manager names another window manager to
 # start than openbox (e.g. xfwm4, to try a desktop by hand), or "none". $desktop "mutter" or
 # "kwin" starts that Wayland compositor with Xwayland instead (tests/x11/wayland_desktop.sh).
+# $monitors=2 gives the desktop two monitors of that size side by side.
 start_desktop() {
     if [[ -n ${desktop:-} ]]; then
         start_wayland_desktop "$desktop"
@@ -104,7 +105,7 @@ start_desktop() {
     for ((display = first_display; ; display++)); do
         [[ -e /tmp/.X$display-lock ]] && continue
         export DISPLAY=:$display
-        Xvfb "$DISPLAY" -screen 0 "${screen_size:-1280x800}x24" -nolisten tcp -noreset -ardelay 10000 "$@" \
+        Xvfb "$DISPLAY" -screen 0 "$(xvfb_screen_size)x24" -nolisten tcp -noreset -ardelay 10000 "$@" \
             >"$work/xvfb.log" 2>&1 &
         xvfb=$!
         server_settled() { owns_display "$display" "$xvfb" || ! kill -0 "$xvfb" 2>/dev/null; }
@@ -117,6 +118,7 @@ start_desktop() {
         started+=("$xvfb")
         break
     done
+    [[ ${monitors:-1} == 1 ]] || split_into_monitors
     local manager=${window_manager:-openbox}
     [[ $manager == none ]] && return
     [[ $manager == openbox ]] && manager="openbox --sm-disable"
@@ -125,6 +127,28 @@ start_desktop() {
     started+=($!)
     wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
         { cat "${window_manager_log:-$work/window-manager.log}" >&2; echo "$manager did not start" >&2; exit 1; }
+}
+
+# One screen as wide as $monitors monitors of $screen_size.
+xvfb_screen_size() {
+    local size=${screen_size:-1280x800}
+    echo "$((${size%x*} * ${monitors:-1}))x${size#*x}"
+}
+
+# Xvfb has one output: RandR monitors at 96 dpi split its screen into $monitors side by side, the first
+# holding the output, as a player's desktop spans them; window managers read them (through
+# Xinerama) before they start.
+split_into_monitors() {
+    local size=${screen_size:-1280x800} n outputs=screen
+    local width=${size%x*} height=${size#*x}
+    local millimetres="$((width * 254 / 960))x$((height * 254 / 960))"
+    for ((n = 0; n < monitors; n++)); do
+        xrandr --setmonitor "monitor$n" "$width/${millimetres%x*}x$height/${millimetres#*x}+$((n * width))+0" \
+            "$outputs" >/dev/null || { echo "Xvfb took no monitor $n" >&2; exit 1; }
+        outputs=none
+    done
+    (($(xrandr --listmonitors | awk 'NR == 1 { print $2 }') == monitors)) ||
+        { xrandr --listmonitors >&2; echo "Xvfb does not show $monitors monitors" >&2; exit 1; }
 }
 
 # Starts the test-window tool; sets `window_ids` to the ids it reports, in ascending order.

@@ -32,8 +32,12 @@ wayland_runtime() {
 start_mutter() {
     local runtime session mutter="" lock number=""
     runtime=$(wayland_runtime mutter)
+    local n virtual_monitors=()
+    for ((n = 0; n < ${monitors:-1}; n++)); do
+        virtual_monitors+=(--virtual-monitor 1280x800)  # side by side, in this order
+    done
     XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$runtime RUNNING_UNDER_GDM=1 dbus-run-session -- mutter --wayland \
-        --headless --virtual-monitor 1280x800 --wayland-display=tarnwhistle --sm-disable >"$work/compositor.log" 2>&1 &
+        --headless "${virtual_monitors[@]}" --wayland-display=tarnwhistle --sm-disable >"$work/compositor.log" 2>&1 &
     session=$!
     started+=("$session")
     own_session "$session" mutter
@@ -63,7 +67,8 @@ start_kwin() {
         [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]] || break
     done
     XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$runtime dbus-run-session -- "$wayland_tools/xwayland_sockets.py" \
-        "$display" "$work/kwin_wayland" --virtual --width 1280 --height 800 --xwayland --no-lockscreen \
+        "$display" "$work/kwin_wayland" --virtual --width 1280 --height 800 --output-count "${monitors:-1}" \
+        --xwayland --no-lockscreen \
         --no-global-shortcuts --socket tarnwhistle --xwayland-fd 3 --xwayland-fd 4 \
         --xwayland-display ":$display" >"$work/compositor.log" 2>&1 &
     session=$!

@@ -247,14 +247,14 @@ drawn_at_badge_of() {
 
 shows_at_badge_of() { [[ "$(drawn_at_badge_of "$1")" == "$2" ]]; }
 
-# Whether every game of `games` lies inside the work area and no two overlap (for Stacked: each
-# covers the whole work area; for Grid: all of one size; for Main and row: one window at the top,
-# the others below it).
+# Whether every game of `games` lies inside the work area (or $area, "left top right bottom", where
+# it is set) and no two overlap (for Stacked: each covers the whole work area; for Grid: all of one
+# size; for Main and row: one window at the top, the others below it).
 laid_out() {
     local layout=$1
     shift
     local work frames=() number
-    read -r -a work <<<"$(work_area)"
+    read -r -a work <<<"${area:-$(work_area)}"
     for number in "$@"; do
         frames+=("$(frame_of "$number")")
     done
@@ -292,16 +292,24 @@ row_below() {
     done
 }
 
-# The real program with a layout: its settings as a player leaves them.
+# The real program with a layout: its settings as a player leaves them, and any more lines given.
 start_program_with() {
     local config=$out/config-$1
     mkdir -p "$config"
-    printf '[General]\nlayout=%s\nswapOnSwitch=true\nshowNumbers=true\nswitchMethod=4\n' "$2" >"$config/Morvantile.conf"
-    XDG_CONFIG_HOME=$config "$native/app/tarnwhistle" >"$out/program-$1.out" 2>&1 &
+    printf '[General]\nlayout=%s\nswapOnSwitch=true\nshowNumbers=true\nswitchMethod=4\n%s' "$2" "${3:-}" \
+        >"$config/Morvantile.conf"
+    restart_program "$1"
+}
+
+# The program started again on the settings of start_program_with's `name`, as its last run left
+# them. With $program_in_front set its window stays in front, as it opens, for the test to minimise.
+restart_program() {
+    XDG_CONFIG_HOME=$out/config-$1 "$native/app/tarnwhistle" >>"$out/program-$1.out" 2>&1 &
     program=$!
     started+=($program)
     wait_for 10 has_program_window || { show_log "program-$1.out"; fail "$1: the program's window did not open"; return 1; }
-    xdotool windowminimize "$(program_window)"  # as a player does once it is set up
+    # As a player does once it is set up.
+    [[ -n ${program_in_front:-} ]] || xdotool windowminimize "$(program_window)"
 }
 
 end_program() {

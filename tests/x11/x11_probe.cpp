@@ -27,6 +27,9 @@
 //                                              median and the largest time from the window's arrival
 //                                              (as its client corner on the root first reads so)
 //                                              to its badge's arrival at that corner, in ms
+//        tarnwhistle_x11_probe monitors        prints "monitor N LEFT TOP RIGHT BOTTOM work LEFT
+//                                              TOP RIGHT BOTTOM" for each monitor, as the
+//                                              program's seam counts them and their work areas
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -39,6 +42,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/x11/x11_platform.h"
 
 namespace {
 
@@ -220,6 +225,31 @@ int BadgeLag(Display* display, Window window, Window badge, int moves) {
     return 0;
 }
 
+// The monitors as the program sees them, through its own seam: what its layouts are given.
+int PrintMonitors() {
+    platform::x11::X11Platform* seam = platform::x11::X11Platform::Open(nullptr);
+    if (seam == nullptr) {
+        return 1;
+    }
+    std::vector<platform::MonitorHandle> monitors;
+    seam->EnumDisplayMonitors(
+        [](platform::MonitorHandle monitor, std::intptr_t list) noexcept {
+            reinterpret_cast<std::vector<platform::MonitorHandle>*>(list)->push_back(monitor);
+            return true;
+        },
+        reinterpret_cast<std::intptr_t>(&monitors));
+    for (const platform::MonitorHandle monitor : monitors) {
+        platform::MonitorInfo info;
+        if (!seam->GetMonitorInfoA(monitor, info)) {
+            return 1;
+        }
+        std::printf("monitor %llu %d %d %d %d work %d %d %d %d\n", static_cast<unsigned long long>(monitor),
+                    info.monitor.left, info.monitor.top, info.monitor.right, info.monitor.bottom, info.work.left,
+                    info.work.top, info.work.right, info.work.bottom);
+    }
+    return 0;  // the seam is left open, as the program leaves it: its threads may still use it
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -243,10 +273,12 @@ int main(int argc, char** argv) {
     } else if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "drawn-at") == 0) {
         status = DrawnAt(display, std::atoi(argv[2]), std::atoi(argv[3]),
                          argc == 5 && std::strcmp(argv[4], "compositing") == 0);
+    } else if (argc == 2 && std::strcmp(argv[1], "monitors") == 0) {
+        status = PrintMonitors();
     } else {
         std::fprintf(stderr,
                      "usage: tarnwhistle_x11_probe keys-down | close WINDOW | tap KEYSYM | watch-requests | "
-                     "drawn-at X Y [compositing] | badge-lag WINDOW BADGE MOVES\n");
+                     "drawn-at X Y [compositing] | badge-lag WINDOW BADGE MOVES | monitors\n");
     }
     XCloseDisplay(display);
     return status;
