@@ -27,74 +27,12 @@ build=$(cd "${1:-$root/build-winapp}" && pwd) || exit 1
 installed=${2:-}
 out=$build/program-under-wine
 package=$build/tarnwhistle-windows-x64
-games_tool=$build/tests/win32/win32_game_windows.exe
-
-"$root/scripts/ensure-packages.sh" wine wine64 xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick || exit 1
-cmake --build "$build" --parallel "$(nproc)" --target windows_package win32_game_windows win32_end_session win32_hold_name win32_layout_probe tarnwhistle_desktop_notice >"$build/program-under-wine.build.log" ||
-    { tail -n 40 "$build/program-under-wine.build.log" >&2; exit 1; }
-
-rm -rf "$out"
-mkdir -p "$out/prefix"
-# Set before anything can end Wine: `wineserver -k` acts on the prefix it is given. Without Wine's
-# menu builder: it would copy the installer's Start menu entry into this machine's own menus.
-export WINEPREFIX=$out/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 first_display=65
-source "$root/tests/x11/desktop_session.sh"
-wine_prefixes+=("$WINEPREFIX")
-program_pid=
+source "$root/tests/win32/wine_program_session.sh"
 
-# Wine's output goes to files only: its helper processes inherit a pipe and keep it open.
-start_wine() {
-    local name=$1
-    shift
-    wine "$@" >"$out/$name.out" 2>"$out/$name.err" &
-}
-
-show_log() {
-    echo "--- $out/$1:" >&2
-    tail -n 30 "$out/$1" >&2
-}
-
-# One client per process, as players run them: game N reports in game<N>.out.
-# Today's clients as players run them, one process each, found by their class or their program:
-# Wow.exe with the client's own class, WowClassic.exe and a second Wow.exe with classes that only
-# their program makes game windows; and the launcher, which never counts (were it counted, the
-# cycle of the three clients would be broken by it).
-client_args=([1]='retail/Wow.exe --class waApplication\ Window'
-    [2]='classic/WowClassic.exe --class TarnwhistleClassicFrame'
-    [3]='retail2/Wow.exe --class TarnwhistleRetailFrame'
-    [4]='launcher/Battle.net.exe --class TarnwhistleLauncherFrame')
-start_games() {
-    local number program
-    for number in 1 2 3 4; do
-        read -r program _ <<<"${client_args[number]}"
-        mkdir -p "$out/clients/$(dirname "$program")"
-        cp "$games_tool" "$out/clients/$program"
-    done
-    # One after another, as a player starts them: clients that open at the same moment race for
-    # the activation, and under Wine one of them can be left believing that it is still the active
-    # window, so that it is never told of its next activation.
-    for number in 1 2 3 4; do
-        eval "set -- ${client_args[number]}"
-        program=$1
-        shift
-        start_wine "game$number" "$out/clients/$program" "$@" 1 "$number"
-        started+=("$!")
-        wait_for 20 file_has_line "$out/game$number.out" ready ||
-            { show_log "game$number.err"; echo "Game $number did not open" >&2; exit 1; }
-        wait_for 5 activated_since "$number" 0
-    done
-    # The program cycles in ascending handle order, which need not be the order of creation.
-    mapfile -t cycle < <(cat "$out"/game[123].out | while read -r word number handle; do
-        [[ $word == window ]] && echo "$((handle)) $number"
-    done | sort -n | cut -d ' ' -f 2)
-}
-
-activations_of() { grep -c '^active ' "$out/game$1.out"; }
 # The game that Wine activated last, by the time each one reports.
 active_game() { cat "$out"/game[123].out | awk '$1 == "active" && $3 > t { t = $3; n = $2 } END { print n }'; }
-activated_since() { (($(activations_of "$1") > $2)); }
 # Key messages of one virtual-key code (hex, as the client prints it) that game N has received.
 key_messages_of() { awk -v vk="$2" '$1 == "keys" && $4 == vk { n++ } END { print n + 0 }' "$out/game$1.out"; }
 has_key_messages() { (($(key_messages_of "$1" "$2") >= $3)); }
@@ -160,11 +98,6 @@ expect_desktop_notice() {
     found=$(tr -d '\r' <"$out/notice.out")  # a console program's line ends are CRLF
     [[ $found == "notice $1" ]] || fail "desktop notice: expected \"$1\", found \"$found\""
 }
-
-# Qt loads the style plugin as it creates the main window.
-has_loaded_style() { grep -q 'Loaded .*qwindowsvistastyle\.dll' "$out/program.err"; }
-
-program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 
 # A second start while the program runs, with a game window in front: it must end by itself with
 # status 0, and no second window may open. It also brings the running program's window to the
@@ -285,11 +218,10 @@ clicks_again=0
 # process with GetWindowRect; then Grid and Stacked. In Wine's virtual desktop, where the switch
 # reaches the separate clients.
 expect_layouts_and_badges() {
-    local probe=$build/tests/win32/win32_layout_probe.exe settings='HKCU\Software\Morvantile\OrganizationDefaults'
     end_wine
-    wine reg add "$settings" /v layout /t REG_DWORD /d 1 /f >>"$out/registry.err" 2>&1
-    wine reg add "$settings" /v swapOnSwitch /d true /f >>"$out/registry.err" 2>&1
-    wine reg add "$settings" /v showNumbers /d true /f >>"$out/registry.err" 2>&1
+    set_setting layout 1
+    set_setting swapOnSwitch true
+    set_setting showNumbers true
     for number in 1 2 3 4; do mv "$out/game$number.out" "$out/game$number.before-layouts.out"; done
     start_games
     start_program has_loaded_style
@@ -304,7 +236,7 @@ expect_layouts_and_badges() {
     for layout in grid:2 stacked:3; do
         index=${layout#*:} layout=${layout%%:*}
         end_wine
-        wine reg add "$settings" /v layout /t REG_DWORD /d "$index" /f >>"$out/registry.err" 2>&1
+        set_setting layout "$index"
         start_games
         start_program has_loaded_style
         sleep 1.5
@@ -321,13 +253,13 @@ expect_layouts_and_badges() {
 # The cycling keys as a team sets them, in Wine's virtual desktop; each from a click into the
 # client in front (the keyboard does not always follow a switch there). Window N is ${cycle[N-1]}.
 expect_cycling_keys() {
-    local settings='HKCU\Software\Morvantile\OrganizationDefaults' value
+    local value
     end_wine
     # The clients where they open, one below the other, where the clicks aim.
-    wine reg add "$settings" /v layout /t REG_DWORD /d 0 /f >>"$out/registry.err" 2>&1
+    set_setting layout 0
     for value in "switchKeys=SPACE, MOUSEWHEELDOWN" "switchBackKeys=B, MOUSEWHEELUP" "lastWindowKey=L" \
         "skipKey=S" "cycleGroups=$(printf '1,3: F5\n2,3: F6 / shift F6')" swapOnSwitch=false showNumbers=false; do
-        wine reg add "$settings" /v "${value%%=*}" /d "${value#*=}" /f >>"$out/registry.err" 2>&1
+        set_setting "${value%%=*}" "${value#*=}"
     done
     for number in 1 2 3 4; do mv "$out/game$number.out" "$out/game$number.before-cycling.out"; done
     start_games
@@ -363,31 +295,13 @@ expect_cycling_keys() {
     expect_space_switches "$two" "$three"
 }
 
-# Waits until `shown` holds: the window is an X window only on the host's desktop.
-start_program() {
-    local shown=$1
-    WINEDEBUG=-all,+loaddll,err+module start_wine program "$package/tarnwhistle.exe"
-    program_pid=$!
-    started+=("$program_pid")
-    wait_for 30 "$shown" || { show_log program.err; echo "the main window did not open" >&2; exit 1; }
-    sleep 1  # the first status tick publishes the settings and counts the game windows
-}
-
-end_wine() {
-    wineserver -k >/dev/null 2>&1
-    wineserver -w
-}
-
 start_desktop
 # Wine keeps its Scroll Lock toggle equal to X's: where Scroll Lock is no locking modifier (Xvfb's
 # and most desktops' keymaps), Wine switches it off again at the next key, with a press and a
 # release of its own that the hooks cannot tell from the player's, and the pause would last one
 # key. In mod3, X locks it and lights its LED, and Wine agrees; Wine reads the map at its start.
 xmodmap -e "add mod3 = Scroll_Lock"
-started_at=$SECONDS
-wineboot -i >"$out/wineboot.out" 2>&1
-wineserver -w  # the prefix is complete only when wineboot's helpers have ended
-echo "Fresh Wine prefix in $((SECONDS - started_at)) s on display $DISPLAY"
+make_prefix
 if [[ $installed == --installed ]]; then
     source "$root/tests/win32/installed_copy.sh"
     install_copy
@@ -414,9 +328,7 @@ expect_registry
 end_wine
 
 # In Wine's virtual desktop, as the status line advises: the switch reaches the separate clients.
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >>"$out/wineboot.out" 2>&1
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x760 /f >>"$out/wineboot.out" 2>&1
-end_wine
+use_virtual_desktop 1280x760
 for number in 1 2 3 4; do mv "$out/game$number.out" "$out/game$number.host-desktop.out"; done
 start_games
 start_program has_loaded_style
