@@ -123,11 +123,10 @@ probe_step arranged check main-and-row 3 || fail "the arrange key did not place 
 probe_step swaps swaps 10 || fail "ten swaps did not keep the switched-to client in the main place and the row in number order"
 probe_step badges-after-swaps badges-in-place 3 || fail "the badges did not follow the swaps"
 
-# A restart with the same clients running: every number kept, and the main place's window. (Its
-# place comes back a pixel narrower here: the layout's shape is read again from the first
-# number's window, small in the row, whose client area was rounded there.)
+# A restart with the same clients running: every number and every place kept to the pixel, the
+# main place's window too.
 numbers_and_main() {
-    team_lines | awk '{ print $1, $2, $3, $4 } $6 ~ /^[0-9-]+,0,/ { main = $2 } END { print "main place: game", main }'
+    team_lines | awk '{ print $1, $2, $3, $4, $5, $6 } $6 ~ /^[0-9-]+,0,/ { main = $2 } END { print "main place: game", main }'
 }
 numbers_and_main_are() { [[ "$(numbers_and_main)" == "$1" ]]; }
 before=$(numbers_and_main)
@@ -135,7 +134,7 @@ wine "$probe" close "$program_title" >/dev/null 2>&1
 wait_for 10 program_ended || fail "the program did not end when its window was closed"
 start_program has_loaded_style
 wait_for 10 numbers_and_main_are "$before" ||
-    fail "a restart did not keep the numbers and the main place; before:"$'\n'"$before"$'\n'"after:"$'\n'"$(team)"
+    fail "a restart did not keep the numbers and places; before:"$'\n'"$before"$'\n'"after:"$'\n'"$(team)"
 
 # The client of number 2 closes: the others keep their numbers as the places close up, and a new
 # client takes the free number.
