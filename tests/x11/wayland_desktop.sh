@@ -1,6 +1,7 @@
 # GNOME's and KDE's compositors, headless, with Xwayland: the desktops of most Linux players, for
 # the end-to-end tests. Sourced by desktop_session.sh, whose start_desktop calls
-# start_wayland_desktop when $desktop is "mutter" or "kwin". Both run as root here.
+# start_wayland_desktop when $desktop is "mutter" or "kwin" (both run as root here), and
+# start_mutter_x11 on its Xvfb when $desktop is "mutter-x11".
 #
 # X clients reach the compositor through its Xwayland: DISPLAY (and for mutter XAUTHORITY) are
 # exported. Neither compositor lets an X client move the visible cursor.
@@ -70,6 +71,20 @@ start_kwin() {
     started+=("$session")
     own_session "$session" kwin_wayland  # kwin ends its Xwayland; its display's files go with it
     export DISPLAY=:$display
+}
+
+# GNOME's compositor on X11, as the window manager and compositing manager of the Xvfb that
+# start_desktop started: GNOME's session on Xorg. Its session bus is its own too.
+start_mutter_x11() {
+    local runtime session
+    runtime=$(wayland_runtime mutter-x11)
+    XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$runtime dbus-run-session -- mutter --x11 --replace --sm-disable \
+        >"$work/compositor.log" 2>&1 &
+    session=$!
+    started+=("$session")
+    own_session "$session" mutter
+    wait_for 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+        { cat "$work/compositor.log" >&2; echo "mutter did not start on $DISPLAY" >&2; exit 1; }
 }
 
 start_wayland_desktop() {
