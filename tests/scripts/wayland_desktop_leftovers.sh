@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The GNOME and KDE test desktops end everything they started and leave nothing behind: after a
-# session on each, no process of the session (compositor, Xwayland, session bus) is left running,
-# no X display's lock file or socket names one of them, and nothing of the session stays in its
-# temporary folder; and a Wine prefix's server, ended as the Wine tests end theirs, leaves no
-# folder in /tmp. Other users' processes and displays do not count: only the session's, which
-# carry its own temporary folder in their environment.
+# The GNOME and KDE test desktops, and GNOME's on X11, end everything they started and leave
+# nothing behind: after a session on each, no process of the session (compositor, Xwayland or
+# Xvfb, session bus) is left running, no X display's lock file or socket names one of them, and
+# nothing of the session stays in its temporary folder; and a Wine prefix's server, ended as the
+# Wine tests end theirs, leaves no folder in /tmp. Other users' processes and displays do not
+# count: only the session's, which carry its own temporary folder in their environment.
 #   tests/scripts/wayland_desktop_leftovers.sh
 set -u
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -27,7 +27,7 @@ session_processes() {
     done
 }
 
-for desktop in mutter kwin; do
+for desktop in mutter kwin mutter-x11; do
     mkdir "$scratch/$desktop"
     # The session's folder comes from TMPDIR, and every process of the session inherits it.
     TMPDIR=$scratch/$desktop desktop=$desktop first_display=140 test_windows=/bin/true bash -c '

@@ -94,10 +94,11 @@ owns_display() { [[ "$(tr -d ' ' 2>/dev/null </tmp/.X$1-lock)" == "$2" ]] && xdp
 # before the server's own repeat starts, and the repeats reach the windows as extra key events.
 # $screen_size gives another size than 1280x800; $window_manager names another window manager to
 # start than openbox (e.g. xfwm4, to try a desktop by hand), or "none". $desktop "mutter" or
-# "kwin" starts that Wayland compositor with Xwayland instead (tests/x11/wayland_desktop.sh).
-# $monitors=2 gives the desktop two monitors of that size side by side.
+# "kwin" starts that Wayland compositor with Xwayland instead, and "mutter-x11" GNOME's compositor
+# as the window manager of the Xvfb (tests/x11/wayland_desktop.sh). $monitors=2 gives the desktop
+# two monitors of that size side by side.
 start_desktop() {
-    if [[ -n ${desktop:-} ]]; then
+    if [[ -n ${desktop:-} && $desktop != mutter-x11 ]]; then
         start_wayland_desktop "$desktop"
         return
     fi
@@ -119,6 +120,7 @@ start_desktop() {
         break
     done
     [[ ${monitors:-1} == 1 ]] || split_into_monitors
+    [[ ${desktop:-} != mutter-x11 ]] || { start_mutter_x11; return; }
     local manager=${window_manager:-openbox}
     [[ $manager == none ]] && return
     [[ $manager == openbox ]] && manager="openbox --sm-disable"

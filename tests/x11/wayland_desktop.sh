@@ -1,6 +1,7 @@
 # GNOME's and KDE's compositors, headless, with Xwayland: the desktops of most Linux players, for
 # the end-to-end tests. Sourced by desktop_session.sh, whose start_desktop calls
-# start_wayland_desktop when $desktop is "mutter" or "kwin". Both run as root here.
+# start_wayland_desktop when $desktop is "mutter" or "kwin" (both run as root here), and
+# start_mutter_x11 on its Xvfb when $desktop is "mutter-x11".
 #
 # X clients reach the compositor through its Xwayland: DISPLAY (and for mutter XAUTHORITY) are
 # exported. Neither compositor lets an X client move the visible cursor.
@@ -28,9 +29,23 @@ wayland_runtime() {
     echo "$runtime"
 }
 
+# The lowest X display whose lock file names process `pid`, into $number; false while none does.
+display_locked_by() {
+    local pid=$1 lock
+    number=""
+    for lock in /tmp/.X*-lock; do
+        # Without a lock file yet, the pattern stays as it is.
+        [[ -e $lock && "$(tr -d ' \n' <"$lock" 2>/dev/null)" == "$pid" ]] || continue
+        lock=${lock#/tmp/.X}
+        lock=${lock%-lock}
+        [[ -z $number ]] || ((lock < number)) && number=$lock
+    done
+    [[ -n $number ]]
+}
+
 # mutter picks its Xwayland display itself and writes the display's lock file with its own pid.
 start_mutter() {
-    local runtime session mutter="" lock number=""
+    local runtime session number
     runtime=$(wayland_runtime mutter)
     local n virtual_monitors=()
     for ((n = 0; n < ${monitors:-1}; n++)); do
@@ -41,40 +56,44 @@ start_mutter() {
     session=$!
     started+=("$session")
     own_session "$session" mutter
-    mutter=$compositor
-    mutter_display() {
-        for lock in /tmp/.X*-lock; do
-            # Without a lock file yet, the pattern stays as it is.
-            [[ -e $lock && "$(tr -d ' \n' <"$lock" 2>/dev/null)" == "$mutter" ]] || continue
-            lock=${lock#/tmp/.X}
-            lock=${lock%-lock}
-            [[ -z $number ]] || ((lock < number)) && number=$lock
-        done
-        [[ -n $number ]] && compgen -G "$runtime/.mutter-Xwaylandauth.*" >/dev/null
-    }
+    mutter_display() { display_locked_by "$compositor" && compgen -G "$runtime/.mutter-Xwaylandauth.*" >/dev/null; }
     wait_for 20 mutter_display || { cat "$work/compositor.log" >&2; echo "mutter's Xwayland did not appear" >&2; exit 1; }
     export DISPLAY=:$number XAUTHORITY
     XAUTHORITY=$(compgen -G "$runtime/.mutter-Xwaylandauth.*" | head -n 1)
 }
 
-# kwin_wayland starts Xwayland on listening sockets that it is handed. Debian's binary carries a
-# file capability that the sandbox here refuses to execute, so a copy without it runs.
+# kwin_wayland starts Xwayland on listening sockets that it is handed, of the first display from
+# $first_display on that xwayland_sockets.py could claim (another test's server may take a number
+# between a look and the claim). Debian's binary carries a file capability that the sandbox here
+# refuses to execute, so a copy without it runs.
 start_kwin() {
-    local runtime display session
+    local runtime display=$first_display session number
     runtime=$(wayland_runtime kwin)
     cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
-    for ((display = first_display; ; display++)); do
-        [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]] || break
-    done
     XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$runtime dbus-run-session -- "$wayland_tools/xwayland_sockets.py" \
         "$display" "$work/kwin_wayland" --virtual --width 1280 --height 800 --output-count "${monitors:-1}" \
         --xwayland --no-lockscreen \
         --no-global-shortcuts --socket tarnwhistle --xwayland-fd 3 --xwayland-fd 4 \
-        --xwayland-display ":$display" >"$work/compositor.log" 2>&1 &
+        --xwayland-display "{display}" >"$work/compositor.log" 2>&1 &
     session=$!
     started+=("$session")
     own_session "$session" kwin_wayland  # kwin ends its Xwayland; its display's files go with it
-    export DISPLAY=:$display
+    display_locked_by "$compositor" || { cat "$work/compositor.log" >&2; echo "kwin has no X display" >&2; exit 1; }
+    export DISPLAY=:$number
+}
+
+# GNOME's compositor on X11, as the window manager and compositing manager of the Xvfb that
+# start_desktop started: GNOME's session on Xorg. Its session bus is its own too.
+start_mutter_x11() {
+    local runtime session
+    runtime=$(wayland_runtime mutter-x11)
+    XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$runtime dbus-run-session -- mutter --x11 --replace --sm-disable \
+        >"$work/compositor.log" 2>&1 &
+    session=$!
+    started+=("$session")
+    own_session "$session" mutter
+    wait_for 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+        { cat "$work/compositor.log" >&2; echo "mutter did not start on $DISPLAY" >&2; exit 1; }
 }
 
 start_wayland_desktop() {

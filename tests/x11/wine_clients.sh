@@ -20,8 +20,9 @@
 # With LATENCY_SWITCHES=N it also prints the median switch latency over N switches between the
 # Wine clients and, in the same run, between native stand-in windows. With desktop=mutter (GNOME)
 # or desktop=kwin (KDE) it runs on that Wayland compositor, headless, with the clients and the
-# program on its Xwayland, instead of Xvfb with openbox. It ends with the count of switches made and
-# of typed keys that arrived.
+# program on its Xwayland, instead of Xvfb with openbox; with desktop=mutter-x11 on Xvfb with GNOME's
+# compositor as its window manager. It ends with the count of switches made and of typed keys that
+# arrived.
 # Leaves the logs in <native-build-dir>/wine-clients/ (wine-clients-<desktop>/ on a compositor).
 
 suite=wine-clients first_display=110

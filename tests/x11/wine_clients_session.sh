@@ -5,7 +5,7 @@
 # $suite (the name of their logs' folder) and $first_display first; their arguments are
 # [native-build-dir] [windows-build-dir] (default: build, build-win). With desktop=mutter or
 # desktop=kwin the desktop is that Wayland compositor, headless, with the clients and the program
-# on its Xwayland; else Xvfb with openbox.
+# on its Xwayland; with desktop=mutter-x11 Xvfb with GNOME's compositor; else Xvfb with openbox.
 set -u
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
