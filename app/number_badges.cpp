@@ -158,6 +158,10 @@ void NumberBadges::place(bool fullLook, platform::WindowHandle front) {
         const auto handle = static_cast<platform::WindowHandle>(badge.widget->winId());
         const bool appearing = badge.widget->isHidden();
         if (appearing) {
+            // A window manager may minimise a transient window with its game (openbox does), and
+            // Qt then keeps the badge minimised: shown so, it would ask to be minimised again, and
+            // openbox minimises the whole group, the game just restored with it.
+            badge.widget->setWindowState(badge.widget->windowState() & ~Qt::WindowMinimized);
             badge.widget->show();
             OwnBadge(handle, spot.window);
             badge.placementChecks = kPlacementChecks;

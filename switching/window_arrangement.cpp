@@ -25,6 +25,10 @@ struct Placement {
     int waitingTicks = 0;  // since it was sent, while unsettled
     bool settled = false;
     bool pending = false;  // minimised: sent once it is restored
+    // Restored from maximised to be placed: sent once the system shows it restored. A window
+    // manager restores it some time after it is asked, and frames it otherwise than maximised
+    // (without borders): a move sent at once would size the restored window by the wrong frame.
+    bool unmaximising = false;
 };
 
 struct Arrangement {
@@ -109,12 +113,27 @@ FrameSize ReadFrame(WindowHandle window) {
                      outer.bottom - (origin.y + client.bottom)};
 }
 
+// Of a window in its own size: a minimised one has none, a maximised one has the screen's.
 double ReadAspect(WindowHandle window) {
     Rect client;
-    if (Os().IsIconic(window) || !Os().GetClientRect(window, client) || client.bottom <= 0) {
+    if (Os().IsIconic(window) || Os().IsZoomed(window) || !Os().GetClientRect(window, client) ||
+        client.bottom <= 0) {
         return 0;
     }
     return static_cast<double>(client.right) / client.bottom;
+}
+
+// The clients' aspect, read from the main place's window (the largest, so the one whose size
+// rounds least; a restart then gives every window the place it had), else from the first window
+// of the others that shows its own.
+double AspectOf(const GameWindowList& holders) {
+    for (const WindowHandle window : holders) {
+        const double aspect = window != 0 ? ReadAspect(window) : 0;
+        if (aspect != 0) {
+            return aspect;
+        }
+    }
+    return 0;
 }
 
 std::atomic<std::uint32_t>& MovesSent() {
@@ -139,6 +158,7 @@ void Send(Arrangement& state, WindowHandle window, const Rect& place, Placement&
     placement.settled = false;
     placement.waitingTicks = 0;
     placement.pending = Os().IsIconic(window);
+    placement.unmaximising = false;
     if (placement.pending) {
         return;
     }
@@ -148,6 +168,10 @@ void Send(Arrangement& state, WindowHandle window, const Rect& place, Placement&
             return;
         }
         Os().ShowWindow(window, os::ShowCommandShowNoActivate);
+        if (Os().IsZoomed(window)) {
+            placement.pending = placement.unmaximising = true;
+            return;
+        }
     }
     if (!Os().GetWindowPlace(window, placement.before)) {
         return;
@@ -239,21 +263,23 @@ void EmptyHandMovedPlaces(Arrangement& state) {
 
 // Hands the places out to the holders and sends every window whose place changed.
 void PlaceHolders(Arrangement& state, Maximised maximised = Maximised::Leave) {
-    // A minimised window, and an empty place, is given the frame of the first shown window.
+    // A minimised or maximised window, and an empty place, is given the frame of the first window
+    // shown in its own size: a maximised one's frame (on X11 without borders) is not the one it
+    // is placed with.
     std::vector<FrameSize> frames;
-    std::vector<bool> minimised;
+    std::vector<bool> frameUnknown;
     frames.reserve(state.holders.size());
-    minimised.reserve(state.holders.size());
+    frameUnknown.reserve(state.holders.size());
     std::optional<FrameSize> shown;
     for (const WindowHandle window : state.holders) {
-        minimised.push_back(window == 0 || Os().IsIconic(window));
-        frames.push_back(minimised.back() ? FrameSize{} : ReadFrame(window));
-        if (!minimised.back() && !shown) {
+        frameUnknown.push_back(window == 0 || Os().IsIconic(window) || Os().IsZoomed(window));
+        frames.push_back(frameUnknown.back() ? FrameSize{} : ReadFrame(window));
+        if (!frameUnknown.back() && !shown) {
             shown = frames.back();
         }
     }
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        if (minimised[i]) {
+        if (frameUnknown[i]) {
             frames[i] = shown.value_or(FrameSize{});
         }
     }
@@ -310,11 +336,7 @@ void ApplyAfresh(Arrangement& state, const GameWindowList& windows, bool renumbe
     state.monitor = LayoutMonitor(windows);
     // After a restart the windows already have their places, and their sizes were rounded to them:
     // the aspect they were fitted to comes back with the team, so that they stay to the pixel.
-    if (mainRemembered && rememberedMain.aspect > 0) {
-        state.aspect = rememberedMain.aspect;
-    } else {
-        state.aspect = state.numbering.empty() ? 0 : ReadAspect(state.numbering.front());
-    }
+    state.aspect = mainRemembered && rememberedMain.aspect > 0 ? rememberedMain.aspect : AspectOf(state.holders);
     PlaceHolders(state, Maximised::Restore);
 }
 
@@ -343,8 +365,8 @@ void CloseUp(Arrangement& state, const GameWindowList& windows) {
         }
     }
     state.holders = std::move(holders);
-    if (state.aspect == 0 && !state.holders.empty()) {
-        state.aspect = ReadAspect(state.holders.front());
+    if (state.aspect == 0) {
+        state.aspect = AspectOf(state.holders);
     }
     PlaceHolders(state);
 }
@@ -391,7 +413,10 @@ void Watch(Arrangement& state) {
         }
         Placement& placement = PlacementOf(state, window).first;
         if (placement.pending) {
-            if (!Os().IsIconic(window)) {
+            // One that the system keeps maximised is left so, as the player's (Send).
+            const bool waitsForRestore =
+                placement.unmaximising && Os().IsZoomed(window) && ++placement.waitingTicks < kSettleTicks;
+            if (!Os().IsIconic(window) && !waitsForRestore) {
                 Send(state, window, placement.asked, placement);
             }
             continue;

@@ -654,6 +654,37 @@ TEST_F(WindowArrangementTest, ARestartKeepsTheTeamsNumbersAndTheMainPlace) {
     }
 }
 
+// The clients' aspect is read from the main place's window, which rounds least: after a restart
+// with number 3 in the main place, number 1's window in the row, its client area rounded to the
+// row's pixels, would give every place another size.
+TEST_F(WindowArrangementTest, ARestartGivesEveryWindowThePlaceItHadWhateverItsAspect) {
+    for (WindowHandle handle : {0x10, 0x20, 0x30}) {
+        const int x = static_cast<int>(handle) * 10;
+        AddClient(handle, kFrame100, x, 0).process = desktop.AddProcess("C:\\Games\\Wow.exe");
+        desktop.MoveByHand(handle, {x, 0, x + 1005 + 16, 575 + 39});  // as Wine's stand-ins open
+    }
+    desktop.SetForeground(0x10);
+    UseSwapOnSwitch(WindowOrder::ByPlace);
+    Settle(Layout::MainAndRow, WindowOrder::ByPlace);
+    RequestSwitching(0x30, 0);
+    desktop.RunQueuedThreads();
+    Settle(Layout::MainAndRow, WindowOrder::ByPlace);
+    const Team team = CurrentTeam();
+    std::map<WindowHandle, Rect> places;
+    for (WindowHandle handle : {0x10, 0x20, 0x30}) {
+        places[handle] = desktop.WindowRect(handle);
+    }
+    ResetEngine();
+    UseSwapOnSwitch(WindowOrder::ByPlace);
+    RememberTeam(team);
+    desktop.ClearCalls();
+    Settle(Layout::MainAndRow, WindowOrder::ByPlace);
+    EXPECT_EQ(desktop.CountCalls("SetWindowPos"), 0u);
+    for (WindowHandle handle : {0x10, 0x20, 0x30}) {
+        EXPECT_TRUE(desktop.WindowRect(handle) == places[handle]) << Show(desktop.WindowRect(handle));
+    }
+}
+
 TEST_F(WindowArrangementTest, AHandMovedWindowIsLeftAloneUntilArrangeNow) {
     AddThreeClients();
     Settle(Layout::Grid);
@@ -701,6 +732,29 @@ TEST_F(WindowArrangementTest, ArrangingAfreshRestoresAMaximisedClientAndPlacesIt
         Settle(Layout::Grid);
         EXPECT_TRUE(desktop.WindowRect(0x20) == place) << Show(desktop.WindowRect(0x20));
     }
+}
+
+// Under an X window manager a maximised window has no frame and is restored a moment after it is
+// asked: Arrange now places it once it is restored, by the frame it then has, in a place made for
+// that frame.
+TEST_F(WindowArrangementTest, ArrangingAfreshPlacesAMaximisedClientOnceTheWindowManagerRestoredIt) {
+    for (WindowHandle handle : {0x10, 0x20, 0x30}) {
+        AddClient(handle, kFrame100).restoresLater = true;
+    }
+    desktop.SetForeground(0x10);
+    Settle(Layout::MainAndRow);
+    const Rect place = desktop.WindowRect(0x20);
+    desktop.MaximiseByHand(0x20);
+    Settle(Layout::MainAndRow);
+    RequestArrangement();
+    Follow(Layout::MainAndRow);
+    EXPECT_TRUE(desktop.IsZoomed(0x20)) << "restored only by the window manager";
+    desktop.LandRestorations();
+    Settle(Layout::MainAndRow);
+    EXPECT_FALSE(desktop.IsZoomed(0x20));
+    EXPECT_TRUE(desktop.WindowRect(0x20) == place)
+        << Show(desktop.WindowRect(0x20)) << " instead of " << Show(place);
+    EXPECT_EQ(RefusedArrangements(), 0u);
 }
 
 // Keeping the layout is not the player's act: a client the player maximised stays so, through

@@ -216,6 +216,31 @@ TEST_F(MainWindowTickTest, BadgesSayPausedWhileSwitchingIsPaused) {
     WaitForTick([] { return ShownBadges() == QStringList({"1 paused"}); });
 }
 
+// A window manager may minimise a badge with its game (openbox minimises a transient window with
+// its owner), and Qt keeps the window manager's word. Shown again once the game is restored, the
+// badge must not be minimised: openbox would minimise its group, the game just restored with it.
+TEST_F(MainWindowTickTest, ABadgeMinimisedWithItsGameComesBackNotMinimised) {
+    desktop.AddWindow(0x10, "GxWindowClass");
+    Store().setValue("showNumbers", true);
+    Open();
+    WaitForTick([] { return ShownBadges() == QStringList({"1"}); });
+    QWidget* badge = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QStringLiteral("numberBadge")) {
+            badge = widget;
+        }
+    }
+    ASSERT_NE(badge, nullptr);
+    desktop.MinimiseByHand(0x10);
+    badge->setWindowState(Qt::WindowMinimized);
+    desktop.SendWindowChange(0x10);
+    WaitForTick([] { return ShownBadges().isEmpty(); });
+    desktop.ShowWindow(0x10, os::ShowCommandRestore);
+    desktop.SendWindowChange(0x10);
+    WaitForTick([] { return ShownBadges() == QStringList({"1"}); });
+    EXPECT_FALSE(badge->windowState().testFlag(Qt::WindowMinimized));
+}
+
 // The numbers on the game windows follow them, and cost nothing while no window moves: the system
 // tells of changes, and only then are the windows asked where they are.
 // Where the system tells of no window's change (as under Wine), a badge follows its dragged window

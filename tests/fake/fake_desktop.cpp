@@ -132,9 +132,45 @@ void FakeDesktop::MoveByHand(WindowHandle handle, Rect rect) {
 void FakeDesktop::MaximiseByHand(WindowHandle handle) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (const auto found = windows_.find(handle); found != windows_.end() && !found->second.maximised) {
-        found->second.restored = found->second.rect;
-        found->second.maximised = true;
-        FillWorkArea(found->second);
+        Window& window = found->second;
+        window.restored = window.rect;
+        window.restoredFrame =
+            Rect{window.clientOrigin.x - window.rect.left, window.clientOrigin.y - window.rect.top,
+                 window.rect.right - window.clientOrigin.x - window.clientSize.x,
+                 window.rect.bottom - window.clientOrigin.y - window.clientSize.y};
+        window.maximised = true;
+        FillWorkArea(window);
+        if (window.restoresLater) {
+            window.clientOrigin = Point{window.rect.left, window.rect.top};
+            window.clientSize =
+                Point{window.rect.right - window.rect.left, window.rect.bottom - window.rect.top};
+        }
+    }
+}
+
+void FakeDesktop::LandRestorations() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& [handle, window] : windows_) {
+        if (!window.restorationAsked) {
+            continue;
+        }
+        const Rect& frame = window.restoredFrame;
+        // Back in its size before, its frame round it; then the move, its client area as asked.
+        Point client{window.restored.right - window.restored.left - frame.left - frame.right,
+                     window.restored.bottom - window.restored.top - frame.top - frame.bottom};
+        Point corner{window.restored.left, window.restored.top};
+        if (window.moveAfterRestoration) {
+            const Rect& move = *window.moveAfterRestoration;
+            client = Point{move.right - move.left, move.bottom - move.top};
+            corner = Point{move.left, move.top};
+        }
+        window.clientOrigin = Point{corner.x + frame.left, corner.y + frame.top};
+        window.clientSize = client;
+        window.rect = Rect{corner.x, corner.y, corner.x + frame.left + client.x + frame.right,
+                           corner.y + frame.top + client.y + frame.bottom};
+        window.maximised = false;
+        window.restorationAsked = false;
+        window.moveAfterRestoration.reset();
     }
 }
 
@@ -762,6 +798,11 @@ bool FakeDesktop::ShowWindow(WindowHandle window, int command) {
         return false;
     }
     Window& shown = found->second;
+    if (shown.restoresLater && shown.maximised && !shown.minimised &&
+        (command == os::ShowCommandRestore || command == os::ShowCommandShowNoActivate)) {
+        shown.restorationAsked = true;
+        return true;
+    }
     if (command == os::ShowCommandRestore) {
         // A minimised window comes back as it was, a maximised one to its size before.
         if (shown.minimised) {
@@ -789,6 +830,10 @@ bool FakeDesktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, in
     }
     Window& placed = found->second;
     if (placed.refusesMoves) {
+        return true;
+    }
+    if (placed.restorationAsked) {
+        placed.moveAfterRestoration = Rect{x, y, x + width, y + height};  // no frame, maximised
         return true;
     }
     Place(placed, x, y, width, height, flags);

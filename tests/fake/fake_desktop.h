@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,6 +63,13 @@ struct Window {
     // it then comes back filling the work area again.
     bool maximised = false;
     Rect restored;
+    // As under an X window manager: maximised, the window has no frame; ShowWindow only asks for
+    // its restoration, which comes at LandRestorations(); a move sent meanwhile is carried out
+    // after it, its client area sized by the frame that the window had when the move was sent.
+    bool restoresLater = false;
+    Rect restoredFrame;                        // kept by the desktop: the frame's width on each side
+    bool restorationAsked = false;             // kept by the desktop
+    std::optional<Rect> moveAfterRestoration;  // kept by the desktop
     // Its process runs with a higher integrity level than the program: the system then keeps
     // input from the hooks while it is in front.
     bool higherIntegrity = false;
@@ -130,6 +138,8 @@ public:
     // The player maximises or minimises the window.
     void MaximiseByHand(WindowHandle handle);
     void MinimiseByHand(WindowHandle handle);
+    // The window manager restores the windows that were asked to be restored (restoresLater).
+    void LandRestorations();
     void SetForeground(WindowHandle window);
     WindowHandle Foreground() const;
     void SetKeyDown(int virtualKey, bool down = true);

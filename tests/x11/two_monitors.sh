@@ -144,7 +144,7 @@ main_and_row_follows_the_game_in_front() {
     wait_for 3 inside "$three" "$right" || fail "Game $three did not go to the right monitor"
     put_in_front "$three"
     # The player looks at the program's window as it opens, in front of the game's.
-    program_in_front=1 start_program_with main-and-row 1 $'arrangeKey=F9\n' || return
+    program_in_front=1 start_program_with main-and-row 1 arrangeKey=F9 || return
     expect_laid_out "a start with Game $three in front on the right" row "$right" "${cycle[@]}"
     xdotool windowminimize "$(program_window)"
 
@@ -178,7 +178,7 @@ a_restart_keeps_the_monitor() {
 main_and_others_on_two_screens() {
     local main=${cycle[0]} two=${cycle[1]} three=${cycle[2]}
     put_in_front "$two"
-    start_program_with two-screens 4 $'arrangeKey=F9\n' || return
+    start_program_with two-screens 4 arrangeKey=F9 || return
     wait_for 5 fills "$main" "$right" || fail "two screens: Game $main does not fill $right: $(frame_of "$main")"
     expect_laid_out "two screens, the others" grid "$left" "$two" "$three"
     echo "Main and others on two screens, main on the right:$(describe_frames "${cycle[@]}")"

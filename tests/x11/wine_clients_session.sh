@@ -292,19 +292,22 @@ row_below() {
     done
 }
 
-# The real program with a layout: its settings as a player leaves them, and any more lines given.
+# The real program with a layout: its settings as a player leaves them, and any further settings
+# given as KEY=VALUE lines of the store.
 start_program_with() {
-    local config=$out/config-$1
+    local name=$1 config=$out/config-$1 layout=$2
+    shift 2
     mkdir -p "$config"
-    printf '[General]\nlayout=%s\nswapOnSwitch=true\nshowNumbers=true\nswitchMethod=4\n%s' "$2" "${3:-}" \
-        >"$config/Morvantile.conf"
-    restart_program "$1"
+    printf '[General]\nlayout=%s\nswapOnSwitch=true\nshowNumbers=true\nswitchMethod=4\n' "$layout" >"$config/Morvantile.conf"
+    printf '%s\n' "$@" >>"$config/Morvantile.conf"
+    restart_program "$name"
 }
 
-# The program started again on the settings of start_program_with's `name`, as its last run left
-# them. With $program_in_front set its window stays in front, as it opens, for the test to minimise.
+# The real program on the settings (and the team) that its run `name` left in the store. With
+# $program_in_front set its window stays in front, as it opens, for the test to minimise.
 restart_program() {
-    XDG_CONFIG_HOME=$out/config-$1 "$native/app/tarnwhistle" >>"$out/program-$1.out" 2>&1 &
+    local config=$out/config-$1
+    XDG_CONFIG_HOME=$config "$native/app/tarnwhistle" >>"$out/program-$1.out" 2>&1 &
     program=$!
     started+=($program)
     wait_for 10 has_program_window || { show_log "program-$1.out"; fail "$1: the program's window did not open"; return 1; }

@@ -30,6 +30,8 @@
 //        tarnwhistle_x11_probe monitors        prints "monitor N LEFT TOP RIGHT BOTTOM work LEFT
 //                                              TOP RIGHT BOTTOM" for each monitor, as the
 //                                              program's seam counts them and their work areas
+//        tarnwhistle_x11_probe maximise WINDOW asks the window manager to maximise the window both
+//                                              ways, as a taskbar's maximise does (_NET_WM_STATE)
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -58,17 +60,36 @@ int PrintKeysDown(Display* display) {
     return 0;
 }
 
-int Close(Display* display, Window window) {
+// A request about `window` to the window manager, as a pager or taskbar sends it.
+void RequestOfWindowManager(Display* display, Window window, const char* type, long first, long second = 0,
+                            long third = 0, long fourth = 0) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+    event.xclient.message_type = XInternAtom(display, type, False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = CurrentTime;
-    event.xclient.data.l[1] = 2;  // source indication: a pager or taskbar
+    event.xclient.data.l[0] = first;
+    event.xclient.data.l[1] = second;
+    event.xclient.data.l[2] = third;
+    event.xclient.data.l[3] = fourth;
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &event);
     XSync(display, False);
+}
+
+constexpr long kFromPager = 2;  // the source indication of a pager's or taskbar's request
+
+int Close(Display* display, Window window) {
+    RequestOfWindowManager(display, window, "_NET_CLOSE_WINDOW", CurrentTime, kFromPager);
+    return 0;
+}
+
+int Maximise(Display* display, Window window) {
+    constexpr long kAdd = 1;
+    RequestOfWindowManager(display, window, "_NET_WM_STATE", kAdd,
+                           static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+                           static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False)),
+                           kFromPager);
     return 0;
 }
 
@@ -263,6 +284,8 @@ int main(int argc, char** argv) {
         status = PrintKeysDown(display);
     } else if (argc == 3 && std::strcmp(argv[1], "close") == 0) {
         status = Close(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
+    } else if (argc == 3 && std::strcmp(argv[1], "maximise") == 0) {
+        status = Maximise(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
     } else if (argc == 3 && std::strcmp(argv[1], "tap") == 0) {
         status = Tap(display, argv[2]);
     } else if (argc == 2 && std::strcmp(argv[1], "watch-requests") == 0) {
@@ -277,8 +300,8 @@ int main(int argc, char** argv) {
         status = PrintMonitors();
     } else {
         std::fprintf(stderr,
-                     "usage: tarnwhistle_x11_probe keys-down | close WINDOW | tap KEYSYM | watch-requests | "
-                     "drawn-at X Y [compositing] | badge-lag WINDOW BADGE MOVES | monitors\n");
+                     "usage: tarnwhistle_x11_probe keys-down | close WINDOW | maximise WINDOW | tap KEYSYM | "
+                     "watch-requests | drawn-at X Y [compositing] | badge-lag WINDOW BADGE MOVES | monitors\n");
     }
     XCloseDisplay(display);
     return status;
