@@ -22,9 +22,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/wine_clients_session.sh"
 
 probe=$native/tests/x11/tarnwhistle_x11_probe
 
-# `number[GAME]` for each game given: the number its badge reads, the badge being at its client
-# corner; false, `number` left as it was, while a game has no badge there (a badge follows its
-# window a moment later).
+# `seen[GAME]` for each game given: the number its badge reads, the badge being at its client
+# corner; false while a game has no badge there. A badge follows its window a moment after it
+# moved: while windows trade places a badge may still be at the other's corner.
 read_numbers() {
     local game tree n badge corner
     local -A read=()
@@ -37,12 +37,33 @@ read_numbers() {
         done
         [[ -n ${read[$game]:-} ]] || return 1
     done
-    number=()
+    seen=()
     for game in "$@"; do
-        number[$game]=${read[$game]}
+        seen[$game]=${read[$game]}
     done
 }
-declare -A number
+declare -A seen number
+
+# Whether the badges read the numbers that the games are known to have.
+numbers_as_known() {
+    local game
+    read_numbers "$@" || return 1
+    for game in "$@"; do
+        [[ ${seen[$game]} == "${number[$game]:-}" ]] || return 1
+    done
+}
+
+# `number[GAME]` for each game given, once the badges have read the same for a second on end (after
+# a change of the numbers).
+learn_numbers() {
+    read_numbers "$@" || return 1
+    local game
+    number=()
+    for game in "$@"; do
+        number[$game]=${seen[$game]}
+    done
+    settles 5 numbers_as_known "$@"
+}
 
 # Where the badges are, for a failure's message.
 describe_badges() {
@@ -52,7 +73,7 @@ describe_badges() {
     done
 }
 
-# The game that holds number `n` by the last read_numbers.
+# The game known to hold number `n`.
 game_numbered() {
     local game
     for game in "${!number[@]}"; do
@@ -67,8 +88,8 @@ in_main_and_row() {
     local main=$1
     shift
     local games=("$main" "$@") work frame game row=()
-    numbers="not all numbered"
-    read_numbers "${games[@]}" || return 1
+    numbers="not all numbered as known"
+    numbers_as_known "${games[@]}" || return 1
     read -r -a work <<<"$(work_area)"
     read -r -a frame <<<"$(frame_of "$main")"
     numbers="main: ${number[$main]}, row:"
@@ -112,6 +133,13 @@ settles() {
         sleep 0.05
     done
     return 1
+}
+
+# Game `game` in front once the program's window, opened in front and minimised, has left the
+# front to a game window (the window manager picks one).
+back_in_front() {
+    wait_for 3 eval '[[ "$(game_in_front)" == Game* ]]' || fail "the program's window kept the front"
+    put_in_front "$1"
 }
 
 # The frames of the games given, one "game: left top right bottom" a line.
@@ -213,11 +241,16 @@ maximised_and_arranged() {
     # sets static gravity), and holds it there for a while, whatever the window manager is asked:
     # the row is checked at the next swap, which places it.
     number_1_in_main_place() {
-        read_numbers "${team[@]}" && [[ "$(frame_of "$(game_numbered 1)")" == "$main_place" ]]
+        local game
+        read_numbers "${team[@]}" || return 1
+        for game in "${team[@]}"; do
+            ((seen[$game] != 1)) || [[ "$(frame_of "$game")" == "$main_place" ]] || return 1
+        done
     }
     # Held for a second: while the badges take their new numbers, some read old ones.
     settles 5 number_1_in_main_place ||
         fail "after F9: number 1 is not in the main place:$(describe_frames "${team[@]}")$(describe_badges)"
+    learn_numbers "${team[@]}" || fail "after F9: the badges did not settle"
     front=$(game_numbered 1)
     put_in_front "$front"
 }
@@ -232,13 +265,14 @@ restarted() {
     mark "restart"
     end_program
     restart_program evening || return
+    back_in_front "$front"
     same_as_before() {
         read_numbers "${team[@]}" &&
-            [[ "$(for game in "${team[@]}"; do echo "$game: ${number[$game]}"; done)" == "$before_numbers" &&
+            [[ "$(for game in "${team[@]}"; do echo "$game: ${seen[$game]}"; done)" == "$before_numbers" &&
                 "$(frames_of "${team[@]}")" == "$before_frames" ]]
     }
     settles 6 same_as_before ||
-        fail "after the restart: numbers $(for game in "${team[@]}"; do echo -n "${number[$game]:-none} "; done)and frames $(frames_of "${team[@]}" | tr '\n' ';'), before: $(tr '\n' ' ' <<<"$before_numbers")and $(tr '\n' ';' <<<"$before_frames")"
+        fail "after the restart: numbers $(for game in "${team[@]}"; do echo -n "${seen[$game]:-none} "; done)and frames $(frames_of "${team[@]}" | tr '\n' ';'), before: $(tr '\n' ' ' <<<"$before_numbers")and $(tr '\n' ';' <<<"$before_frames")"
 }
 
 # Number 2's client closes; the others keep their numbers, the chord for 2
@@ -257,23 +291,21 @@ closed_and_newcomer() {
     # window anew when only its X connection is cut.
     "$probe" close "$(x_window_of "$gone")"
     wait_for 10 eval '[[ -z "$(x_window_of "$gone")" ]]' || { fail "Game $gone did not end"; return; }
-    kept_numbers() {
-        read_numbers "${kept[@]}" &&
-            [[ "$(for game in "${kept[@]}"; do echo -n "${number[$game]} "; done)" == "$before_numbers" ]] &&
-            laid_out row "${kept[@]}"
-    }
+    kept_numbers() { numbers_as_known "${kept[@]}" && laid_out row "${kept[@]}"; }
     wait_for 3 kept_numbers ||
-        fail "after number 2 went: numbers $(for game in "${kept[@]}"; do echo -n "${number[$game]:-none} "; done)instead of $before_numbers:$(describe_frames "${kept[@]}")"
+        fail "after number 2 went: numbers $(for game in "${kept[@]}"; do echo -n "${seen[$game]:-none} "; done)instead of $before_numbers:$(describe_frames "${kept[@]}")"
     team=("${kept[@]}")
+    unset "number[$gone]"
     expect_no_chord 2
 
     start_client 6 --resize-after 8
     wait_for 30 file_has_line "$out/game6.out" ready && wait_for 10 has_x_windows 6 ||
         { fail "Game 6 did not open"; return; }
     team+=(6)
-    newcomer_numbered_2() { read_numbers "${team[@]}" && ((number[6] == 2)) && laid_out row "${team[@]}"; }
+    number[6]=2
+    newcomer_numbered_2() { numbers_as_known "${team[@]}" && laid_out row "${team[@]}"; }
     wait_for 5 newcomer_numbered_2 ||
-        fail "the newcomer is number ${number[6]:-none}, not the free 2:$(describe_frames "${team[@]}")"
+        fail "the newcomer is number ${seen[6]:-none}, not the free 2:$(describe_frames "${team[@]}")"
     local place
     place=$(frame_of 6)
     wait_for 15 file_has_line "$out/game6.out" "resized 6" || { fail "Game 6 did not resize itself"; return; }
@@ -284,16 +316,18 @@ closed_and_newcomer() {
 
 # The chord for a free number brings nothing, and the game in front receives it.
 expect_no_chord() {
-    local keys activations=() game vk
+    local keys activations=() game vk front_window
     vk=$(printf '0x%x' $((0x6f + $1)))
     for game in "${team[@]}"; do
         activations[game]=$(activations_of "$game")
     done
     keys=$(key_messages_of "$front" "$vk")
+    # By its id: a search by name can miss a window while another client's windows are going.
+    front_window=$(x_window_of "$front")
     mark "shift+control+F$1 for the free number $1"
     press_shift_control "F$1"
     sleep 0.5
-    game_is_in_front "$front" || fail "the chord for the free number $1 brought $(game_in_front)"
+    is_active "$front_window" || fail "the chord for the free number $1 brought $(game_in_front), not left Game $front in front"
     for game in "${team[@]}"; do
         ((game == front || $(activations_of "$game") == activations[game])) ||
             fail "the chord for the free number $1 activated Game $game"
@@ -307,9 +341,9 @@ if [[ -z ${desktop:-} ]]; then
 fi
 team=("${cycle[@]}")
 start_program_with evening 1 windowOrder=1 arrangeKey=F9 || exit 1
-put_in_front "${team[0]}"
+back_in_front "${team[0]}"
 front=${team[0]}
-if wait_for 5 laid_out row "${team[@]}" && wait_for 3 read_numbers "${team[@]}"; then
+if wait_for 5 laid_out row "${team[@]}" && wait_for 3 read_numbers "${team[@]}" && learn_numbers "${team[@]}"; then
     main_place=$(frame_of "$(for game in "${team[@]}"; do echo "$(frame_of "$game" | cut -d ' ' -f 2) $game"; done | sort -n | head -n 1 | cut -d ' ' -f 2)")
     echo "Main and row:$(describe_frames "${team[@]}"); numbers $(for game in "${team[@]}"; do echo -n "Game $game: ${number[$game]} "; done)"
     # The game in front may be in the row: the first switch brings the order the rest assume.
